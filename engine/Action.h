@@ -1,0 +1,80 @@
+#pragma once
+// Base classes of actions. An action is given a target with
+// startWithTarget, then stepped by the action manager with step(dt) until
+// isDone(). Interval actions map elapsed time to update(t) with t in [0,1];
+// the last step always calls update(1), so an action ends exactly at its
+// target value. Instant actions do their work in update(1) on their first
+// step.
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual Action* clone() const = 0;
+    virtual Action* reverse() const;  // null where an action has no reverse
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual void step(float dt) = 0;
+    virtual void update(float t);
+    virtual bool isDone() const;
+
+    Node* getTarget() const { return _target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setTarget(Node* target) { _target = target; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+protected:
+    Action() = default;
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = INVALID_TAG;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float d) { _duration = d; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override;
+
+protected:
+    float _duration = 0.f;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    float getElapsed() const { return _elapsed; }
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override;
+
+protected:
+    float _elapsed = 0.f;
+    bool _firstTick = true;
+    bool _done = false;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override;
+
+protected:
+    bool _done = false;
+};
+
+}  // namespace engine

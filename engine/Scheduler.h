@@ -1,0 +1,80 @@
+#pragma once
+// Calls callbacks every frame, at intervals, or once.
+//
+// Order within one Scheduler::update(dt):
+//   1. per-frame updates, by priority (lower first); at equal priority in
+//      the order they were scheduled;
+//   2. interval and once timers, in the order they were scheduled.
+// A callback scheduled while update runs starts in the next frame. A timer
+// or update removed while update runs is not called again, not even later
+// in the same frame. A paused target's callbacks do not run and their time
+// does not advance.
+//
+// Timers: the first call comes when `delay` has passed (when delay is 0,
+// when `interval` has passed; an interval of 0 calls every frame); then
+// every `interval`, `repeat` more times (kRepeatForever: no end). An
+// interval timer keeps its remainder, so a 1 s timer at 60 fps fires at
+// frames 60, 120, ... Once (repeat 0) with delay 0 fires on the next frame.
+// Scheduling a key that is already scheduled for the target replaces its
+// interval, repeat and delay and restarts its time (a pending once-call is
+// thus postponed, not doubled).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+using SchedulerFunc = std::function<void(float)>;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    void update(float dt);
+
+    // Closure timers keyed by (target, key). target is any address (usually
+    // a Node); it is not retained.
+    void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
+    // Member timers keyed by (target, selector). The target is retained
+    // while scheduled.
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay, bool paused);
+    void unschedule(const std::string& key, void* target);
+    void unschedule(SEL_SCHEDULE selector, Ref* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+
+    // Per-frame update of a node: calls node->update(dt).
+    void scheduleUpdate(Node* target, int priority, bool paused);
+    // Per-frame closure; keyed by target.
+    void scheduleUpdate(const SchedulerFunc& callback, void* target, int priority, bool paused);
+    void unscheduleUpdate(void* target);
+
+    void unscheduleAllForTarget(void* target);
+    void unscheduleAll();
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+
+    // Runs fn on the main thread at the start of the next update. Any thread.
+    void performFunctionInMainThread(std::function<void()> fn);
+
+    // Scales every dt passed to callbacks (1 = real time).
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+private:
+    struct Impl;
+    Impl* _impl;
+    float _timeScale = 1.f;
+};
+
+}  // namespace engine
