@@ -3,8 +3,15 @@
 // startWithTarget, then stepped by the action manager with step(dt) until
 // isDone(). Interval actions map elapsed time to update(t) with t in [0,1];
 // the last step always calls update(1), so an action ends exactly at its
-// target value. Instant actions do their work in update(1) on their first
-// step.
+// target value. Every step, the first included, advances the elapsed time
+// by dt: a 1 s action stepped with dt = 1/60 ends on its 60th step. Instant
+// actions do their work in update(1) on their first step.
+//
+// stop() ends the action's run and clears its target; the action manager
+// calls it once, when the action is done or when it is removed early.
+// Composite actions (sequence, repeat, ...) stop their running parts, and
+// check their target after each part, so a part that stops its own
+// composite (a call-function that stops all actions) ends the run at once.
 
 #include "engine/Ref.h"
 
@@ -55,13 +62,13 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return static_cast<float>(_elapsed); }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
 protected:
-    float _elapsed = 0.f;
-    bool _firstTick = true;
+    friend class RepeatForever;
+    double _elapsed = 0.0;  // summed in double so float frame times add up
     bool _done = false;
 };
 

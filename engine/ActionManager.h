@@ -5,7 +5,12 @@
 // they were added. An action added during the step starts stepping in the
 // next frame. Removing actions (even all of a target's, or the target
 // itself leaving the stage) from inside an action's callback is safe.
+// Every action that leaves the manager, done or removed, is stopped once.
+// An action object runs on one target at a time (run a clone on others).
+// The paused argument of addAction applies when the target has no running
+// actions yet; otherwise the target keeps its paused state.
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {

@@ -9,7 +9,11 @@
 //   5. advances the clock and, in stepped mode, runs the due workers;
 //   6. draws the scene when a renderer is attached;
 //   7. drains the deferred-delete queue and the release pool.
-// While the loop is stopped (stopAnimation) mainLoop only drains the queues.
+// While the loop is stopped (stopAnimation) mainLoop only drains the queues
+// (touches queued meanwhile are dropped). While a transition plays, queued
+// touches are dropped too, and every touch in progress is cancelled when
+// the running scene changes. The scene-changed callback fires when a scene
+// other than a transition becomes the running scene.
 //
 // replaceScene takes effect at the start of the next frame (so it may be
 // called from a callback or touch handler of the leaving scene); the new
@@ -57,6 +61,9 @@ public:
     Scene* getRunningScene() const { return _runningScene; }
     // The scene that becomes running at the next frame, if any.
     Scene* getNextScene() const { return _nextScene; }
+    // Whether the scene that leaves at the pending change is cleaned up
+    // (replace, pop) or only exits (push); transitions ask.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // Ends the run: the running scene exits and the director is emptied at
     // the next frame (the desktop host then quits).
     void end();
@@ -86,6 +93,9 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void dispatchQueuedTouches();
+    // Exits and releases every scene (end, reset).
+    void purgeScenes();
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

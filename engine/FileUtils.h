@@ -2,13 +2,22 @@
 // Files the game reads and writes: a read-only asset root (several search
 // roots allowed, searched in order) and one writable directory, both set by
 // the host. The writable path always ends with '/', because the game
-// appends file names to it directly.
+// appends file names to it directly; it is made absolute and created
+// (with its parents) when missing.
 //
-// Asset names are relative ("Tables/static_table_weapon.csv"). A name with
-// a ".." component, or an absolute name, is refused for asset lookups: a
-// clear log line and an empty result. Absolute paths are accepted only
-// where they point into the writable directory (the game builds those from
-// getWritablePath()).
+// Asset names are relative ("Tables/static_table_weapon.csv") and are
+// looked up in the search roots only. A name with a ".." component, or an
+// absolute name outside the writable directory and the search roots, is
+// refused: one warning line (tag "files") and an empty result. Absolute
+// paths inside the writable directory are accepted (the game builds those
+// from getWritablePath()), and so are absolute paths inside a search root,
+// so that what fullPathForFilename returns can be read back.
+//
+// A missing file is not an error: the lookups just give false or empty.
+//
+// Threads: set the roots and the writable path before workers start; from
+// then on every lookup and read is safe from any thread (reads share no
+// scratch state and change nothing).
 
 #include <cstdint>
 #include <string>
@@ -23,7 +32,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& roots);
     void addSearchPath(const std::string& root);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
-    void setWritablePath(const std::string& dir);  // created when missing
+    // Created when missing; false (and an error line) when it cannot be.
+    bool setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return _writablePath; }
 
     // Full path of an asset (first root that has it) or of a path inside the
@@ -35,11 +45,25 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
     // True when the name may be looked up at all (no "..", not absolute
-    // outside the writable directory).
+    // outside the writable directory and the roots). Says nothing in the log.
     bool isSafeName(const std::string& name) const;
+
+    // Replaces the file at fullPath (inside the writable directory; its
+    // folder must exist) with bytes, so that a reader sees either the old
+    // or the new contents, never a part: a temporary file in the same
+    // folder is written, synced, given the mode and renamed over the
+    // target. The temporary file is private (0600) from its creation.
+    // False (and an error line naming the path) on any failure; the old
+    // file is then untouched and no temporary file is left behind.
+    bool writeFileAtomically(const std::string& fullPath, const std::string& bytes,
+                             unsigned mode = 0644) const;
 
 private:
     FileUtils() = default;
+    // The full path to open for name, or empty; logs a refusal when asked.
+    std::string resolve(const std::string& name, bool logRefusal) const;
+    bool readWhole(const std::string& name, std::string& out) const;
+
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
 };

@@ -235,7 +235,14 @@ protected:
     bool _cascadeOpacity = false, _cascadeColor = false;
 
     bool _running = false;
+    bool _beingRemoved = false;     // between the start and the end of its own removal
+    bool _hasClosureTimers = false; // closures the scheduler must forget when the node goes
     std::function<void()> _onEnterCallback, _onExitCallback;
 };
+
+// Lists root and every node under it in draw order, back to front: a
+// node's negative-z children, the node, then its other children, each group
+// by (local z, order of arrival). Invisible nodes are listed too.
+void collectDrawOrder(Node* root, std::vector<Node*>& out);
 
 }  // namespace engine

@@ -37,11 +37,17 @@ public:
     // A triangle list (count vertices, a multiple of 3).
     virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t count, const BlendFunc& blend,
                                GLProgramState* program) = 0;
-    // Line segments (count vertices, a multiple of 2).
+    // Line segments (count vertices, a multiple of 2), untextured, blended
+    // as premultiplied colour.
     virtual void drawLines(const Vertex* vertices, size_t count, float width) = 0;
     // Clipping: a world-space rectangle; nested clips intersect.
     virtual void pushScissor(const Rect& worldRect) = 0;
     virtual void popScissor() = 0;
+
+    // Around the drawing of one frame: the director calls beginFrame before
+    // it visits the running scene and endFrame after.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
 };
 
 }  // namespace engine

@@ -17,7 +17,20 @@
 // frames 60, 120, ... Once (repeat 0) with delay 0 fires on the next frame.
 // Scheduling a key that is already scheduled for the target replaces its
 // interval, repeat and delay and restarts its time (a pending once-call is
-// thus postponed, not doubled).
+// thus postponed, not doubled); the replaced timer counts as newly
+// scheduled, so it moves to the end of the order.
+//
+// A timer whose interval has passed several times within one dt is called
+// that many times in the frame; each call is passed the interval (the
+// first call after a delay: the delay; a timer of interval 0: the frame's
+// dt). Per-frame updates are passed dt. Time is summed in double and a
+// deadline counts as reached within a microsecond, so float frame times
+// such as 1/60 or 1/50 reach whole seconds on the expected frame.
+//
+// The paused argument of the schedule calls sets the target's paused state
+// when the target has nothing scheduled yet; otherwise the target keeps its
+// state. pauseTarget/resumeTarget act on targets that have something
+// scheduled.
 
 #include <functional>
 #include <string>
@@ -28,6 +41,13 @@
 namespace engine {
 
 using SchedulerFunc = std::function<void(float)>;
+
+// True when `elapsed` seconds reach `deadline`, allowing for the rounding of
+// float frame times (one microsecond per second of deadline, at least one).
+inline bool timeReached(double elapsed, double deadline) {
+    double slack = deadline > 1.0 ? deadline * 1e-6 : 1e-6;
+    return elapsed >= deadline - slack;
+}
 
 class Scheduler {
 public:
@@ -51,7 +71,8 @@ public:
     bool isScheduled(const std::string& key, const void* target) const;
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
 
-    // Per-frame update of a node: calls node->update(dt).
+    // Per-frame update of a node: calls node->update(dt). The node is
+    // retained while scheduled. Scheduling it again replaces the entry.
     void scheduleUpdate(Node* target, int priority, bool paused);
     // Per-frame closure; keyed by target.
     void scheduleUpdate(const SchedulerFunc& callback, void* target, int priority, bool paused);

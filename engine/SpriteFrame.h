@@ -2,7 +2,9 @@
 // A rectangle of a texture that a sprite shows, as atlases describe it:
 // the rectangle in texture pixels, whether it is stored rotated (90 degrees
 // clockwise in the atlas), the offset of its centre from the centre of the
-// original image, and the original (untrimmed) size.
+// original image, and the original (untrimmed) size. For a rotated frame
+// the rectangle's size is the upright size, as atlas lists write it: in the
+// texture the frame covers height x width pixels from the rectangle's origin.
 
 #include <string>
 

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "engine/Image.h"
+#include "engine/Log.h"
+
 namespace engine {
 namespace {
 std::atomic<PixelFormat> g_defaultFormat{PixelFormat::RGBA8888};
@@ -56,6 +59,27 @@ Texture2D* Texture2D::createWithData(std::vector<uint8_t> pixels, int width, int
     t->_data = std::move(pixels);
     t->_premultipliedAlpha = premultipliedAlpha;
     return t;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format, const std::string& key) {
+    if (image.isEmpty()) {
+        logError("texture", "cannot make a texture from an empty image" + (key.empty() ? "" : " '" + key + "'"));
+        return nullptr;
+    }
+    PixelFormat stored = image.getPixelFormat();
+    PixelFormat target = format;
+    bool fromPVR = image.getFileType() == Image::FileType::PVR || image.getFileType() == Image::FileType::CCZ;
+    if (target == PixelFormat::Auto)
+        target = stored == PixelFormat::RGBA8888 && !fromPVR ? getDefaultAlphaPixelFormat() : stored;
+    if (target == PixelFormat::Auto) target = PixelFormat::RGBA8888;
+    std::vector<uint8_t> pixels;
+    size_t count = size_t(image.getWidth()) * size_t(image.getHeight());
+    if (!convertPixels(image.getData(), count, stored, target, &pixels)) {
+        logError("texture", "image pixels do not match its size" + (key.empty() ? "" : " '" + key + "'"));
+        return nullptr;
+    }
+    return createWithData(std::move(pixels), image.getWidth(), image.getHeight(), target,
+                          image.hasPremultipliedAlpha(), key);
 }
 
 Texture2D::~Texture2D() {

@@ -1,7 +1,8 @@
 #pragma once
 // A texture: its pixel size, pixel format, alpha mode and (when loaded
-// from an image) its pixels in that format. The renderer uploads it on
-// first use; without a renderer it stays a plain record.
+// from an image) its pixels in that format (layouts in engine/Image.h).
+// The renderer uploads it on first use; without a renderer it stays a
+// plain record.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/Ref.h"
 
 namespace engine {
+
+class Image;
 
 enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB565, RGBA5551, A8, I8, AI88, Auto };
 
@@ -24,6 +27,13 @@ public:
     // Pixels given in `format` (rows bottom-up or top-down as the image had them: top-down).
     static Texture2D* createWithData(std::vector<uint8_t> pixels, int width, int height, PixelFormat format,
                                      bool premultipliedAlpha, const std::string& key = "");
+    // From a decoded image. With Auto, RGBA8888 pictures that are not PVR
+    // (PNGs, raw pixels) take the default alpha pixel format, and the others
+    // (PVR pixels in any format, RGB PNGs) keep their stored format; any
+    // other `format` converts to it.
+    // Null (with a log line) for an empty image.
+    static Texture2D* createWithImage(const Image& image, PixelFormat format = PixelFormat::Auto,
+                                      const std::string& key = "");
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }

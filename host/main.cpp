@@ -1,2 +1,5 @@
-// The desktop host program (first form: filled in by the host work).
-int main() { return 0; }
+// The desktop host program: see host/DesktopHost.h for its command line.
+
+#include "host/DesktopHost.h"
+
+int main(int argc, char** argv) { return host::runDesktopHost(argc, argv); }

@@ -1,0 +1,441 @@
+#include "data/DataController.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kTag = "data";
+const char* const kBackupSuffix = ".backup";
+const char* const kInstallMarker = "user_static_copy_check";
+const char kStartMark = 0x02;
+const char kEndMark = 0x03;
+
+// ---------------------------------------------------------------------------
+// Names and paths
+
+bool hasDotDotComponent(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Names the game turns into paths must stay where they are put.
+bool isSafeName(const std::string& name) {
+    return !name.empty() && name[0] != '/' && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos && !hasDotDotComponent(name);
+}
+
+// Printable form of a refused name for the log (a NUL would end the line).
+std::string shown(const std::string& name) {
+    std::string out;
+    for (char c : name) out += (c == '\0') ? std::string("\\0") : std::string(1, c);
+    return out;
+}
+
+// The writable path + name, or empty (and a log line) when it may not be used.
+std::string writablePathFor(const std::string& name) {
+    if (!isSafeName(name)) {
+        engine::logWarning(kTag, "refused file name \"" + shown(name) + "\"");
+        return std::string();
+    }
+    const std::string& dir = engine::FileUtils::getInstance()->getWritablePath();
+    if (dir.empty()) {
+        engine::logError(kTag, "no writable directory for " + name);
+        return std::string();
+    }
+    return dir + name;
+}
+
+// ---------------------------------------------------------------------------
+// Whole-file access
+
+enum class WriteResult { Written, NotOpened, Failed };
+
+// Truncates path and writes bytes; every step is checked, the close too.
+WriteResult writeBytes(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return WriteResult::NotOpened;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    return ok ? WriteResult::Written : WriteResult::Failed;
+}
+
+// Whole file; false when it cannot be opened or read.
+bool readBytes(const std::string& path, std::string& out) {
+    out.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+// The coded data form of text: each byte coded by its position, then the
+// line feed that ends it.
+std::string codedDataBytes(const std::string& text) { return coded::encodeData(text) + '\n'; }
+
+bool refuseLineFeed(const std::string& name, const std::string& text) {
+    if (text.find('\n') == std::string::npos) return false;
+    engine::logError(kTag, "not written: " + name + " (a line feed cannot be stored in a coded file)");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// value = value x 10 + (byte - '0') over every byte after an optional '-',
+// computed without sign so that the wrap is defined.
+template <typename Unsigned>
+Unsigned parseDecimal(const std::string& text) {
+    if (text.empty()) return 0;
+    size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (negative) {
+        if (text.size() == 1) return 0;
+        i = 1;
+    }
+    Unsigned value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = static_cast<signed char>(text[i]) - '0';
+        value = value * 10u + static_cast<Unsigned>(static_cast<long long>(digit));
+    }
+    return negative ? static_cast<Unsigned>(Unsigned(0) - value) : value;
+}
+
+void splitDroppingEmpty(const std::string& text, std::vector<std::string>& pieces, char flag) {
+    pieces.clear();
+    std::string piece;
+    for (char c : text) {
+        if (c == flag) {
+            if (!piece.empty()) pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+}
+
+// ---------------------------------------------------------------------------
+// The test clock
+
+std::atomic<bool> g_timeSourceSet{false};
+std::mutex g_timeSourceMutex;
+std::function<int64_t()> g_timeSource;
+
+// The profile's files, emptied when a new account is registered.
+const char* const kSaveDataNames[] = {
+    "userdata_action",          "userdata_action_last_checkTime", "userdata_chapterlevel",
+    "userdata_checkedWeapons",  "userdata_dailytask",             "userdata_elite_day",
+    "userdata_elite_number",    "userdata_enemy",                 "userdata_eventtask",
+    "userdata_farmdata",        "userdata_gamedata",              "userdata_gold",
+    "userdata_guidedata",       "userdata_item",                  "userdata_machinecode",
+    "userdata_maintask",        "userdata_role",                  "userdata_selected_chapter",
+    "userdata_selected_character", "userdata_selected_mode",      "userdata_tipdata",
+    "userdata_weapon",          "userdata_weaponforkill",         "userdata_weaponids",
+};
+
+}  // namespace
+
+// ===========================================================================
+// Texts by id
+
+std::string DataController::readStrFromId(const std::string& id) {
+    if (!isSafeName(id)) {
+        engine::logWarning(kTag, "refused text id \"" + shown(id) + "\"");
+        return std::string();
+    }
+    std::string raw;
+    const std::string& dir = engine::FileUtils::getInstance()->getWritablePath();
+    std::string serverFile;
+    if (!dir.empty() && readBytes(dir + "Text_" + id + ".txt", serverFile)) {
+        const size_t start = serverFile.find(kStartMark);
+        if (start != std::string::npos) {
+            const size_t end = serverFile.find(kEndMark, start + 1);
+            raw = serverFile.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        }
+    } else {
+        raw = engine::FileUtils::getInstance()->getStringFromFile("TEXTID/" + id);
+    }
+    std::string text;
+    text.reserve(raw.size());
+    for (char c : raw) {
+        if (c == '(')
+            text += "\n\n";
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::string DataController::readStrFromId(int id) { return readStrFromId(int2str(id)); }
+
+void DataController::inputNewText(int id, const std::string& text) {
+    const std::string path = writablePathFor("Text_" + int2str(id) + ".txt");
+    if (path.empty()) return;
+    std::string bytes(1, kStartMark);
+    bytes.append(text, 0, text.find('\0'));
+    bytes += kEndMark;
+    if (!engine::FileUtils::getInstance()->writeFileAtomically(path, bytes))
+        engine::logWarning(kTag, "server text " + int2str(id) + " not stored");
+}
+
+// ===========================================================================
+// Numbers and texts
+
+int32_t DataController::str2int(const std::string& text) {
+    return static_cast<int32_t>(parseDecimal<uint32_t>(text));
+}
+
+int64_t DataController::str2long(const std::string& text) {
+    return static_cast<int64_t>(parseDecimal<uint64_t>(text));
+}
+
+long long DataController::str2longlong(const std::string& text) {
+    return static_cast<long long>(parseDecimal<unsigned long long>(text));
+}
+
+std::string DataController::int2str(int32_t value) { return std::to_string(value); }
+
+std::string DataController::long2str(int64_t value) { return std::to_string(value); }
+
+void DataController::readStringsFromStringLine(const std::string& line, std::vector<std::string>& pieces) {
+    splitDroppingEmpty(line, pieces, ',');
+}
+
+void DataController::cutStringByFlag(const std::string& text, std::vector<std::string>& pieces, char flag) {
+    splitDroppingEmpty(text, pieces, flag);
+}
+
+bool DataController::chekStringLaw(const std::string& text) {
+    static const char kRefused[] = "!\"&'(),:;=[]{}|";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 20) return false;
+        if (std::memchr(kRefused, c, sizeof kRefused - 1)) return false;
+    }
+    return true;
+}
+
+int64_t DataController::GetTick(const std::string& text) {
+    if (text.size() < 19) return 0;
+    // Each field is read from its offset up to its first non-digit.
+    auto field = [&text](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = at; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+        return static_cast<int>(value);
+    };
+    std::tm when{};
+    when.tm_year = static_cast<int>(static_cast<uint32_t>(field(0)) - 1900u);
+    when.tm_mon = static_cast<int>(static_cast<uint32_t>(field(5)) - 1u);
+    when.tm_mday = field(8);
+    when.tm_hour = field(11);
+    when.tm_min = field(14);
+    when.tm_sec = field(17);
+    // Local time, daylight saving as the zone has it on that date.
+    when.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&when));
+}
+
+int64_t DataController::GetCurrentS() {
+    if (g_timeSourceSet.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(g_timeSourceMutex);
+        if (g_timeSource) return g_timeSource();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec);
+}
+
+void DataController::setTimeSourceForTests(std::function<int64_t()> source) {
+    std::lock_guard<std::mutex> lock(g_timeSourceMutex);
+    g_timeSource = std::move(source);
+    g_timeSourceSet.store(static_cast<bool>(g_timeSource), std::memory_order_release);
+}
+
+// ===========================================================================
+// Coded data files
+
+bool DataController::writeCodedDataToFileOnce(const std::string& name, const std::string& text) {
+    if (refuseLineFeed(name, text)) return false;
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return false;
+    const WriteResult result = writeBytes(path, codedDataBytes(text));
+    if (result != WriteResult::Written)
+        engine::logError(kTag, (result == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
+    return result == WriteResult::Written;
+}
+
+bool DataController::writeCodedDataToFile(const std::string& name, const std::string& text) {
+    if (refuseLineFeed(name, text)) return false;
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return false;
+    const std::string bytes = codedDataBytes(text);
+    const WriteResult twin = writeBytes(path + kBackupSuffix, bytes);
+    if (twin == WriteResult::Failed) {
+        // The twin may now be cut short: the main file must keep the last
+        // complete copy.
+        engine::logError(kTag, "cannot write " + name + kBackupSuffix + "; " + name + " left as it was");
+        return false;
+    }
+    if (twin == WriteResult::NotOpened) engine::logWarning(kTag, "cannot open " + name + kBackupSuffix);
+    const WriteResult main = writeBytes(path, bytes);
+    if (main != WriteResult::Written)
+        engine::logError(kTag, (main == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
+    return twin == WriteResult::Written && main == WriteResult::Written;
+}
+
+bool DataController::readDataFromCodedFileOnce(const std::string& name, std::string& text) {
+    text.clear();
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    // The text ends at the first line feed; a file without one is cut short.
+    std::string codedText;
+    bool ended = false;
+    char buffer[8192];
+    size_t n;
+    while (!ended && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        const char* end = static_cast<const char*>(std::memchr(buffer, '\n', n));
+        ended = end != nullptr;
+        codedText.append(buffer, ended ? static_cast<size_t>(end - buffer) : n);
+    }
+    std::fclose(file);
+    if (ended) text = coded::decodeData(codedText);
+    return ended;
+}
+
+bool DataController::readDataFromCodedFile(const std::string& name, std::string& text) {
+    if (readDataFromCodedFileOnce(name, text)) return true;
+    return readDataFromCodedFileOnce(name + kBackupSuffix, text);
+}
+
+void DataController::destoryADataOnce(const std::string& name) {
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return;
+    for (const std::string& each : {path, path + kBackupSuffix})
+        if (writeBytes(each, std::string()) != WriteResult::Written)
+            engine::logError(kTag, "cannot empty " + each.substr(path.size() - name.size()));
+}
+
+void DataController::destorySaveDatas() {
+    for (const char* name : kSaveDataNames) destoryADataOnce(name);
+}
+
+void DataController::readLevelString(const std::string& name, std::string& text) {
+    text.clear();
+    if (!isSafeName(name)) {
+        engine::logWarning(kTag, "refused level name \"" + shown(name) + "\"");
+        return;
+    }
+    const std::string file = engine::FileUtils::getInstance()->getStringFromFile("Levels/" + name + ".level");
+    text = coded::decodeData(file.substr(0, file.find('\n')));
+}
+
+// ===========================================================================
+// Table files and the install
+
+void DataController::readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows) {
+    rows.clear();
+    const std::string path = writablePathFor(name);
+    std::string bytes;
+    if (path.empty() || !readBytes(path, bytes)) return;
+    std::string line;
+    bool pastHeader = false;
+    for (char c : bytes) {
+        c = getResultChar(c);
+        if (c == '\r' || c == '\n') {
+            if (!line.empty()) rows.push_back(line);
+            line.clear();
+            pastHeader = true;
+        } else if (pastHeader) {
+            line += c;
+        }
+    }
+}
+
+bool DataController::writeStaticTable(const std::string& name, std::vector<std::string>& rows) {
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return false;
+    std::string bytes = "\r\n";
+    for (const std::string& row : rows) {
+        if (row.find_first_of("\r\n") != std::string::npos) {
+            engine::logError(kTag, "not written: " + name + " (a row holds a line break)");
+            return false;
+        }
+        bytes += coded::encodeTable(row);
+        bytes += "\r\n";
+    }
+    if (engine::FileUtils::getInstance()->writeFileAtomically(path, bytes)) return true;
+    engine::logError(kTag, "cannot write " + name);
+    return false;
+}
+
+bool DataController::needToCopy() {
+    std::string marker;
+    readDataFromCodedFile(kInstallMarker, marker);
+    return str2int(marker) != 12;
+}
+
+void DataController::copyComplete() { writeCodedDataToFile(kInstallMarker, "12"); }
+
+void DataController::copyRestComplete() { writeCodedDataToFile(kInstallMarker, "00"); }
+
+bool DataController::tableTranslation() {
+    if (!needToCopy()) return true;
+    bool allCopied = true;
+    for (const std::string& name : staticTableFiles())
+        if (!copyFileToData(name)) allCopied = false;
+    if (!allCopied) {
+        engine::logError(kTag, "table install incomplete; it runs again at the next start");
+        return false;
+    }
+    copyComplete();
+    return true;
+}
+
+const std::vector<std::string>& DataController::staticTableFiles() {
+    static const std::vector<std::string> kFiles = {
+        "static_table_weapon.csv",        "static_table_role_skill.csv",
+        "static_table_role.csv",          "static_table_item_shop.csv",
+        "static_table_vipbuy.csv",        "static_table_vip.csv",
+        "static_table_endless.csv",       "static_table_farm.csv",
+        "static_table_endlessexchange.csv", "static_table_farmexchange.csv",
+        "static_table_taskmission.csv",   "static_table_taskdaily.csv",
+        "static_table_taskevent.csv",     "static_table_chapter.csv",
+        "static_table_level.csv",         "static_table_level_star.csv",
+        "static_table_enemy.csv",         "static_table_userInitialization.csv",
+        "static_table_update.csv",        "static_table_guide.csv",
+        "static_table_treasureBox.csv",   "static_table_pay_reword.csv",
+    };
+    return kFiles;
+}
+
+bool copyFileToData(const std::string& name) {
+    const std::string path = writablePathFor(name);
+    if (path.empty()) return false;
+    const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile("Tables/" + name) + '\n';
+    const WriteResult result = writeBytes(path, bytes);
+    if (result == WriteResult::Written) return true;
+    engine::logError(kTag, (result == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
+    return false;
+}

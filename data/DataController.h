@@ -1,0 +1,108 @@
+#pragma once
+// The game's data helpers, all static: texts by id, number and text
+// conversion, splitting, the wall clock, coded data files with their
+// ".backup" twins, level files, table files and the first-run install.
+//
+// File names are names inside the writable directory (level and packaged
+// names inside the asset root). A name with a ".." component, a leading
+// '/', a backslash or a NUL byte is refused: one log line (tag "data") and
+// an empty or false result. So is any writable file while the writable
+// directory is not set.
+//
+// Threads: nothing here keeps shared scratch state, so every function may
+// run on a worker thread (the login scene's install and table load do).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/CodedForms.h"
+
+class DataController {
+public:
+    // --- texts by id -------------------------------------------------------
+    // The server text file "Text_<id>.txt" of the writable directory wins,
+    // even when it holds nothing; otherwise the packaged "TEXTID/<id>".
+    // Each "(" comes back as two line feeds.
+    static std::string readStrFromId(const std::string& id);
+    static std::string readStrFromId(int id);
+    // Replaces the server text file of the id: 0x02, the text up to its
+    // first NUL, 0x03. A failed write keeps the old file.
+    static void inputNewText(int id, const std::string& text);
+
+    // --- numbers and texts -------------------------------------------------
+    // No digit is checked: each byte adds (byte - '0') to value x 10, and a
+    // leading '-' negates. The value wraps at the result's width.
+    static int32_t str2int(const std::string& text);
+    static int64_t str2long(const std::string& text);
+    static long long str2longlong(const std::string& text);
+    static std::string int2str(int32_t value);
+    static std::string long2str(int64_t value);
+
+    // Split at ',' (the first) or at flag; empty pieces are dropped.
+    static void readStringsFromStringLine(const std::string& line, std::vector<std::string>& pieces);
+    static void cutStringByFlag(const std::string& text, std::vector<std::string>& pieces, char flag);
+
+    // False when a byte is 0..20 or one of ! " & ' ( ) , : ; = [ ] { } |.
+    static bool chekStringLaw(const std::string& text);
+
+    // "YYYY-MM-DD hh:mm:ss" in local time to seconds since 1970 UTC; a text
+    // shorter than 19 bytes gives 0, a failed conversion -1.
+    static int64_t GetTick(const std::string& text);
+    // Wall-clock seconds since 1970 UTC.
+    static int64_t GetCurrentS();
+    // Tests make GetCurrentS return what source returns; an empty function
+    // puts the real clock back.
+    static void setTimeSourceForTests(std::function<int64_t()> source);
+
+    // --- the substitution --------------------------------------------------
+    static constexpr const unsigned char* codeKey = coded::kCodeKey;
+    static constexpr const unsigned char* codeResult = coded::kCodeResult;
+    static char getCodeChar(char c) { return coded::encodeOnce(c); }
+    static char getResultChar(char c) { return coded::decodeOnce(c); }
+
+    // --- coded data files ----------------------------------------------------
+    // Writes name + ".backup", then name. A text holding a line feed cannot
+    // be stored and is refused (nothing written). When the twin was opened
+    // but its write failed, the main file is left as it was; a twin that
+    // cannot be opened at all does not stop the main write. True when both
+    // copies hold the text.
+    static bool writeCodedDataToFile(const std::string& name, const std::string& text);
+    // Reads name, and only when that fails name + ".backup". A file without
+    // its closing line feed does not read. On failure text is empty.
+    static bool readDataFromCodedFile(const std::string& name, std::string& text);
+    static bool writeCodedDataToFileOnce(const std::string& name, const std::string& text);
+    static bool readDataFromCodedFileOnce(const std::string& name, std::string& text);
+    // Empties name and its twin (created empty when missing).
+    static void destoryADataOnce(const std::string& name);
+    // Empties every profile file and twin; accounts and the install marker stay.
+    static void destorySaveDatas();
+    // The plain JSON of the packaged "Levels/<name>.level"; empty when the
+    // file is missing or the name is refused.
+    static void readLevelString(const std::string& name, std::string& text);
+
+    // --- table files and the first-run install ------------------------------
+    // The rows of a writable table file: the header line is skipped, blank
+    // lines are ignored, text after the last line break is no row.
+    static void readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows);
+    // Rewrites a writable table file: an empty header line, then each row,
+    // all lines ended by CR LF. A row holding CR or LF is refused (nothing
+    // written); a failed write keeps the old file.
+    static bool writeStaticTable(const std::string& name, std::vector<std::string>& rows);
+    // True unless the install marker reads 12.
+    static bool needToCopy();
+    static void copyComplete();      // marker "12"
+    static void copyRestComplete();  // marker "00"
+    // Copies every packaged table when needToCopy says so, then sets the
+    // marker to "12", but only when every copy succeeded (otherwise the
+    // next start installs again). True when nothing failed.
+    static bool tableTranslation();
+    // The install list, in install order.
+    static const std::vector<std::string>& staticTableFiles();
+};
+
+// Copies the packaged "Tables/<name>" into the writable directory and ends
+// it with one line feed (a missing package file gives a file of just that).
+// False (and a log line naming the file) when it could not be written.
+bool copyFileToData(const std::string& name);

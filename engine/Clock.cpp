@@ -1,0 +1,236 @@
+#include "engine/Clock.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+const char* const kTag = "clock";
+
+// One stepped worker. Shared by its thread and the clock's table, so the
+// main thread can still look at it after the thread has ended.
+struct SteppedWorker {
+    uint64_t startSeq = 0;
+    double deadline = 0.0;
+    uint64_t wokenInPass = 0;  // pass number of its last turn (0: none yet)
+    bool nextPassOnly = false; // slept 0 or less: not again in the same pass
+    bool turn = false;         // true while it may run
+    bool ended = false;
+    std::condition_variable wake;
+};
+
+struct ClockState {
+    std::mutex mutex;
+    std::condition_variable workerYielded;  // the main thread waits on this
+    Clock::Mode mode = Clock::Mode::RealTime;
+    double now = 0.0;
+    uint64_t nextStartSeq = 1;
+    uint64_t pass = 0;
+    bool running = false;  // inside runDueWorkers
+    size_t liveWorkers = 0;
+    std::vector<std::shared_ptr<SteppedWorker>> stepped;
+};
+
+// Never destroyed: detached workers may still be blocked on it at exit.
+ClockState& state() {
+    static ClockState* s = new ClockState;
+    return *s;
+}
+
+thread_local SteppedWorker* t_self = nullptr;
+
+void runGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logError(kTag, std::string("worker ended by an exception: ") + e.what());
+    } catch (...) {
+        logError(kTag, "worker ended by an unknown exception");
+    }
+}
+
+void steppedWorkerBody(std::shared_ptr<SteppedWorker> self, std::function<void()> fn) {
+    ClockState& s = state();
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        self->wake.wait(lock, [&] { return self->turn; });
+    }
+    t_self = self.get();
+    runGuarded(fn);
+    t_self = nullptr;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    self->ended = true;
+    self->turn = false;
+    s.stepped.erase(std::find(s.stepped.begin(), s.stepped.end(), self));
+    --s.liveWorkers;
+    s.workerYielded.notify_all();
+}
+
+// The due worker to wake next in this pass, or null.
+std::shared_ptr<SteppedWorker> nextDue(ClockState& s) {
+    std::shared_ptr<SteppedWorker> best;
+    for (const auto& w : s.stepped) {
+        if ((w->nextPassOnly && w->wokenInPass == s.pass) || w->deadline > s.now) continue;
+        if (!best || w->deadline < best->deadline ||
+            (w->deadline == best->deadline && w->startSeq < best->startSeq))
+            best = w;
+    }
+    return best;
+}
+
+}  // namespace
+
+bool Clock::setMode(Mode mode) {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (mode == Mode::RealTime && !s.stepped.empty()) {
+        logWarning(kTag, "cannot leave stepped mode while " + std::to_string(s.stepped.size()) +
+                             " stepped workers are alive");
+        return false;
+    }
+    s.mode = mode;
+    return true;
+}
+
+Clock::Mode Clock::getMode() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.mode;
+}
+
+double Clock::now() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.now;
+}
+
+void Clock::advance(double seconds) {
+    if (!(seconds >= 0.0)) {  // also refuses NaN
+        logWarning(kTag, "refused to move the clock by " + std::to_string(seconds) + " s");
+        return;
+    }
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.now += seconds;
+}
+
+void Clock::runDueWorkers() {
+    if (t_self) {
+        logError(kTag, "runDueWorkers called from a stepped worker; refused");
+        return;
+    }
+    ClockState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.mode != Mode::Stepped) return;
+    if (s.running) {
+        logError(kTag, "runDueWorkers called while it is already running; refused");
+        return;
+    }
+    s.running = true;
+    ++s.pass;
+    while (std::shared_ptr<SteppedWorker> w = nextDue(s)) {
+        w->wokenInPass = s.pass;
+        w->turn = true;
+        w->wake.notify_one();
+        s.workerYielded.wait(lock, [&] { return !w->turn; });
+    }
+    s.running = false;
+}
+
+bool Clock::reset() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.stepped.empty()) {
+        logWarning(kTag, "clock not reset: " + std::to_string(s.stepped.size()) + " stepped workers are alive");
+        return false;
+    }
+    s.now = 0.0;
+    return true;
+}
+
+size_t Clock::liveWorkers() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.liveWorkers;
+}
+
+size_t Clock::liveSteppedWorkers() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.stepped.size();
+}
+
+bool startWorker(std::function<void()> fn) {
+    if (!fn) {
+        logError(kTag, "startWorker without a function");
+        return false;
+    }
+    ClockState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.mode == Clock::Mode::RealTime) {
+        ++s.liveWorkers;
+        lock.unlock();
+        try {
+            std::thread([fn = std::move(fn)] {
+                runGuarded(fn);
+                ClockState& st = state();
+                std::lock_guard<std::mutex> l(st.mutex);
+                --st.liveWorkers;
+            }).detach();
+        } catch (const std::system_error& e) {
+            logError(kTag, std::string("cannot start a worker: ") + e.what());
+            std::lock_guard<std::mutex> l(s.mutex);
+            --s.liveWorkers;
+            return false;
+        }
+        return true;
+    }
+    // Stepped: the record goes into the table only once the thread exists,
+    // so a failed start leaves nothing behind. The new thread waits for its
+    // turn, which cannot come before the record is in the table.
+    auto worker = std::make_shared<SteppedWorker>();
+    try {
+        std::thread(steppedWorkerBody, worker, std::move(fn)).detach();
+    } catch (const std::system_error& e) {
+        logError(kTag, std::string("cannot start a worker: ") + e.what());
+        return false;
+    }
+    worker->startSeq = s.nextStartSeq++;
+    worker->deadline = s.now;
+    s.stepped.push_back(worker);
+    ++s.liveWorkers;
+    return true;
+}
+
+void workerSleep(std::chrono::microseconds duration) {
+    SteppedWorker* self = t_self;
+    if (!self) {
+        if (duration.count() > 0) std::this_thread::sleep_for(duration);
+        return;
+    }
+    ClockState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    // The worker's own time is the deadline it was woken for, so its
+    // cadence does not depend on the frame rate.
+    if (duration.count() > 0) {
+        self->deadline += static_cast<double>(duration.count()) / 1e6;
+        self->nextPassOnly = false;
+    } else {
+        self->deadline = s.now;
+        self->nextPassOnly = true;
+    }
+    self->turn = false;
+    s.workerYielded.notify_all();
+    self->wake.wait(lock, [&] { return self->turn; });
+}
+
+}  // namespace engine

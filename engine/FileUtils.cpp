@@ -1,0 +1,203 @@
+#include "engine/FileUtils.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+const char* kTag = "files";
+
+// Absolute, without "." or ".." parts, ending with '/'.
+std::string normalDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(dir.empty() ? std::string(".") : dir, ec);
+    if (ec) p = dir;
+    std::string s = p.lexically_normal().string();
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+bool hasDotDotComponent(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool isInside(const std::string& path, const std::string& dir) {
+    return !dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils;  // lives as long as any thread may read files
+    return instance;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& roots) {
+    _searchPaths.clear();
+    for (const std::string& root : roots) addSearchPath(root);
+}
+
+void FileUtils::addSearchPath(const std::string& root) {
+    _searchPaths.push_back(normalDirectory(root));
+}
+
+bool FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = normalDirectory(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(_writablePath, ec);
+    if (ec || !std::filesystem::is_directory(_writablePath, ec)) {
+        logError(kTag, "cannot create the writable directory " + _writablePath + ": " +
+                           (ec ? ec.message() : std::string("not a directory")));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::isSafeName(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos || hasDotDotComponent(name)) return false;
+    if (name[0] != '/') return true;
+    if (isInside(name, _writablePath)) return true;
+    for (const std::string& root : _searchPaths)
+        if (isInside(name, root)) return true;
+    return false;
+}
+
+std::string FileUtils::resolve(const std::string& name, bool logRefusal) const {
+    if (!isSafeName(name)) {
+        if (logRefusal && name.empty())
+            logWarning(kTag, "refused an empty file name");
+        else if (logRefusal)
+            logWarning(kTag, "refused file name \"" + name + "\": it would reach outside the asset roots and the writable directory");
+        return std::string();
+    }
+    if (name[0] == '/') return isRegularFile(name) ? name : std::string();
+    for (const std::string& root : _searchPaths) {
+        std::string full = root + name;
+        if (isRegularFile(full)) return full;
+    }
+    return std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const { return resolve(name, true); }
+
+bool FileUtils::isFileExist(const std::string& name) const { return !resolve(name, true).empty(); }
+
+bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+    out.clear();
+    std::string full = resolve(name, true);
+    if (full.empty()) return false;
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        logError(kTag, "cannot open " + full + ": " + std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            logError(kTag, "cannot read " + full + ": " + std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string text;
+    readWhole(name, text);
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string bytes;
+    if (!readWhole(name, bytes)) return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& bytes, unsigned mode) const {
+    if (fullPath.empty() || fullPath.find('\0') != std::string::npos || hasDotDotComponent(fullPath) ||
+        !isInside(fullPath, _writablePath) || fullPath.back() == '/') {
+        logWarning(kTag, "refused to write \"" + fullPath + "\": only files inside the writable directory are written");
+        return false;
+    }
+    const std::string folder = folderOf(fullPath);
+    std::string temp = folder + "." + fullPath.substr(folder.size()) + ".tmp-XXXXXX";
+    int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // created 0600
+    if (fd < 0) {
+        logError(kTag, "cannot write " + fullPath + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* failed = nullptr;
+    if (!writeAll(fd, bytes))
+        failed = "write";
+    else if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
+        failed = "chmod";
+    else if (::fsync(fd) != 0)
+        failed = "sync";
+    int savedErrno = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "close";
+        savedErrno = errno;
+    }
+    if (!failed && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        failed = "rename";
+        savedErrno = errno;
+    }
+    if (failed) {
+        ::unlink(temp.c_str());
+        logError(kTag, std::string("cannot write ") + fullPath + " (" + failed + "): " + std::strerror(savedErrno));
+        return false;
+    }
+    // Make the rename itself durable.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,346 @@
+#include "host/DesktopHost.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "host/TouchScript.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::function<void()>& firstSceneFactory() {
+    static std::function<void()> factory;
+    return factory;
+}
+
+void runEmptyScene() {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    if (!scene || !layer) return;
+    scene->addChild(layer);
+    engine::Director::getInstance()->runWithScene(scene);
+}
+
+volatile sig_atomic_t g_stopRequested = 0;
+
+void onStopSignal(int) { g_stopRequested = 1; }
+
+// SIGINT and SIGTERM stop the real-time loop while this lives.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &_oldInt);
+        sigaction(SIGTERM, &action, &_oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &_oldInt, nullptr);
+        sigaction(SIGTERM, &_oldTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction _oldInt {}, _oldTerm {};
+};
+
+// Everything the run prints goes through here, so worker log lines and the
+// scene lines do not interleave mid-line.
+class HostOutput {
+public:
+    HostOutput(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
+        _previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag,
+                                                  const std::string& message) { logLine(level, tag, message); });
+    }
+    ~HostOutput() { engine::setLogSink(_previousSink); }
+    HostOutput(const HostOutput&) = delete;
+    HostOutput& operator=(const HostOutput&) = delete;
+
+    void line(const std::string& text) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _out << text << std::endl;
+    }
+    void errorLine(const std::string& text) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _err << "holdline: " << text << std::endl;
+    }
+
+private:
+    void logLine(engine::LogLevel level, const std::string& tag, const std::string& message) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (level == engine::LogLevel::Info) {
+            if (!_quiet) _out << tag << ": " << message << std::endl;
+        } else {
+            _err << tag << ": " << (level == engine::LogLevel::Error ? "error: " : "warning: ") << message
+                 << std::endl;
+        }
+    }
+
+    std::ostream& _out;
+    std::ostream& _err;
+    bool _quiet;
+    std::mutex _mutex;
+    engine::LogSink _previousSink;
+};
+
+bool takeValue(const std::string& name, const std::string* inlineValue, int argc, const char* const* argv, int* i,
+               std::string* value, std::string* error) {
+    if (inlineValue) {
+        *value = *inlineValue;
+    } else if (*i + 1 < argc) {
+        *value = argv[++*i];
+    } else {
+        *error = name + " needs a value";
+        return false;
+    }
+    if (value->empty()) {
+        *error = name + " needs a value";
+        return false;
+    }
+    return true;
+}
+
+bool parseScreenshot(const std::string& value, std::pair<unsigned, std::string>* shot) {
+    size_t colon = value.find(':');
+    if (colon == std::string::npos || colon + 1 == value.size()) return false;
+    long long frame = 0;
+    if (!parseWholeNumber(value.substr(0, colon), 1, UINT_MAX, &frame)) return false;
+    *shot = {static_cast<unsigned>(frame), value.substr(colon + 1)};
+    return true;
+}
+
+// Queues the script's touches of one frame; next walks the sorted list.
+void queueTouches(const std::vector<ScriptTouch>& script, unsigned frame, size_t* next) {
+    engine::Director* director = engine::Director::getInstance();
+    for (; *next < script.size() && script[*next].frame <= frame; ++*next) {
+        const ScriptTouch& t = script[*next];
+        director->queueDesignTouch(t.phase, t.finger, t.point);
+    }
+}
+
+int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script, unsigned* frame,
+              HostOutput& output) {
+    engine::Director* director = engine::Director::getInstance();
+    size_t next = 0;
+    const float dt = 1.0f / 60.0f;
+    if (options.stepped) {
+        for (*frame = 1; *frame <= options.frames; ++*frame) {
+            queueTouches(script, *frame, &next);
+            bool ending = director->isEnding();
+            director->mainLoop(dt);
+            if (ending) break;  // that frame emptied the director
+        }
+    } else {
+        StopSignals signals;
+        using clock = std::chrono::steady_clock;
+        const auto interval = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        auto last = clock::now();
+        auto due = last;
+        for (*frame = 1; !g_stopRequested; ++*frame) {
+            queueTouches(script, *frame, &next);
+            auto now = clock::now();
+            double elapsed = std::chrono::duration<double>(now - last).count();
+            last = now;
+            bool ending = director->isEnding();
+            // The first frame and frames after a stall take a normal step.
+            director->mainLoop(static_cast<float>(elapsed > 0.0 && elapsed < 0.25 ? elapsed : dt));
+            if (ending) break;
+            due += interval;
+            if (due < clock::now()) due = clock::now();
+            std::this_thread::sleep_until(due);
+        }
+    }
+    if (options.stepped && next < script.size())
+        output.errorLine(std::to_string(script.size() - next) +
+                         " touch events come after the last frame and were not played");
+    return 0;
+}
+
+}  // namespace
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions* options, std::string* error) {
+    HostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string name = arg, inlineText;
+        const std::string* inlineValue = nullptr;
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineText = arg.substr(eq + 1);
+            inlineValue = &inlineText;
+        }
+        auto flag = [&](bool* target) {
+            if (inlineValue) {
+                *error = name + " takes no value";
+                return false;
+            }
+            *target = true;
+            return true;
+        };
+        std::string value;
+        if (name == "--help") {
+            if (!flag(&o.help)) return false;
+        } else if (name == "--quiet") {
+            if (!flag(&o.quiet)) return false;
+        } else if (name == "--assets") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &o.assets, error)) return false;
+        } else if (name == "--data") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &o.data, error)) return false;
+        } else if (name == "--script") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &o.script, error)) return false;
+        } else if (name == "--frames") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &value, error)) return false;
+            long long frames = 0;
+            if (!parseWholeNumber(value, 0, UINT_MAX, &frames)) {
+                *error = "--frames needs a whole number from 0, not '" + value + "'";
+                return false;
+            }
+            o.stepped = true;
+            o.frames = static_cast<unsigned long long>(frames);
+        } else if (name == "--seed") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &value, error)) return false;
+            long long seed = 0;
+            if (!parseWholeNumber(value, 0, UINT32_MAX, &seed)) {
+                *error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
+                return false;
+            }
+            o.hasSeed = true;
+            o.seed = static_cast<uint32_t>(seed);
+        } else if (name == "--screenshot") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &value, error)) return false;
+            std::pair<unsigned, std::string> shot;
+            if (!parseScreenshot(value, &shot)) {
+                *error = "--screenshot needs FRAME:FILE with FRAME from 1, not '" + value + "'";
+                return false;
+            }
+            o.screenshots.push_back(shot);
+        } else if (arg.rfind("-", 0) == 0) {
+            *error = "unknown option '" + arg + "'";
+            return false;
+        } else {
+            *error = "unexpected argument '" + arg + "'";
+            return false;
+        }
+    }
+    *options = o;
+    return true;
+}
+
+std::string hostUsage() {
+    return "usage: holdline [options]\n"
+           "  --assets DIR            asset root (default: the built sample package next to the program)\n"
+           "  --data DIR              writable folder (default: $XDG_DATA_HOME/holdline or\n"
+           "                          ~/.local/share/holdline), created when missing\n"
+           "  --frames N              run N frames of 1/60 s in stepped time as fast as possible, then exit\n"
+           "  --script FILE           touch script: 'FRAME down|move|up X Y [FINGER]' a line, # comments\n"
+           "  --screenshot FRAME:FILE write a PNG of the screen after FRAME (repeatable)\n"
+           "  --seed N                seed of the shared random engine\n"
+           "  --quiet                 no informational log lines\n"
+           "  --help                  this text\n";
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/holdline";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/holdline";
+    return "";
+}
+
+std::string defaultAssetRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    return (exe.parent_path() / "assets").string();
+}
+
+void setFirstSceneFactory(std::function<void()> factory) { firstSceneFactory() = std::move(factory); }
+
+int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<const char*> argv{"holdline"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) {
+        err << "holdline: " << error << "\n" << "try 'holdline --help'" << std::endl;
+        return 2;
+    }
+    if (options.help) {
+        out << hostUsage() << std::flush;
+        return 0;
+    }
+    auto fail = [&](const std::string& message) {
+        err << "holdline: " << message << std::endl;
+        return 2;
+    };
+    std::vector<ScriptTouch> script;
+    if (!options.script.empty() && !loadTouchScript(options.script, &script, &error)) return fail(error);
+
+    std::error_code ec;
+    std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
+    if (assets.empty() || !fs::is_directory(assets, ec))
+        return fail("asset folder '" + assets + "' not found (use --assets DIR)");
+    std::string data = options.data.empty() ? defaultDataDir() : options.data;
+    if (data.empty()) return fail("no writable folder: set --data, XDG_DATA_HOME or HOME");
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data, ec)) return fail("cannot create the writable folder '" + data + "'");
+    if (!options.screenshots.empty()) err << "holdline: --screenshot needs the renderer" << std::endl;
+
+    HostOutput output(out, err, options.quiet);
+    engine::markMainThread();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({assets});
+    if (!files->setWritablePath(data)) return fail("cannot use the writable folder '" + data + "'");
+    if (options.hasSeed) engine::Random::seed(options.seed);
+    if (!engine::Clock::setMode(options.stepped ? engine::Clock::Mode::Stepped : engine::Clock::Mode::RealTime))
+        return fail("the clock cannot change its mode while stepped workers are alive");
+
+    engine::Director* director = engine::Director::getInstance();
+    unsigned frame = 1;  // the frame about to run; start-up counts as frame 1
+    director->setSceneChangedCallback([&](engine::Scene* scene) {
+        if (scene) output.line("frame " + std::to_string(frame) + ": scene " + scene->getSceneName());
+    });
+    if (firstSceneFactory())
+        firstSceneFactory()();
+    else
+        runEmptyScene();
+    int code = 0;
+    if (!director->getRunningScene() && !director->getNextScene()) {
+        output.errorLine("no first scene to run");
+        code = 1;
+    } else {
+        code = runFrames(options, script, &frame, output);
+    }
+    director->setSceneChangedCallback(nullptr);
+    return code;
+}
+
+int runDesktopHost(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return runDesktopHost(args, std::cout, std::cerr);
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#pragma once
+// The desktop host program: its command line and its frame loop.
+//
+//   holdline [--assets DIR] [--data DIR] [--frames N] [--script FILE]
+//            [--screenshot FRAME:FILE]... [--seed N] [--quiet] [--help]
+//
+// Options also take the form --name=value. Bad options, bad numbers and
+// unreadable files are reported on standard error with exit code 2.
+// With --frames the clock is stepped and N frames of 1/60 s run as fast as
+// possible; without it the loop runs in real time at 60 frames a second
+// until SIGINT/SIGTERM or Director::end(). Whenever the running scene
+// changes one line "frame N: scene NAME" goes to standard output; --quiet
+// drops the informational log lines of the engine and the game (warnings
+// and errors still go to standard error).
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    std::string assets;  // empty: defaultAssetRoot()
+    std::string data;    // empty: defaultDataDir()
+    bool stepped = false;
+    unsigned long long frames = 0;
+    std::string script;
+    std::vector<std::pair<unsigned, std::string>> screenshots;  // after frame, PNG path
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses argv[1..argc-1]. False with a one-line message in error on a bad
+// option, a missing or bad value, or an unexpected argument.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions* options, std::string* error);
+
+// The usage text of --help.
+std::string hostUsage();
+
+// $XDG_DATA_HOME/holdline when XDG_DATA_HOME is set and absolute, else
+// $HOME/.local/share/holdline; empty when neither can be known.
+std::string defaultDataDir();
+// The built sample package: "assets" next to the program (build/assets
+// for build/holdline); empty when the program's path cannot be read.
+std::string defaultAssetRoot();
+
+// Replaces what the host runs as the first scene (the default runs an empty
+// scene with one layer). The factory must give the director a scene, e.g.
+// through Director::runWithScene. An empty function restores the default.
+void setFirstSceneFactory(std::function<void()> factory);
+
+// The whole program; returns the exit code. The stream form is for tests.
+int runDesktopHost(int argc, char** argv);
+int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace host

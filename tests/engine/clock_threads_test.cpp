@@ -1,0 +1,207 @@
+// Stepped and real-time workers of the engine clock.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace {
+
+using engine::Clock;
+
+const float kFrame = static_cast<float>(1.0 / 60.0);  // what the director passes
+
+class SteppedClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Clock::liveSteppedWorkers(), 0u) << "a previous test left stepped workers behind";
+        ASSERT_TRUE(Clock::setMode(Clock::Mode::Stepped));
+        ASSERT_TRUE(Clock::reset());
+    }
+    void TearDown() override {
+        stop = true;
+        for (int i = 0; i < 100 && Clock::liveSteppedWorkers() > 0; ++i) frame(1.0);
+        EXPECT_EQ(Clock::liveSteppedWorkers(), 0u);
+        Clock::setMode(Clock::Mode::RealTime);
+        Clock::reset();
+    }
+    // One frame as the director runs it.
+    static void frame(double dt = kFrame) {
+        Clock::advance(dt);
+        Clock::runDueWorkers();
+    }
+    // Starts a worker that runs body() then sleeps ms, until the test ends.
+    void startLoop(std::function<void()> body, int64_t ms) {
+        ASSERT_TRUE(engine::startWorker([this, body, ms] {
+            while (!stop) {
+                body();
+                engine::workerSleepMs(ms);
+            }
+        }));
+    }
+
+    std::atomic<bool> stop{false};
+};
+
+// Started at clock 0 the worker runs at its own times 0, 30, 60, ... ms, each
+// in the first frame whose clock has reached it; 600 frames reach 10 s, so it
+// runs at 0 ... 9990 ms: 334 passes, as on a phone.
+int passesIn600Frames() {
+    std::atomic<bool> stop{false};
+    int passes = 0;
+    EXPECT_TRUE(engine::startWorker([&] {
+        while (!stop) {
+            ++passes;
+            engine::workerSleepMs(30);
+        }
+    }));
+    for (int i = 0; i < 600; ++i) Clock::advance(kFrame), Clock::runDueWorkers();
+    int counted = passes;
+    stop = true;
+    Clock::advance(1.0);
+    Clock::runDueWorkers();
+    return counted;
+}
+
+TEST_F(SteppedClock, ThirtyMillisecondCadenceIsExactAndRepeatable) {
+    EXPECT_EQ(passesIn600Frames(), 334);
+    ASSERT_TRUE(Clock::reset());
+    EXPECT_EQ(passesIn600Frames(), 334);
+}
+
+TEST_F(SteppedClock, NewWorkerWaitsForItsFirstFrame) {
+    int passes = 0;
+    startLoop([&] { ++passes; }, 30);
+    EXPECT_EQ(passes, 0);
+    frame();
+    EXPECT_EQ(passes, 1);  // its effect is visible as soon as the frame returns
+    frame();               // 33.3 ms: its 30 ms deadline has passed
+    EXPECT_EQ(passes, 2);
+    frame();               // 50 ms: the next one is at 60 ms
+    EXPECT_EQ(passes, 2);
+    frame();
+    EXPECT_EQ(passes, 3);
+}
+
+// A sleeps 45 ms, B 20 ms; A is started first. Frame k is at k*16.7 ms.
+// Frame 1: both due at 0, start order: A, B. B is then due at 20, 40, 60, 80,
+// 100, 120 ms (frames 2, 3, 4, 5, 6, 8), A at 45 and 90 ms (frames 3 and 6).
+// In frame 3 B (40) goes before A (45) although A started first; in frame 6
+// A (90) before B (100).
+TEST_F(SteppedClock, TwoWorkersTakeTurnsInDueOrder) {
+    std::vector<std::string> order;
+    int frameNo = 0;
+    startLoop([&] { order.push_back(std::to_string(frameNo) + "A"); }, 45);
+    startLoop([&] { order.push_back(std::to_string(frameNo) + "B"); }, 20);
+    for (frameNo = 1; frameNo <= 8; ++frameNo) frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"1A", "1B", "2B", "3B", "3A", "4B", "5B", "6A", "6B", "8B"}));
+}
+
+// A sleep shorter than a frame catches up within the frame: 4 ms over one
+// second of frames runs at 0, 4, ..., 1000 ms.
+TEST_F(SteppedClock, ShortSleepsCatchUpWithinAFrame) {
+    int passes = 0;
+    startLoop([&] { ++passes; }, 4);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(passes, 251);
+}
+
+TEST_F(SteppedClock, ZeroOrNegativeSleepIsDueAtTheNextFrame) {
+    for (int64_t ms : {0, -5}) {
+        stop = false;
+        int passes = 0;
+        startLoop([&] { ++passes; }, ms);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(passes, 5) << "sleep " << ms;
+        stop = true;
+        frame();
+        EXPECT_EQ(Clock::liveSteppedWorkers(), 0u);
+    }
+}
+
+TEST_F(SteppedClock, WorkerStartedByAWorkerRunsInTheSameFrame) {
+    std::vector<std::string> order;
+    ASSERT_TRUE(engine::startWorker([&] {
+        order.push_back("parent");
+        engine::startWorker([&] { order.push_back("child"); });
+        engine::workerSleepMs(0);
+        order.push_back("parent again");
+    }));
+    frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"parent", "child"}));
+    EXPECT_EQ(Clock::liveSteppedWorkers(), 1u);
+    frame();
+    EXPECT_EQ(order.back(), "parent again");
+    EXPECT_EQ(Clock::liveSteppedWorkers(), 0u);
+}
+
+TEST_F(SteppedClock, ResetAndLeavingSteppedModeAreRefusedWhileWorkersLive) {
+    std::vector<std::string> warnings;
+    auto previous = engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string& msg) {
+        if (level != engine::LogLevel::Info) warnings.push_back(msg);
+    });
+    startLoop([] {}, 30);
+    frame();
+    EXPECT_FALSE(Clock::reset());
+    EXPECT_FALSE(Clock::setMode(Clock::Mode::RealTime));
+    engine::setLogSink(previous);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(Clock::getMode(), Clock::Mode::Stepped);
+    EXPECT_GT(Clock::now(), 0.0);
+}
+
+TEST_F(SteppedClock, ThrowingWorkerIsLoggedAndEnds) {
+    std::vector<std::string> errors;
+    auto previous = engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string& msg) {
+        if (level == engine::LogLevel::Error) errors.push_back(msg);
+    });
+    ASSERT_TRUE(engine::startWorker([] { throw std::runtime_error("boom"); }));
+    frame();
+    engine::setLogSink(previous);
+    EXPECT_EQ(Clock::liveSteppedWorkers(), 0u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+TEST_F(SteppedClock, EmptyFunctionIsRefused) {
+    EXPECT_FALSE(engine::startWorker(std::function<void()>()));
+    EXPECT_EQ(Clock::liveSteppedWorkers(), 0u);
+}
+
+TEST_F(SteppedClock, MainThreadSleepIsARealSleep) {
+    auto start = std::chrono::steady_clock::now();
+    engine::workerSleepMs(20);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+    EXPECT_EQ(Clock::now(), 0.0);
+}
+
+TEST(RealTimeClock, WorkerRunsAtOnceAndSleepsForReal) {
+    ASSERT_TRUE(Clock::setMode(Clock::Mode::RealTime));
+    std::atomic<int> passes{0};
+    std::atomic<bool> done{false};
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine::startWorker([&] {
+        for (int i = 0; i < 3; ++i) {
+            ++passes;
+            engine::workerSleepMs(10);
+        }
+        done = true;
+    }));
+    Clock::runDueWorkers();  // nothing to do in real time
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(passes, 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    while (Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Clock::liveWorkers(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// A fresh scheduler of its own for the pure timing cases.
+class SchedulerTest : public ::testing::Test {
+protected:
+    void frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) {
+            ++frame;
+            scheduler.update(dt);
+        }
+    }
+    Scheduler scheduler;
+    int frame = 0;
+    int target = 0;  // an address to key timers by
+};
+
+struct TimerCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    float dt;
+    int framesToRun;
+    std::vector<int> calls;  // the frame of each call
+};
+
+TEST_F(SchedulerTest, TimersFireOnTheirFrames) {
+    const std::vector<TimerCase> cases = {
+        {"1 s at 60 fps", 1.f, kRepeatForever, 0.f, 1.f / 60.f, 200, {60, 120, 180}},
+        {"1 s at 50 fps", 1.f, kRepeatForever, 0.f, 1.f / 50.f, 160, {50, 100, 150}},
+        {"0.1 s at 60 fps", 0.1f, kRepeatForever, 0.f, 1.f / 60.f, 20, {6, 12, 18}},
+        {"once, no delay: next frame", 0.f, 0, 0.f, 1.f / 60.f, 10, {1}},
+        {"once after 0.5 s", 0.f, 0, 0.5f, 1.f / 60.f, 60, {30}},
+        {"repeat 2: three calls", 0.25f, 2, 0.f, 1.f / 60.f, 100, {15, 30, 45}},
+        {"delay, then interval", 0.5f, 1, 1.f, 1.f / 60.f, 200, {60, 90}},
+        {"interval 0: every frame", 0.f, kRepeatForever, 0.f, 1.f / 60.f, 4, {1, 2, 3, 4}},
+        {"interval 0 after a delay", 0.f, 2, 0.05f, 1.f / 60.f, 8, {3, 4, 5}},
+        {"a long frame covers several intervals", 0.1f, kRepeatForever, 0.f, 0.25f, 2, {1, 1, 2, 2, 2}},
+    };
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> calls;
+        frame = 0;
+        scheduler.schedule([&](float) { calls.push_back(frame); }, &target, c.interval, c.repeat, c.delay, false,
+                           "timer");
+        frames(c.framesToRun, c.dt);
+        EXPECT_EQ(calls, c.calls);
+        scheduler.unscheduleAll();
+    }
+}
+
+TEST_F(SchedulerTest, IntervalTimersDoNotDriftOverLongRuns) {
+    for (float dt : {1.f / 60.f, 1.f / 50.f, 1.f / 30.f}) {
+        SCOPED_TRACE(dt);
+        const int perSecond = static_cast<int>(std::lround(1.f / dt));
+        std::vector<int> late;
+        frame = 0;
+        int calls = 0;
+        scheduler.schedule(
+            [&](float) {
+                ++calls;
+                if (frame != calls * perSecond) late.push_back(frame);
+            },
+            &target, 1.f, false, "second");
+        frames(perSecond * 1800, dt);  // half an hour
+        EXPECT_EQ(calls, 1800);
+        EXPECT_TRUE(late.empty()) << "first off at frame " << late.front();
+        scheduler.unscheduleAll();
+    }
+}
+
+TEST_F(SchedulerTest, CallbacksAreGivenTheTimeTheyStandFor) {
+    std::vector<float> got;
+    scheduler.schedule([&](float dt) { got.push_back(dt); }, &target, 0.5f, 1, 1.f, false, "t");
+    frames(120);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FLOAT_EQ(got[0], 1.f);
+    EXPECT_FLOAT_EQ(got[1], 0.5f);
+}
+
+TEST_F(SchedulerTest, TimeScaleSpeedsUpTimers) {
+    int calls = 0;
+    scheduler.setTimeScale(2.f);
+    scheduler.schedule([&](float) { ++calls; }, &target, 1.f, false, "t");
+    frames(30);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, UpdatesRunByPriorityThenArrivalAndBeforeTimers) {
+    std::string order;
+    int a = 0, b = 0, c = 0, d = 0;
+    scheduler.schedule([&](float) { order += 'T'; }, &a, 0.f, false, "timer");
+    scheduler.scheduleUpdate([&](float) { order += '5'; }, &a, 5, false);
+    scheduler.scheduleUpdate([&](float) { order += 'x'; }, &b, 0, false);
+    scheduler.scheduleUpdate([&](float) { order += '-'; }, &c, -1, false);
+    scheduler.scheduleUpdate([&](float) { order += 'y'; }, &d, 0, false);
+    frames(1);
+    EXPECT_EQ(order, "-xy5T");
+}
+
+TEST_F(SchedulerTest, PauseFreezesTimeAndResumeContinues) {
+    std::vector<int> calls;
+    int updates = 0;
+    scheduler.schedule([&](float) { calls.push_back(frame); }, &target, 1.f, false, "t");
+    scheduler.scheduleUpdate([&](float) { ++updates; }, &target, 0, false);
+    frames(30);
+    scheduler.pauseTarget(&target);
+    EXPECT_TRUE(scheduler.isTargetPaused(&target));
+    frames(100);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(updates, 30);
+    scheduler.resumeTarget(&target);
+    frames(40);
+    EXPECT_EQ(calls, std::vector<int>{160});
+    EXPECT_EQ(updates, 70);
+}
+
+TEST_F(SchedulerTest, ScheduledAsPausedWaitsForResume) {
+    int calls = 0;
+    scheduler.schedule([&](float) { ++calls; }, &target, 0.f, true, "t");
+    frames(5);
+    EXPECT_EQ(calls, 0);
+    scheduler.resumeTarget(&target);
+    frames(5);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(SchedulerTest, ReschedulingAPendingOnceCallPostponesIt) {
+    std::vector<int> calls;
+    auto once = [&](float) { calls.push_back(frame); };
+    scheduler.schedule(once, &target, 0.f, 0, 0.5f, false, "once");
+    frames(20);
+    scheduler.schedule(once, &target, 0.f, 0, 0.5f, false, "once");
+    frames(100);
+    EXPECT_EQ(calls, std::vector<int>{50});
+    EXPECT_FALSE(scheduler.isScheduled("once", &target));
+}
+
+TEST_F(SchedulerTest, SameKeyOnAnotherTargetIsAnotherTimer) {
+    int other = 0, calls = 0;
+    scheduler.schedule([&](float) { ++calls; }, &target, 0.f, false, "k");
+    scheduler.schedule([&](float) { ++calls; }, &other, 0.f, false, "k");
+    frames(1);
+    EXPECT_EQ(calls, 2);
+    scheduler.unschedule("k", &other);
+    EXPECT_TRUE(scheduler.isScheduled("k", &target));
+    EXPECT_FALSE(scheduler.isScheduled("k", &other));
+}
+
+TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
+    int a = 0, b = 0;
+    int selfCalls = 0, laterCalls = 0, updateCalls = 0;
+    scheduler.scheduleUpdate([&](float) { scheduler.unscheduleUpdate(&b); }, &a, 0, false);
+    scheduler.scheduleUpdate([&](float) { ++updateCalls; }, &b, 1, false);
+    scheduler.schedule(
+        [&](float) {
+            ++selfCalls;
+            scheduler.unschedule("self", &target);
+            scheduler.unschedule("later", &target);
+        },
+        &target, 0.f, false, "self");
+    scheduler.schedule([&](float) { ++laterCalls; }, &target, 0.f, false, "later");
+    frames(3);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_EQ(updateCalls, 0);
+}
+
+TEST_F(SchedulerTest, UnscheduleAllInsideACallbackStopsTheRestOfTheFrame) {
+    int calls = 0;
+    scheduler.schedule([&](float) { scheduler.unscheduleAll(); }, &target, 0.f, false, "first");
+    scheduler.schedule([&](float) { ++calls; }, &target, 0.f, false, "second");
+    frames(2);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SchedulerTest, ScheduledDuringUpdateStartsNextFrame) {
+    std::vector<int> calls;
+    scheduler.schedule(
+        [&](float) { scheduler.schedule([&](float) { calls.push_back(frame); }, &target, 0.f, false, "new"); },
+        &target, 0.f, 0, 0.f, false, "maker");
+    frames(3);
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+}
+
+TEST_F(SchedulerTest, ACallbackMayRescheduleItself) {
+    std::vector<int> calls;
+    std::function<void(float)> tick = [&](float) {
+        calls.push_back(frame);
+        scheduler.schedule(tick, &target, 0.f, 0, 0.1f, false, "tick");
+    };
+    scheduler.schedule(tick, &target, 0.f, 0, 0.1f, false, "tick");
+    frames(20);
+    EXPECT_EQ(calls, (std::vector<int>{6, 12, 18}));
+}
+
+// --- member timers -------------------------------------------------------------
+
+class Counter : public Ref {
+public:
+    explicit Counter(bool* destroyed) : _destroyed(destroyed) {}
+    void tick(float) { ++ticks; }
+    void tickAndLeave(float) {
+        scheduler->unschedule(schedule_selector(Counter::tickAndLeave), this);
+        ++ticks;  // still alive: the scheduler lets go after the frame
+    }
+    int ticks = 0;
+    Scheduler* scheduler = nullptr;
+
+protected:
+    ~Counter() override { *_destroyed = true; }
+    bool* _destroyed;
+};
+
+TEST_F(SchedulerTest, MemberTimersHoldTheirTargetWhileScheduled) {
+    bool destroyed = false;
+    auto* counter = new Counter(&destroyed);
+    scheduler.schedule(schedule_selector(Counter::tick), counter, 0.f, kRepeatForever, 0.f, false);
+    EXPECT_EQ(counter->getReferenceCount(), 2u);
+    EXPECT_TRUE(scheduler.isScheduled(schedule_selector(Counter::tick), counter));
+    counter->release();
+    frames(3);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(counter->ticks, 3);
+    scheduler.unschedule(schedule_selector(Counter::tick), counter);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(SchedulerTest, AMemberTimerHoldingTheLastReferenceMayUnscheduleItself) {
+    bool destroyed = false;
+    auto* counter = new Counter(&destroyed);
+    counter->scheduler = &scheduler;
+    scheduler.schedule(schedule_selector(Counter::tickAndLeave), counter, 0.f, kRepeatForever, 0.f, false);
+    counter->release();
+    frames(1);
+    EXPECT_TRUE(destroyed);
+    frames(2);
+}
+
+TEST_F(SchedulerTest, UnscheduleAllReleasesMemberTargets) {
+    bool destroyed = false;
+    auto* counter = new Counter(&destroyed);
+    scheduler.schedule(schedule_selector(Counter::tick), counter, 1.f, kRepeatForever, 0.f, false);
+    counter->release();
+    scheduler.unscheduleAll();
+    EXPECT_TRUE(destroyed);
+}
+
+// --- with nodes on stage ----------------------------------------------------------
+
+class SchedulerNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->reset();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->mainLoop(0.f);
+        ASSERT_TRUE(scene->isRunning());
+    }
+    void TearDown() override { Director::getInstance()->reset(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(SchedulerNodeTest, ANodeMayRemoveItselfFromItsOwnTimer) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    int other = 0, sibling = 0;
+    node->scheduleOnce([node](float) { node->removeFromParentAndCleanup(true); }, 0.1f, "leave");
+    node->schedule([&](float) { ++other; }, "after");
+    Node* next = Node::create();
+    scene->addChild(next);
+    next->schedule([&](float) { ++sibling; }, "tick");
+    frames(10);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(other, 5);  // it ran until the frame its node left
+    EXPECT_EQ(sibling, 10);
+}
+
+TEST_F(SchedulerNodeTest, NodeTimersWaitOffStageAndStopWithCleanup) {
+    RefPtr<Node> node(Node::create());
+    int calls = 0;
+    node->schedule([&](float) { ++calls; }, "tick");
+    frames(3);
+    EXPECT_EQ(calls, 0);
+    scene->addChild(node.get());
+    frames(3);
+    EXPECT_EQ(calls, 3);
+    node->removeFromParentAndCleanup(false);
+    frames(3);
+    EXPECT_EQ(calls, 3);
+    scene->addChild(node.get());
+    frames(3);
+    EXPECT_EQ(calls, 6);
+    node->removeFromParentAndCleanup(true);
+    scene->addChild(node.get());
+    frames(3);
+    EXPECT_EQ(calls, 6);
+}
+
+}  // namespace

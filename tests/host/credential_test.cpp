@@ -1,0 +1,181 @@
+// Credential store: private modes on disk, round trips, bad names, and
+// secrets that never reach the log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "host/CredentialStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::CredentialStore;
+
+const std::string kSecret = "pa55-Secret!word";
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return 07777;
+    return st.st_mode & 0777;
+}
+
+class Credentials : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "credentials-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        tmp = pattern;
+        previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& m) {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            lines.push_back(tag + ": " + m);
+        });
+        ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string()));
+        store = tmp / "data/private/credentials";
+        previousUmask = umask(0);  // the store must set its modes itself
+    }
+    void TearDown() override {
+        umask(previousUmask);
+        engine::setLogSink(previousSink);
+        fs::remove_all(tmp);
+    }
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        return lines;
+    }
+
+    fs::path tmp, store;
+    mode_t previousUmask = 0;
+    engine::LogSink previousSink;
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(Credentials, SecretRoundTripsInAPrivateFile) {
+    EXPECT_FALSE(CredentialStore::get("userdata_password").has_value());
+    ASSERT_TRUE(CredentialStore::set("userdata_password", kSecret));
+    EXPECT_EQ(CredentialStore::get("userdata_password"), kSecret);
+    EXPECT_EQ(CredentialStore::directory(), store.string() + "/");
+
+    EXPECT_EQ(modeOf(tmp / "data/private"), 0700u);
+    EXPECT_EQ(modeOf(store), 0700u);
+    EXPECT_EQ(modeOf(store / "userdata_password"), 0600u);
+
+    const std::string binary("\0\n\xff tail", 8);
+    ASSERT_TRUE(CredentialStore::set("userdata_password", binary));
+    EXPECT_EQ(CredentialStore::get("userdata_password"), binary);
+    ASSERT_TRUE(CredentialStore::set("empty", ""));
+    EXPECT_EQ(CredentialStore::get("empty"), std::string());
+
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(store)) entries.push_back(e.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"empty", "userdata_password"})) << "no temporary file left";
+}
+
+TEST_F(Credentials, EraseRemovesTheSecret) {
+    ASSERT_TRUE(CredentialStore::set("a", "1"));
+    ASSERT_TRUE(CredentialStore::set("b", "2"));
+    EXPECT_TRUE(CredentialStore::erase("a"));
+    EXPECT_FALSE(CredentialStore::get("a").has_value());
+    EXPECT_FALSE(fs::exists(store / "a"));
+    EXPECT_EQ(CredentialStore::get("b"), "2");
+    EXPECT_TRUE(CredentialStore::erase("a")) << "erasing what is gone is not an error";
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(Credentials, BadNamesAreRefused) {
+    ASSERT_TRUE(CredentialStore::set("ok", "x"));
+    fs::create_directories(tmp / "data/elsewhere");
+    const std::vector<std::string> bad = {
+        "", ".hidden", ".", "..", "a/b", "../elsewhere/x", "/etc/passwd", "a b", "tab\t", "\xC3\xBC",
+        std::string("nul\0x", 5), std::string(129, 'n'),
+    };
+    for (const std::string& name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(CredentialStore::isValidName(name));
+        size_t before = logLines().size();
+        EXPECT_FALSE(CredentialStore::set(name, kSecret));
+        EXPECT_FALSE(CredentialStore::get(name).has_value());
+        EXPECT_FALSE(CredentialStore::erase(name));
+        EXPECT_EQ(logLines().size(), before + 3);
+    }
+    EXPECT_TRUE(fs::is_empty(tmp / "data/elsewhere"));
+    EXPECT_EQ(CredentialStore::get("ok"), "x");
+    for (const std::string& good : std::vector<std::string>{"userdata_password", "a.b-c_D9", std::string(128, 'n')})
+        EXPECT_TRUE(CredentialStore::isValidName(good)) << good;
+}
+
+TEST_F(Credentials, LooseModesOnDiskAreTightened) {
+    fs::create_directories(store);
+    chmod((tmp / "data/private").c_str(), 0755);
+    chmod(store.c_str(), 0777);
+    std::ofstream(store / "old") << "legacy";
+    chmod((store / "old").c_str(), 0644);
+
+    EXPECT_EQ(CredentialStore::get("old"), "legacy");
+    EXPECT_EQ(modeOf(store / "old"), 0600u);
+    EXPECT_EQ(modeOf(tmp / "data/private"), 0700u);
+    EXPECT_EQ(modeOf(store), 0700u);
+}
+
+TEST_F(Credentials, SymlinksAreNotFollowed) {
+    std::ofstream(tmp / "outside") << "not a secret";
+    fs::create_directories(store);
+    fs::create_symlink(tmp / "outside", store / "linked");
+
+    EXPECT_FALSE(CredentialStore::get("linked").has_value());
+    ASSERT_TRUE(CredentialStore::set("linked", kSecret));
+    std::ifstream in(tmp / "outside");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a secret");
+    EXPECT_EQ(CredentialStore::get("linked"), kSecret);
+
+    // The private folder itself replaced by a link elsewhere: nothing is written there.
+    fs::remove_all(tmp / "data/private");
+    fs::create_directories(tmp / "elsewhere");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "data/private");
+    EXPECT_FALSE(CredentialStore::set("x", kSecret));
+    EXPECT_TRUE(fs::is_empty(tmp / "elsewhere"));
+}
+
+TEST_F(Credentials, SecretTextNeverReachesTheLog) {
+    // Every path that speaks: bad names, a blocked private folder, a
+    // secret that is not a file, and the normal round trip.
+    CredentialStore::set("bad/name", kSecret);
+    CredentialStore::set(kSecret, "name");  // name and secret swapped by mistake
+    CredentialStore::set("", kSecret);
+    ASSERT_TRUE(CredentialStore::set("userdata_password", kSecret));
+    CredentialStore::get("userdata_password");
+    fs::create_directory(store / "folder");
+    CredentialStore::get("folder");
+    CredentialStore::set("folder", kSecret);
+    fs::remove_all(tmp / "data/private");
+    std::ofstream(tmp / "data/private") << "blocks the folder";
+    CredentialStore::set("userdata_password", kSecret);
+
+    const std::vector<std::string> said = logLines();
+    EXPECT_FALSE(said.empty()) << "the failures above must be reported";
+    for (const std::string& line : said) EXPECT_EQ(line.find("pa55"), std::string::npos) << line;
+}
+
+TEST_F(Credentials, BlockedPrivateFolderFailsCleanly) {
+    std::ofstream(tmp / "data/private") << "a file where the folder belongs";
+    EXPECT_FALSE(CredentialStore::set("userdata_password", kSecret));
+    EXPECT_FALSE(CredentialStore::get("userdata_password").has_value());
+    EXPECT_FALSE(CredentialStore::erase("userdata_password"));
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(tmp / "data")) entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"private"});
+    EXPECT_FALSE(logLines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The desktop host's command line and frame loop.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "host/DesktopHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+class DesktopHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        std::string pattern = (fs::temp_directory_path() / "host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        tmp = pattern;
+        fs::create_directories(tmp / "assets");
+    }
+    void TearDown() override {
+        host::setFirstSceneFactory(nullptr);
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::RealTime);
+        fs::remove_all(tmp);
+    }
+    // Runs the host with a fixture asset root and data folder.
+    int run(Args args) {
+        Args all{"--assets", (tmp / "assets").string(), "--data", (tmp / "data/deeper").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        engine::Director::getInstance()->reset();
+        out.str("");
+        err.str("");
+        return host::runDesktopHost(all, out, err);
+    }
+    std::string writeScript(const std::string& text) {
+        std::string path = (tmp / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    static size_t count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path tmp;
+    std::ostringstream out, err;
+};
+
+TEST_F(DesktopHost, BadCommandLinesExitWithTwoAndSayWhy) {
+    struct Case {
+        Args args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number"},
+        {{"--screenshot", "x:shot.png"}, "--screenshot needs FRAME:FILE"},
+        {{"--screenshot", "5"}, "--screenshot needs FRAME:FILE"},
+        {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE"},
+        {{"--quiet=yes"}, "--quiet takes no value"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"frames"}, "unexpected argument 'frames'"},
+        {{"--script", "no-such-script.txt"}, "no-such-script.txt: cannot read"},
+        {{"--assets", "no-such-folder"}, "asset folder 'no-such-folder' not found"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr) << "nothing ran";
+    }
+}
+
+TEST_F(DesktopHost, OptionsAreRead) {
+    const char* argv[] = {"holdline", "--frames=120", "--seed", "7", "--quiet", "--screenshot", "10:a.png",
+                          "--screenshot=20:b/c.png", "--script", "s.txt", "--assets", "A", "--data=D"};
+    host::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(host::parseHostOptions(static_cast<int>(std::size(argv)), argv, &o, &error)) << error;
+    EXPECT_TRUE(o.stepped);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.screenshots, (std::vector<std::pair<unsigned, std::string>>{{10, "a.png"}, {20, "b/c.png"}}));
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.assets, "A");
+    EXPECT_EQ(o.data, "D");
+    EXPECT_FALSE(o.help);
+}
+
+TEST_F(DesktopHost, DefaultDataFolderFollowsXdgThenHome) {
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    EXPECT_EQ(host::defaultDataDir(), "/xdg/data/holdline");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(host::defaultDataDir(), "/home/someone/.local/share/holdline");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(host::defaultDataDir(), "/home/someone/.local/share/holdline");
+    if (oldXdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    if (oldHome.empty()) unsetenv("HOME"); else setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_EQ(fs::path(host::defaultAssetRoot()).filename(), "assets");
+}
+
+TEST_F(DesktopHost, BadScriptLineStopsBeforeAnyFrame) {
+    std::string script = writeScript("1 down 10 10\n2 up 10 10\n3 press 1 1\n");
+    EXPECT_EQ(run({"--frames", "10", "--script", script}), 2);
+    EXPECT_NE(err.str().find(script + ": line 3:"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 0u);
+}
+
+TEST_F(DesktopHost, SteppedRunPrintsTheFirstSceneOnceAndCreatesTheDataFolder) {
+    EXPECT_EQ(run({"--frames", "10"}), 0) << err.str();
+    EXPECT_EQ(count(out.str(), "frame "), 1u) << out.str();
+    EXPECT_EQ(out.str().rfind("frame 1: scene ", 0), 0u) << out.str();
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 10u);
+    EXPECT_TRUE(fs::is_directory(tmp / "data/deeper"));
+    EXPECT_EQ(engine::Clock::getMode(), engine::Clock::Mode::Stepped);
+    auto* files = engine::FileUtils::getInstance();
+    ASSERT_EQ(files->getSearchPaths().size(), 1u);
+    EXPECT_TRUE(fs::equivalent(files->getSearchPaths()[0], tmp / "assets"));
+    EXPECT_TRUE(fs::equivalent(files->getWritablePath(), tmp / "data/deeper"));
+}
+
+TEST_F(DesktopHost, SeedMakesTheSharedRandomEngineRepeat) {
+    ASSERT_EQ(run({"--frames", "0", "--seed", "12345"}), 0) << err.str();
+    std::mt19937 expected(12345);
+    EXPECT_EQ(engine::Random::next32(), expected());
+}
+
+TEST_F(DesktopHost, ScriptTouchesArriveInTheirFramesAndSceneChangesAreLogged) {
+    std::vector<std::string> seen;
+    host::setFirstSceneFactory([&] {
+        auto* scene = engine::Scene::create();
+        auto* layer = engine::Layer::create();
+        scene->addChild(layer);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        auto stamp = [&](const char* what, engine::Touch* t) {
+            seen.push_back(std::to_string(engine::Director::getInstance()->getTotalFrames()) + " " + what + " " +
+                           std::to_string(t->getId()) + " " + std::to_string(int(t->getLocation().x)) + "," +
+                           std::to_string(int(t->getLocation().y)));
+        };
+        listener->onTouchBegan = [=](engine::Touch* t, engine::Event*) {
+            stamp("down", t);
+            return true;
+        };
+        listener->onTouchMoved = [=](engine::Touch* t, engine::Event*) { stamp("move", t); };
+        listener->onTouchEnded = [=](engine::Touch* t, engine::Event*) {
+            stamp("up", t);
+            auto* next = engine::Scene::create();
+            next->addChild(engine::Layer::create());
+            engine::Director::getInstance()->replaceScene(next);
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                   layer);
+        engine::Director::getInstance()->runWithScene(scene);
+    });
+    std::string script = writeScript("# drag\n2 down 100 200 3\n4 move 110 230 3\n6 up 120 260 3\n40 down 0 0\n");
+    EXPECT_EQ(run({"--frames", "8", "--script", script}), 0) << err.str();
+    // Frames count from 1: the events of frame N are handled in the N-th mainLoop.
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 down 3 100,200", "4 move 3 110,230", "6 up 3 120,260"}));
+    EXPECT_EQ(count(out.str(), "frame "), 2u) << out.str();
+    EXPECT_EQ(out.str().rfind("frame 1: scene ", 0), 0u) << out.str();
+    // The scene replaced by the touch handler becomes running later in the same frame.
+    EXPECT_NE(out.str().find("\nframe 6: scene "), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("1 touch events come after the last frame"), std::string::npos) << err.str();
+}
+
+TEST_F(DesktopHost, QuietDropsInformationalLogLines) {
+    host::setFirstSceneFactory([] {
+        auto* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create());
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::log("game", "hello");
+        engine::logWarning("game", "careful");
+    });
+    EXPECT_EQ(run({"--frames", "1"}), 0);
+    EXPECT_NE(out.str().find("game: hello\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("game: warning: careful\n"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"--frames", "1", "--quiet"}), 0);
+    EXPECT_EQ(out.str().find("hello"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("frame 1: scene "), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("careful"), std::string::npos) << err.str();
+}
+
+TEST_F(DesktopHost, ScreenshotIsAnnouncedAsUnavailableAndTheRunGoesOn) {
+    EXPECT_EQ(run({"--frames", "3", "--screenshot", "2:shot.png"}), 0);
+    EXPECT_NE(err.str().find("--screenshot needs the renderer"), std::string::npos) << err.str();
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 3u);
+}
+
+TEST_F(DesktopHost, HelpPrintsUsage) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_NE(out.str().find("--frames N"), std::string::npos);
+}
+
+}  // namespace

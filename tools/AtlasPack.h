@@ -1,0 +1,42 @@
+#pragma once
+// Placeholder atlases from small text lists.
+//
+// A list names the atlas on its first line ("UI/Menu_Main" gives
+// UI/Menu_Main.plist and UI/Menu_Main.png), then one frame a line:
+//   frameName width height
+// Blank lines and lines starting with '#' are ignored. Frames are
+// shelf-packed into one PNG, each a flat colour of its own with a 2 px
+// darker border, and described by a property list in the common format 2.
+
+#include <string>
+#include <vector>
+
+namespace packer {
+
+struct AtlasFrame {
+    std::string name;
+    int width = 0, height = 0;
+    int x = 0, y = 0;  // place in the texture, set by packFrames
+};
+
+struct AtlasList {
+    std::string name;  // relative path without extension
+    std::vector<AtlasFrame> frames;
+};
+
+// Reads a list; a bad line gives "FILE:LINE: reason" in *error and false.
+bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasList* out, std::string* error);
+
+// Places the frames (2 px apart) in a texture whose sides are powers of two.
+bool packFrames(AtlasList* list, int* width, int* height, std::string* error);
+
+// The RGBA pixels of a packed atlas, rows top-down.
+std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int height);
+
+// The property list text for a packed atlas whose texture is `textureFile`.
+std::string atlasPlist(const AtlasList& list, const std::string& textureFile, int width, int height);
+
+// Reads the list file, packs it and writes the PNG and the plist under outDir.
+bool packAtlasFile(const std::string& listPath, const std::string& outDir, std::string* error);
+
+}  // namespace packer
