@@ -51,7 +51,7 @@ function(holdline_tests folder)
     target_include_directories(${folder}_threads_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     gtest_discover_tests(${folder}_threads_tests
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES LABELS "${folder};threads" ENVIRONMENT "HOLDLINE_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      PROPERTIES LABELS threads ENVIRONMENT "HOLDLINE_BUILD_DIR=${CMAKE_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

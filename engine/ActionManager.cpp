@@ -39,9 +39,9 @@ struct ActionManager::Impl {
         if (!a) return;
         e->actions[i] = nullptr;
         running.erase(a);
+        releaseLater.push_back(a);
         dirty = true;
         a->stop();
-        a->release();
     }
 
     template <class Pred>
