@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ActionManager.h"
+#include "engine/AnimationCache.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
@@ -235,6 +236,7 @@ void Director::reset() {
     _scheduler->setTimeScale(1.f);
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
+    AnimationCache::destroyInstance();
     // Draining can free objects that hand more to the queues; a few rounds
     // settle it.
     for (int round = 0; round < 8 && (PoolManager::getInstance()->size() || DeferredDeleteQueue::size()); ++round) {

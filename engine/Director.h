@@ -15,9 +15,10 @@
 // the running scene changes. The scene-changed callback fires when a scene
 // other than a transition becomes the running scene.
 //
-// replaceScene takes effect at the start of the next frame (so it may be
-// called from a callback or touch handler of the leaving scene); the new
-// scene has already run its init, the old one then exits.
+// replaceScene takes effect at step 2 of the next mainLoop (so it may be
+// called from a callback or touch handler of the leaving scene; one asked
+// for by a touch handler takes effect in the same frame, after the touch
+// dispatch); the new scene has already run its init, the old one then exits.
 
 #include <functional>
 #include <string>

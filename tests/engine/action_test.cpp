@@ -13,12 +13,11 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // Counts its destruction, to see when the last reference went.
 class TrackedNode : public Node {
@@ -36,23 +35,16 @@ protected:
     bool* _destroyed;
 };
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public holdline_test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
+        EngineFixture::SetUp();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         if (!scene->isRunning()) Director::getInstance()->mainLoop(0.f);
         ASSERT_TRUE(scene->isRunning());
         node = Node::create();
         scene->addChild(node);
-    }
-    void TearDown() override {
-        setLogSink(nullptr);
-        Director::getInstance()->reset();
-    }
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(dt);
     }
 
     Scene* scene = nullptr;
@@ -139,7 +131,7 @@ TEST_F(ActionTest, IntervalActionsPassThroughTheirValuesAndEndExactly) {
         Director::getInstance()->reset();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
-        frames(1);
+        step(1);
         node = Node::create();
         scene->addChild(node);
         c.prepare(node);
@@ -148,16 +140,16 @@ TEST_F(ActionTest, IntervalActionsPassThroughTheirValuesAndEndExactly) {
         node->runAction(action);
         int frame = 0;
         for (const Sample& s : c.along) {
-            frames(s.frame - frame);
+            step(s.frame - frame);
             frame = s.frame;
             EXPECT_NEAR(c.read(node), s.value, 0.6f) << "at frame " << s.frame;
         }
-        frames(59 - frame);
+        step(59 - frame);
         EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "ended before frame 60";
-        frames(1);
+        step(1);
         EXPECT_EQ(c.read(node), c.end);
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-        frames(5);
+        step(5);
         EXPECT_EQ(c.read(node), c.end);
     }
 }
@@ -174,9 +166,9 @@ TEST_F(ActionTest, DelaysEndOnTheFrameTheirTimeIsUp) {
         node->stopAllActions();
         int calls = 0;
         node->runAction(Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { ++calls; }), nullptr));
-        frames(c.frame - 1, c.dt);
+        step(c.frame - 1, c.dt);
         EXPECT_EQ(calls, 0);
-        frames(1, c.dt);
+        step(1, c.dt);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     }
@@ -190,7 +182,7 @@ TEST_F(ActionTest, SequenceOfInstantActionsRunsCompletelyInOneStep) {
     node->runAction(Sequence::create(CallFunc::create([&] { order += 'a'; }), Show::create(),
                                      CallFuncN::create([&](Node* n) { order += n->isVisible() ? 'b' : '-'; }),
                                      CallFunc::create([&] { order += 'c'; }), nullptr));
-    frames(1);
+    step(1);
     EXPECT_EQ(order, "abc");
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -201,13 +193,13 @@ TEST_F(ActionTest, SequenceRunsItsStepsAtTheirTimes) {
                                             CallFunc::create([&] { order += 'b'; }), DelayTime::create(0.5f),
                                             CallFunc::create([&] { order += 'c'; })};
     node->runAction(Sequence::create(steps));
-    frames(1);
+    step(1);
     EXPECT_EQ(order, "a");
-    frames(28);
+    step(28);
     EXPECT_EQ(order, "a");
-    frames(1);
+    step(1);
     EXPECT_EQ(order, "ab");
-    frames(30);
+    step(30);
     EXPECT_EQ(order, "abc");
 }
 
@@ -229,7 +221,7 @@ TEST_F(ActionTest, RepeatCountsExactly) {
         SCOPED_TRACE(c.name);
         int calls = 0;
         node->runAction(Repeat::create(c.round([&] { ++calls; }), c.times));
-        frames(c.framesToRun);
+        step(c.framesToRun);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     }
@@ -240,7 +232,7 @@ TEST_F(ActionTest, TimedRepeatCallsOnEachRoundsEnd) {
     int frame = 0;
     node->runAction(Repeat::create(
         Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { at.push_back(frame); }), nullptr), 4));
-    for (frame = 1; frame <= 80; ++frame) frames(1);
+    for (frame = 1; frame <= 80; ++frame) step(1);
     EXPECT_EQ(at, (std::vector<int>{15, 30, 45, 60}));
 }
 
@@ -248,12 +240,12 @@ TEST_F(ActionTest, SpawnRunsItsPartsSideBySide) {
     int calls = 0;
     node->runAction(Spawn::create(MoveTo::create(1.f, Vec2(100.f, 0.f)), FadeTo::create(0.5f, 0),
                                   CallFunc::create([&] { ++calls; }), nullptr));
-    frames(1);
+    step(1);
     EXPECT_EQ(calls, 1);
-    frames(29);
+    step(29);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_NEAR(node->getPositionX(), 50.f, 0.01f);
-    frames(30);
+    step(30);
     EXPECT_EQ(node->getPositionX(), 100.f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -263,12 +255,12 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftOverTimeIntoTheNextRound) {
     int calls = 0;
     node->runAction(
         RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }), nullptr)));
-    frames(60);
+    step(60);
     EXPECT_EQ(calls, 4);
-    frames(60 * 59);  // a minute in all: no drift
+    step(60 * 59);  // a minute in all: no drift
     EXPECT_EQ(calls, 240);
     // One long frame covers several rounds.
-    frames(1, 1.f);
+    step(1, 1.f);
     EXPECT_EQ(calls, 244);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
@@ -276,13 +268,13 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftOverTimeIntoTheNextRound) {
 TEST_F(ActionTest, RepeatForeverOfAnInstantRoundRunsItOnceAFrame) {
     int calls = 0;
     node->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), nullptr)));
-    frames(5);
+    step(5);
     EXPECT_EQ(calls, 5);
 }
 
 TEST_F(ActionTest, RepeatForeverMoveKeepsGoingFromWhereItIs) {
     node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10.f, 0.f))));
-    frames(90);
+    step(90);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
 }
 
@@ -290,7 +282,7 @@ TEST_F(ActionTest, ConcurrentMoveBysAddUp) {
     node->runAction(MoveBy::create(1.f, Vec2(100.f, 0.f)));
     node->runAction(MoveBy::create(0.5f, Vec2(0.f, 50.f)));
     node->runAction(MoveBy::create(1.f, Vec2(-40.f, 10.f)));
-    frames(60);
+    step(60);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 60.f, 1e-3f);
 }
@@ -308,7 +300,7 @@ TEST_F(ActionTest, ReversedActionsUndoTheOriginals) {
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->getDuration(), there->getDuration());
     node->runAction(Sequence::create(there, back, nullptr));
-    frames(180);
+    step(180);
     EXPECT_NEAR(node->getPositionX(), 5.f, 1e-4f);
     EXPECT_NEAR(node->getPositionY(), 5.f, 1e-4f);
     EXPECT_NEAR(node->getScaleX(), 2.f, 1e-5f);
@@ -322,9 +314,9 @@ TEST_F(ActionTest, FadeInAndFadeOutAreEachOthersReverse) {
     auto* out = in->reverse();
     ASSERT_NE(dynamic_cast<FadeOut*>(out), nullptr);
     node->runAction(Sequence::create(in, out, nullptr));
-    frames(6);
+    step(6);
     EXPECT_EQ(node->getOpacity(), 255);
-    frames(6);
+    step(6);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_EQ(MoveTo::create(1.f, Vec2())->reverse(), nullptr);
 }
@@ -334,23 +326,20 @@ TEST_F(ActionTest, ClonesRunIndependently) {
     scene->addChild(other);
     auto* move = Sequence::create(MoveBy::create(1.f, Vec2(10.f, 0.f)), Hide::create(), nullptr);
     node->runAction(move);
-    frames(30);
+    step(30);
     other->runAction(move->clone());
-    frames(30);
+    step(30);
     EXPECT_EQ(node->getPositionX(), 10.f);
     EXPECT_FALSE(node->isVisible());
     EXPECT_NEAR(other->getPositionX(), 5.f, 1e-4f);
     EXPECT_TRUE(other->isVisible());
-    frames(30);
+    step(30);
     EXPECT_EQ(other->getPositionX(), 10.f);
     EXPECT_FALSE(other->isVisible());
 }
 
 TEST_F(ActionTest, BadActionsAreRefusedWithAnError) {
-    std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::Error) errors.push_back(message);
-    });
+    holdline_test::LogCapture log;
     struct Case {
         const char* name;
         std::function<Action*()> make;
@@ -369,25 +358,22 @@ TEST_F(ActionTest, BadActionsAreRefusedWithAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        errors.clear();
+        log.lines.clear();
         EXPECT_EQ(c.make(), nullptr);
-        EXPECT_FALSE(errors.empty());
+        EXPECT_FALSE(log.lines.empty());
     }
 }
 
 TEST_F(ActionTest, OneActionRunsOnOneTargetOnly) {
-    std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::Error) errors.push_back(message);
-    });
+    holdline_test::LogCapture log;
     Node* other = Node::create();
     scene->addChild(other);
     auto* move = MoveBy::create(1.f, Vec2(10.f, 0.f));
     node->runAction(move);
     other->runAction(move);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
-    frames(60);
+    step(60);
     EXPECT_EQ(node->getPositionX(), 10.f);
 }
 
@@ -396,9 +382,9 @@ TEST_F(ActionTest, OneActionRunsOnOneTargetOnly) {
 TEST_F(ActionTest, StopAllActionsDropsAPendingCall) {
     int calls = 0;
     node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr));
-    frames(10);
+    step(10);
     node->stopAllActions();
-    frames(60);
+    step(60);
     EXPECT_EQ(calls, 0);
 }
 
@@ -420,7 +406,7 @@ TEST_F(ActionTest, ACallThatStopsAllActionsEndsTheRestAtOnce) {
         node->runAction(c.wrap(CallFuncN::create([](Node* n) { n->stopAllActions(); }),
                                CallFunc::create([&] { ++after; })));
         node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++sibling; }), nullptr));
-        frames(60);
+        step(60);
         EXPECT_EQ(after, 0);
         EXPECT_EQ(sibling, 0);
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -436,13 +422,13 @@ TEST_F(ActionTest, ANodeMayRemoveItselfFromInsideItsOwnCall) {
                                      }),
                                      CallFunc::create([&] { after = true; }), nullptr));
     self->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
-    frames(5);
+    step(5);
     EXPECT_FALSE(destroyed);
-    frames(1);  // the call: the parent lets go, the step still holds the node
+    step(1);  // the call: the parent lets go, the step still holds the node
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(after);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
-    frames(10);
+    step(10);
 }
 
 TEST_F(ActionTest, RemoveSelfInASequenceRemovesAndFreesTheNode) {
@@ -451,9 +437,9 @@ TEST_F(ActionTest, RemoveSelfInASequenceRemovesAndFreesTheNode) {
     scene->addChild(self);
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
     self->runAction(Sequence::create(DelayTime::create(0.25f), RemoveSelf::create(), nullptr));
-    frames(15);
+    step(15);
     EXPECT_TRUE(destroyed);
-    frames(15);
+    step(15);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);  // others go on
 }
 
@@ -467,45 +453,45 @@ TEST_F(ActionTest, ACallMayRemoveANodeWhoseActionsStepLaterInTheFrame) {
                                      }),
                                      nullptr));
     victim->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++laterCalls; }), nullptr)));
-    frames(29);
+    step(29);
     EXPECT_EQ(laterCalls, 29);
-    frames(1);
+    step(1);
     EXPECT_EQ(laterCalls, 29);
     EXPECT_TRUE(destroyed);
-    frames(5);
+    step(5);
     EXPECT_EQ(laterCalls, 29);
 }
 
 TEST_F(ActionTest, AnActionStartedDuringTheStepStartsNextFrame) {
     node->runAction(CallFuncN::create([](Node* n) { n->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f))); }));
-    frames(1);
+    step(1);
     EXPECT_EQ(node->getPositionX(), 0.f);
-    frames(1);
+    step(1);
     EXPECT_NEAR(node->getPositionX(), 1.f, 1e-4f);
 }
 
 TEST_F(ActionTest, PausedNodeFreezesAndResumes) {
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
-    frames(30);
+    step(30);
     node->pause();
-    frames(100);
+    step(100);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
     node->resume();
-    frames(29);
+    step(29);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    frames(1);
+    step(1);
     EXPECT_EQ(node->getPositionX(), 60.f);
 }
 
 TEST_F(ActionTest, LeavingTheStageWithoutCleanupPausesAndComingBackContinues) {
     RefPtr<Node> keep(node);
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
-    frames(30);
+    step(30);
     node->removeFromParentAndCleanup(false);
-    frames(100);
+    step(100);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
     scene->addChild(node);
-    frames(30);
+    step(30);
     EXPECT_EQ(node->getPositionX(), 60.f);
 }
 
@@ -513,21 +499,21 @@ TEST_F(ActionTest, LeavingTheStageWithCleanupStopsForGood) {
     RefPtr<Node> keep(node);
     int calls = 0;
     node->runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([&] { ++calls; }), nullptr));
-    frames(30);
+    step(30);
     node->removeFromParentAndCleanup(true);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     scene->addChild(node);
-    frames(60);
+    step(60);
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ActionTest, ActionsRunOnANodeNotYetOnStageWaitForIt) {
     Node* later = Node::create();
     later->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
-    frames(30);
+    step(30);
     EXPECT_EQ(later->getPositionX(), 0.f);
     scene->addChild(later);
-    frames(60);
+    step(60);
     EXPECT_EQ(later->getPositionX(), 60.f);
 }
 
@@ -547,7 +533,7 @@ TEST_F(ActionTest, TaggedActionsCanBeFoundAndStopped) {
     node->stopAllActionsByTag(7);
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    frames(60);
+    step(60);
     EXPECT_EQ(node->getPosition(), Vec2(0.f, 0.f));
     EXPECT_EQ(node->getOpacity(), 0);
 }

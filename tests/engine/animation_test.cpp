@@ -12,17 +12,16 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public holdline_test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
+        EngineFixture::SetUp();
         AnimationCache::destroyInstance();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
@@ -39,12 +38,8 @@ protected:
         scene->addChild(sprite);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         AnimationCache::destroyInstance();
-        Director::getInstance()->reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
+        EngineFixture::TearDown();
     }
     std::vector<SpriteFrame*> first(size_t n) const {
         std::vector<SpriteFrame*> out;
@@ -55,7 +50,7 @@ protected:
     std::string shownOver(int n) {
         std::string out;
         for (int i = 0; i < n; ++i) {
-            frames(1);
+            step(1);
             SpriteFrame* f = sprite->getSpriteFrame();
             out += f == original.get() ? "o" : f->getName().substr(1);
         }
@@ -114,11 +109,11 @@ TEST_F(AnimationTest, RestoreUsesTheFrameTheSpriteHadWhenTheRunStarted) {
     animation->setRestoreOriginalFrame(true);
     RefPtr<Animate> animate(Animate::create(animation));
     sprite->runAction(animate->clone());
-    frames(10);
+    step(10);
     EXPECT_EQ(sprite->getSpriteFrame(), original.get());
     sprite->setSpriteFrame(art[3].get());
     sprite->runAction(animate->clone());
-    frames(10);
+    step(10);
     EXPECT_EQ(sprite->getSpriteFrame(), art[3].get());
 }
 
@@ -130,14 +125,14 @@ TEST_F(AnimationTest, TheNextStepOfASequenceSeesTheRestoredFrame) {
                                            seen = static_cast<Sprite*>(n)->getSpriteFrame();
                                        }),
                                        nullptr));
-    frames(6);
+    step(6);
     EXPECT_EQ(seen, original.get());
 }
 
 TEST_F(AnimationTest, AnEndlessLoopCountKeepsItsFramesInStep) {
     Animation* animation = Animation::createWithSpriteFrames(first(2), 0.05f, 0xffffffffu);
     sprite->runAction(Animate::create(animation));
-    frames(60 * 600);  // ten minutes
+    step(60 * 600);  // ten minutes
     EXPECT_EQ(shownOver(12), "001110001110");
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
 }
@@ -149,29 +144,23 @@ TEST_F(AnimationTest, ReverseShowsTheFramesBackwards) {
 }
 
 TEST_F(AnimationTest, OnANodeThatIsNoSpriteItOnlyTakesItsTime) {
-    std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::Error) errors.push_back(message);
-    });
+    holdline_test::LogCapture log;
     Node* plain = Node::create();
     scene->addChild(plain);
     int calls = 0;
     plain->runAction(Sequence::create(Animate::create(Animation::createWithSpriteFrames(first(2), 0.05f)),
                                       CallFunc::create([&] { ++calls; }), nullptr));
-    frames(6);
+    step(6);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(AnimationTest, BadAnimationsAreRefused) {
-    std::vector<std::string> errors;
-    setLogSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::Error) errors.push_back(message);
-    });
+    holdline_test::LogCapture log;
     EXPECT_EQ(Animation::createWithSpriteFrames({art[0].get(), nullptr}, 0.1f), nullptr);
     EXPECT_EQ(Animation::createWithSpriteFrames(first(2), -0.1f), nullptr);
     EXPECT_EQ(Animate::create(nullptr), nullptr);
-    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST_F(AnimationTest, CacheHoldsAnimationsByName) {

@@ -183,7 +183,10 @@ TEST_F(DirectorTest, BadArgumentsAreLoggedAndIgnored) {
     EXPECT_EQ(director()->getRunningScene(), nullptr);
 }
 
-TEST(GLViewTest, ResolutionPoliciesGiveTheseNumbers) {
+// The fixture's reset drains the release pool that holds the views.
+class GLViewTest : public holdline_test::EngineFixture {};
+
+TEST_F(GLViewTest, ResolutionPoliciesGiveTheseNumbers) {
     struct Case {
         Size frame;
         ResolutionPolicy policy;

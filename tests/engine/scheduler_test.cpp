@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
@@ -264,18 +265,14 @@ TEST_F(SchedulerTest, UnscheduleAllReleasesMemberTargets) {
 
 // --- with nodes on stage ----------------------------------------------------------
 
-class SchedulerNodeTest : public ::testing::Test {
+class SchedulerNodeTest : public holdline_test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
+        EngineFixture::SetUp();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         Director::getInstance()->mainLoop(0.f);
         ASSERT_TRUE(scene->isRunning());
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
     }
     Scene* scene = nullptr;
 };
@@ -289,7 +286,7 @@ TEST_F(SchedulerNodeTest, ANodeMayRemoveItselfFromItsOwnTimer) {
     Node* next = Node::create();
     scene->addChild(next);
     next->schedule([&](float) { ++sibling; }, "tick");
-    frames(10);
+    step(10);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(other, 5);  // it ran until the frame its node left
     EXPECT_EQ(sibling, 10);
@@ -299,20 +296,20 @@ TEST_F(SchedulerNodeTest, NodeTimersWaitOffStageAndStopWithCleanup) {
     RefPtr<Node> node(Node::create());
     int calls = 0;
     node->schedule([&](float) { ++calls; }, "tick");
-    frames(3);
+    step(3);
     EXPECT_EQ(calls, 0);
     scene->addChild(node.get());
-    frames(3);
+    step(3);
     EXPECT_EQ(calls, 3);
     node->removeFromParentAndCleanup(false);
-    frames(3);
+    step(3);
     EXPECT_EQ(calls, 3);
     scene->addChild(node.get());
-    frames(3);
+    step(3);
     EXPECT_EQ(calls, 6);
     node->removeFromParentAndCleanup(true);
     scene->addChild(node.get());
-    frames(3);
+    step(3);
     EXPECT_EQ(calls, 6);
 }
 
