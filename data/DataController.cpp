@@ -20,21 +20,10 @@ const char kEndMark = 0x03;
 // ---------------------------------------------------------------------------
 // Names and paths
 
-bool hasDotDotComponent(const std::string& name) {
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // Names the game turns into paths must stay where they are put.
 bool isSafeName(const std::string& name) {
     return !name.empty() && name[0] != '/' && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos && !hasDotDotComponent(name);
+           name.find('\0') == std::string::npos && !engine::hasDotDotComponent(name);
 }
 
 // Printable form of a refused name for the log (a NUL would end the line).

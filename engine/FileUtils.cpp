@@ -24,17 +24,6 @@ std::string normalDirectory(const std::string& dir) {
     return s;
 }
 
-bool hasDotDotComponent(const std::string& name) {
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 bool isInside(const std::string& path, const std::string& dir) {
     return !dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
 }
@@ -63,6 +52,17 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+bool hasDotDotComponent(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils* instance = new FileUtils;  // lives as long as any thread may read files

@@ -25,6 +25,9 @@
 
 namespace engine {
 
+// True when a '/'-separated name has a ".." component.
+bool hasDotDotComponent(const std::string& name);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
