@@ -20,6 +20,13 @@ double sineIn(double t) { return 1.0 - std::cos(t * kPi / 2); }
 double sineOut(double t) { return std::sin(t * kPi / 2); }
 double sineInOut(double t) { return 0.5 * (1.0 - std::cos(t * kPi)); }
 
+// An `Ease` of the reversed inner action; null when the inner one has no reverse.
+template <class Ease>
+Ease* easeOfReverse(const ActionInterval& inner) {
+    ActionInterval* r = inner.reverse();
+    return r ? Ease::create(r) : nullptr;
+}
+
 }  // namespace
 
 bool ActionEase::initWithAction(ActionInterval* action) {
@@ -68,19 +75,8 @@ float EaseSineIn::ease(float t) const { return bent(t, sineIn); }
 float EaseSineOut::ease(float t) const { return bent(t, sineOut); }
 float EaseSineInOut::ease(float t) const { return bent(t, sineInOut); }
 
-ActionEase* EaseSineIn::reverse() const {
-    ActionInterval* r = _inner->reverse();
-    return r ? static_cast<ActionEase*>(EaseSineOut::create(r)) : nullptr;
-}
-
-ActionEase* EaseSineOut::reverse() const {
-    ActionInterval* r = _inner->reverse();
-    return r ? static_cast<ActionEase*>(EaseSineIn::create(r)) : nullptr;
-}
-
-EaseSineInOut* EaseSineInOut::reverse() const {
-    ActionInterval* r = _inner->reverse();
-    return r ? create(r) : nullptr;
-}
+ActionEase* EaseSineIn::reverse() const { return easeOfReverse<EaseSineOut>(*_inner); }
+ActionEase* EaseSineOut::reverse() const { return easeOfReverse<EaseSineIn>(*_inner); }
+EaseSineInOut* EaseSineInOut::reverse() const { return easeOfReverse<EaseSineInOut>(*_inner); }
 
 }  // namespace engine

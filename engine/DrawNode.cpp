@@ -59,6 +59,16 @@ std::vector<Vec2> circlePoints(const Vec2& centre, float radius, float angle, un
 
 std::vector<Vec2> boxPoints(const Vec2& a, const Vec2& b) { return {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)}; }
 
+// Appends a shape of the given kind; the caller fills in what else it has.
+DrawNode::Shape& addShape(std::vector<DrawNode::Shape>& shapes, DrawNode::Shape::Kind kind, std::vector<Vec2> points,
+                          const Color4F& color) {
+    DrawNode::Shape& s = shapes.emplace_back();
+    s.kind = kind;
+    s.points = std::move(points);
+    s.color = color;
+    return s;
+}
+
 }  // namespace
 
 DrawNode* DrawNode::create() {
@@ -72,37 +82,19 @@ DrawNode* DrawNode::create() {
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
-    Shape s;
-    s.kind = Shape::Kind::Dot;
-    s.points = {position};
-    s.radius = radius;
-    s.color = color;
-    _shapes.push_back(std::move(s));
+    addShape(_shapes, Shape::Kind::Dot, {position}, color).radius = radius;
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    Shape s;
-    s.kind = Shape::Kind::Segment;
-    s.points = {from, to};
-    s.radius = radius;
-    s.color = color;
-    _shapes.push_back(std::move(s));
+    addShape(_shapes, Shape::Kind::Segment, {from, to}, color).radius = radius;
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    Shape s;
-    s.kind = Shape::Kind::Rect;
-    s.points = {origin, destination};
-    s.color = color;
-    _shapes.push_back(std::move(s));
+    addShape(_shapes, Shape::Kind::Rect, {origin, destination}, color);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    Shape s;
-    s.kind = Shape::Kind::SolidRect;
-    s.points = {origin, destination};
-    s.color = color;
-    _shapes.push_back(std::move(s));
+    addShape(_shapes, Shape::Kind::SolidRect, {origin, destination}, color);
 }
 
 void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillColor, float borderWidth,
@@ -111,21 +103,13 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
         logError(kTag, "drawPolygon: needs at least 3 vertices");
         return;
     }
-    Shape s;
-    s.kind = Shape::Kind::Polygon;
-    s.points.assign(vertices, vertices + count);
-    s.color = fillColor;
+    Shape& s = addShape(_shapes, Shape::Kind::Polygon, std::vector<Vec2>(vertices, vertices + count), fillColor);
     s.borderWidth = borderWidth;
     s.borderColor = borderColor;
-    _shapes.push_back(std::move(s));
 }
 
 void DrawNode::drawLine(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    Shape s;
-    s.kind = Shape::Kind::Line;
-    s.points = {origin, destination};
-    s.color = color;
-    _shapes.push_back(std::move(s));
+    addShape(_shapes, Shape::Kind::Line, {origin, destination}, color);
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter,
@@ -134,15 +118,11 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
         logError(kTag, "drawCircle: needs at least 3 segments");
         return;
     }
-    Shape s;
-    s.kind = Shape::Kind::Circle;
-    s.points = {center};
+    Shape& s = addShape(_shapes, Shape::Kind::Circle, {center}, color);
     s.radius = radius;
     s.angle = angle;
     s.segments = segments;
     s.lineToCenter = drawLineToCenter;
-    s.color = color;
-    _shapes.push_back(std::move(s));
 }
 
 void DrawNode::clear() { _shapes.clear(); }

@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
 
 namespace engine {
 namespace {
@@ -19,12 +20,6 @@ std::string limitLength(const std::string& text, int maxLength) {
     std::u32string cps = decodeUtf8(text);
     if (maxLength > 0 && cps.size() > size_t(maxLength)) cps.resize(size_t(maxLength));
     return encodeUtf8(cps);
-}
-
-bool visibleAlongAncestors(const Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
 }
 
 }  // namespace
@@ -66,6 +61,8 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Sprite* backgrou
     refreshLabels();
     return true;
 }
+
+EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
     if (_listener && _listener->isRegistered()) getEventDispatcher()->removeEventListener(_listener.get());
@@ -196,11 +193,7 @@ bool EditBox::pressReturn() {
     return true;
 }
 
-bool EditBox::hitTest(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    return rectApplyTransform(Rect(0.f, 0.f, size.width, size.height), getNodeToWorldTransform())
-        .containsPoint(worldPoint);
-}
+bool EditBox::hitTest(const Vec2& worldPoint) const { return contentContainsWorldPoint(this, worldPoint); }
 
 void EditBox::onEnter() {
     Node::onEnter();
@@ -208,7 +201,7 @@ void EditBox::onEnter() {
         _listener = EventListenerTouchOneByOne::create();
         _listener->setSwallowTouches(true);
         _listener->onTouchBegan = [this](Touch* touch, Event*) {
-            return _touchEnabled && visibleAlongAncestors(this) && hitTest(touch->getLocation());
+            return _touchEnabled && isShownWithAncestors(this) && hitTest(touch->getLocation());
         };
         _listener->onTouchEnded = [this](Touch* touch, Event*) {
             if (_touchEnabled && hitTest(touch->getLocation())) openKeyboard();

@@ -105,7 +105,7 @@ public:
     void onExit() override;
 
 protected:
-    EditBox() = default;
+    EditBox();  // out of line: the listener type is only declared here
     ~EditBox() override;
     void refreshLabels();
     void layoutChildren();

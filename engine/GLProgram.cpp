@@ -18,33 +18,23 @@ std::unordered_set<GLProgram*>& livePrograms() {
     return *set;
 }
 
-const char* kVertexMVP = R"(
+// The vertex shader of the textured, coloured programs; `matrix` names the
+// uniform that takes vertices to the screen.
+std::string vertexShader(const std::string& matrix) {
+    return R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
+uniform mat4 )" + matrix + R"(;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
-    gl_Position = u_MVPMatrix * a_position;
+    gl_Position = )" + matrix + R"( * a_position;
     v_color = a_color;
     v_texCoord = a_texCoord;
 }
 )";
-
-const char* kVertexNoMVP = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_PMatrix;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_PMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
 }
-)";
 
 const char* kFragment = R"(
 precision mediump float;
@@ -56,21 +46,18 @@ void main() {
 }
 )";
 
-std::string shaderLog(GLuint shader) {
+// A shader's or program's info log (getLength and getLog are the matching GL calls).
+template <class GetLength, class GetLog>
+std::string infoLog(GLuint object, GetLength getLength, GetLog getLog) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(size_t(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, text.data());
+    if (length > 0) getLog(object, length, nullptr, text.data());
     return text.data();
 }
 
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(size_t(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) glGetProgramInfoLog(program, length, nullptr, text.data());
-    return text.data();
-}
+std::string shaderLog(GLuint shader) { return infoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
+std::string programLog(GLuint program) { return infoLog(program, glGetProgramiv, glGetProgramInfoLog); }
 
 // 0 and the message in *log when the source does not compile.
 GLuint compile(GLenum kind, const std::string& source, std::string* log) {
@@ -90,8 +77,14 @@ GLuint compile(GLenum kind, const std::string& source, std::string* log) {
 
 }  // namespace
 
-const char* GLProgram::positionTextureColorVertexShader() { return kVertexMVP; }
-const char* GLProgram::positionTextureColorNoMVPVertexShader() { return kVertexNoMVP; }
+const char* GLProgram::positionTextureColorVertexShader() {
+    static const std::string* text = new std::string(vertexShader("u_MVPMatrix"));  // kept to the end of the run
+    return text->c_str();
+}
+const char* GLProgram::positionTextureColorNoMVPVertexShader() {
+    static const std::string* text = new std::string(vertexShader("u_PMatrix"));
+    return text->c_str();
+}
 const char* GLProgram::positionTextureColorFragmentShader() { return kFragment; }
 
 GLProgram::GLProgram(std::string vertexSource, std::string fragmentSource)

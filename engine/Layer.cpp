@@ -15,13 +15,7 @@ Layer* Layer::create() {
     return layer;
 }
 
-bool Layer::init() {
-    if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getVisibleSize());
-    return true;
-}
+bool Layer::init() { return initCoveringVisibleArea(); }
 
 LayerColor* LayerColor::create() {
     auto* layer = new LayerColor();

@@ -78,6 +78,14 @@ Node* Node::create() {
 
 bool Node::init() { return true; }
 
+bool Node::initCoveringVisibleArea() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
 // --- tree ------------------------------------------------------------------
 
 void Node::addChild(Node* child) {

@@ -206,6 +206,9 @@ protected:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     void markTransformDirty();
+    // Node::init, then what scenes and layers start as: the size of the
+    // visible area, anchored at its centre, positioned by its corner.
+    bool initCoveringVisibleArea();
 
     std::vector<Node*> _children;
     Node* _parent = nullptr;

@@ -37,13 +37,7 @@ Scene* Scene::create() {
     return scene;
 }
 
-bool Scene::init() {
-    if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getVisibleSize());
-    return true;
-}
+bool Scene::init() { return initCoveringVisibleArea(); }
 
 std::string Scene::getSceneName() const {
     if (typeid(*this) != typeid(Scene)) return plainClassName(typeid(*this));

@@ -34,6 +34,17 @@ struct Timer {
     bool removed = false;
 };
 
+// A timer's timing; a negative or non-finite interval or delay counts as none.
+std::unique_ptr<Timer> newTimer(void* target, float interval, unsigned repeat, float delay) {
+    auto t = std::make_unique<Timer>();
+    t->target = target;
+    t->interval = std::isfinite(interval) && interval > 0 ? interval : 0.0;
+    t->delay = std::isfinite(delay) && delay > 0 ? delay : 0.0;
+    t->delayPending = t->delay > 0;
+    t->repeat = repeat;
+    return t;
+}
+
 struct TargetState {
     bool paused = false;
     unsigned updates = 0;  // live entries of each kind
@@ -262,14 +273,9 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
         logError("scheduler", "schedule needs a callback, a target and a key; ignored");
         return;
     }
-    auto t = std::make_unique<Timer>();
-    t->target = target;
+    auto t = newTimer(target, interval, repeat, delay);
     t->key = key;
     t->callback = callback;
-    t->interval = std::isfinite(interval) && interval > 0 ? interval : 0.0;
-    t->delay = std::isfinite(delay) && delay > 0 ? delay : 0.0;
-    t->delayPending = t->delay > 0;
-    t->repeat = repeat;
     _impl->addTimer(std::move(t), paused);
 }
 
@@ -284,14 +290,9 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
         logError("scheduler", "schedule needs a member function and a target; ignored");
         return;
     }
-    auto t = std::make_unique<Timer>();
-    t->target = target;
+    auto t = newTimer(target, interval, repeat, delay);
     t->selector = selector;
     t->ref = target;
-    t->interval = std::isfinite(interval) && interval > 0 ? interval : 0.0;
-    t->delay = std::isfinite(delay) && delay > 0 ? delay : 0.0;
-    t->delayPending = t->delay > 0;
-    t->repeat = repeat;
     _impl->addTimer(std::move(t), paused);
 }
 

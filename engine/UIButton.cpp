@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
 
 namespace engine {
 namespace ui {
@@ -117,18 +118,9 @@ void Button::setSwallowTouches(bool swallow) {
     if (_listener) _listener->setSwallowTouches(swallow);
 }
 
-bool Button::hitTest(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    return rectApplyTransform(Rect(0.f, 0.f, size.width, size.height), getNodeToWorldTransform())
-        .containsPoint(worldPoint);
-}
+bool Button::hitTest(const Vec2& worldPoint) const { return contentContainsWorldPoint(this, worldPoint); }
 
-bool Button::touchable() const {
-    if (!_enabled || !_touchEnabled) return false;
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
+bool Button::touchable() const { return _enabled && _touchEnabled && isShownWithAncestors(this); }
 
 void Button::report(TouchEventType type) {
     if (!_callback) return;

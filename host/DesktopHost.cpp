@@ -2,8 +2,10 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -14,11 +16,14 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLRenderer.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Screenshot.h"
+#include "engine/UserDefault.h"
 #include "host/TouchScript.h"
 
 namespace host {
@@ -29,6 +34,11 @@ namespace fs = std::filesystem;
 std::function<void()>& firstSceneFactory() {
     static std::function<void()> factory;
     return factory;
+}
+
+HostApplication& hostApplication() {
+    static HostApplication application;
+    return application;
 }
 
 void runEmptyScene() {
@@ -42,6 +52,66 @@ void runEmptyScene() {
 volatile sig_atomic_t g_stopRequested = 0;
 
 void onStopSignal(int) { g_stopRequested = 1; }
+
+// The last pause or resume asked for and not yet applied.
+enum LifecycleRequest : int { kNoRequest, kBackground, kForeground };
+std::atomic<int> g_lifecycleRequest{kNoRequest};
+static_assert(std::atomic<int>::is_always_lock_free, "set from signal handlers");
+
+void onBackgroundSignal(int) { requestEnterBackground(); }
+void onForegroundSignal(int) { requestEnterForeground(); }
+
+// SIGUSR1 and SIGUSR2 ask for pause and resume while this lives.
+class LifecycleSignals {
+public:
+    LifecycleSignals() {
+        g_lifecycleRequest = kNoRequest;
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = onBackgroundSignal;
+        sigaction(SIGUSR1, &action, &_oldUsr1);
+        action.sa_handler = onForegroundSignal;
+        sigaction(SIGUSR2, &action, &_oldUsr2);
+    }
+    ~LifecycleSignals() {
+        sigaction(SIGUSR1, &_oldUsr1, nullptr);
+        sigaction(SIGUSR2, &_oldUsr2, nullptr);
+        g_lifecycleRequest = kNoRequest;
+    }
+    LifecycleSignals(const LifecycleSignals&) = delete;
+    LifecycleSignals& operator=(const LifecycleSignals&) = delete;
+
+private:
+    struct sigaction _oldUsr1 {}, _oldUsr2 {};
+};
+
+// Hands a pending pause or resume to the application.
+class Lifecycle {
+public:
+    explicit Lifecycle(const HostApplication& application) : _application(application) {}
+    void applyRequest() {
+        const int request = g_lifecycleRequest.exchange(kNoRequest);
+        if (request == kBackground && !_background) {
+            _background = true;
+            engine::log("host", "enter background");
+            if (_application.enterBackground)
+                _application.enterBackground();
+            else
+                engine::Director::getInstance()->stopAnimation();
+        } else if (request == kForeground && _background) {
+            _background = false;
+            engine::log("host", "enter foreground");
+            if (_application.enterForeground)
+                _application.enterForeground();
+            else
+                engine::Director::getInstance()->startAnimation();
+        }
+    }
+
+private:
+    const HostApplication& _application;
+    bool _background = false;
+};
 
 // SIGINT and SIGTERM stop the real-time loop while this lives.
 class StopSignals {
@@ -139,16 +209,36 @@ void queueTouches(const std::vector<ScriptTouch>& script, unsigned frame, size_t
     }
 }
 
+// Writes the screenshots asked for after this frame; false when one failed.
+bool takeScreenshots(const HostOptions& options, unsigned frame, HostOutput& output) {
+    bool ok = true;
+    for (const auto& shot : options.screenshots) {
+        if (shot.first != frame) continue;
+        std::string why;
+        if (!engine::saveScreenshot(shot.second, &why)) {
+            output.errorLine("screenshot of frame " + std::to_string(frame) + " not written to " + shot.second +
+                             ": " + why);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script, unsigned* frame,
-              HostOutput& output) {
+              HostOutput& output, Lifecycle& lifecycle) {
     engine::Director* director = engine::Director::getInstance();
     size_t next = 0;
     const float dt = 1.0f / 60.0f;
+    bool shotsOk = true;
+    unsigned lastFrame = 0;
     if (options.stepped) {
         for (*frame = 1; *frame <= options.frames; ++*frame) {
+            lifecycle.applyRequest();
             queueTouches(script, *frame, &next);
             bool ending = director->isEnding();
             director->mainLoop(dt);
+            lastFrame = *frame;
+            shotsOk = takeScreenshots(options, *frame, output) && shotsOk;
             if (ending) break;  // that frame emptied the director
         }
     } else {
@@ -159,6 +249,7 @@ int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script
         auto last = clock::now();
         auto due = last;
         for (*frame = 1; !g_stopRequested; ++*frame) {
+            lifecycle.applyRequest();
             queueTouches(script, *frame, &next);
             auto now = clock::now();
             double elapsed = std::chrono::duration<double>(now - last).count();
@@ -166,6 +257,8 @@ int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script
             bool ending = director->isEnding();
             // The first frame and frames after a stall take a normal step.
             director->mainLoop(static_cast<float>(elapsed > 0.0 && elapsed < 0.25 ? elapsed : dt));
+            lastFrame = *frame;
+            shotsOk = takeScreenshots(options, *frame, output) && shotsOk;
             if (ending) break;
             due += interval;
             if (due < clock::now()) due = clock::now();
@@ -175,7 +268,13 @@ int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script
     if (options.stepped && next < script.size())
         output.errorLine(std::to_string(script.size() - next) +
                          " touch events come after the last frame and were not played");
-    return 0;
+    for (const auto& shot : options.screenshots) {
+        if (shot.first <= lastFrame) continue;
+        output.errorLine("screenshot of frame " + std::to_string(shot.first) + " not written to " + shot.second +
+                         ": the run ended after frame " + std::to_string(lastFrame));
+        shotsOk = false;
+    }
+    return shotsOk ? 0 : 1;
 }
 
 }  // namespace
@@ -259,7 +358,8 @@ std::string hostUsage() {
            "  --screenshot FRAME:FILE write a PNG of the screen after FRAME (repeatable)\n"
            "  --seed N                seed of the shared random engine\n"
            "  --quiet                 no informational log lines\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "SIGUSR1 sends the game to the background, SIGUSR2 brings it back.\n";
 }
 
 std::string defaultDataDir() {
@@ -278,6 +378,11 @@ std::string defaultAssetRoot() {
 }
 
 void setFirstSceneFactory(std::function<void()> factory) { firstSceneFactory() = std::move(factory); }
+
+void setHostApplication(HostApplication application) { hostApplication() = std::move(application); }
+
+void requestEnterBackground() { g_lifecycleRequest = kBackground; }
+void requestEnterForeground() { g_lifecycleRequest = kForeground; }
 
 int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<const char*> argv{"holdline"};
@@ -307,13 +412,13 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
     if (data.empty()) return fail("no writable folder: set --data, XDG_DATA_HOME or HOME");
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot create the writable folder '" + data + "'");
-    if (!options.screenshots.empty()) err << "holdline: --screenshot needs the renderer" << std::endl;
 
     HostOutput output(out, err, options.quiet);
     engine::markMainThread();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({assets});
     if (!files->setWritablePath(data)) return fail("cannot use the writable folder '" + data + "'");
+    engine::UserDefault::destroyInstance();  // the settings of this folder, not of an earlier run's
     if (options.hasSeed) engine::Random::seed(options.seed);
     if (!engine::Clock::setMode(options.stepped ? engine::Clock::Mode::Stepped : engine::Clock::Mode::RealTime))
         return fail("the clock cannot change its mode while stepped workers are alive");
@@ -323,17 +428,33 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
     director->setSceneChangedCallback([&](engine::Scene* scene) {
         if (scene) output.line("frame " + std::to_string(frame) + ": scene " + scene->getSceneName());
     });
-    if (firstSceneFactory())
+    LifecycleSignals lifecycleSignals;
+    const HostApplication application = hostApplication();  // a copy: the run keeps what it started with
+    Lifecycle lifecycle(application);
+    if (application.launch) {
+        if (application.hostEntry) application.hostEntry();
+        if (application.surfaceAttributes) application.surfaceAttributes();
+        if (!application.launch()) output.errorLine("the application's launch failed");
+    } else if (firstSceneFactory()) {
         firstSceneFactory()();
-    else
+    } else {
         runEmptyScene();
+    }
+    // After launch, so the renderer takes the view's frame size.
+    std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::create();
+    if (renderer)
+        director->setRenderer(renderer.get());
+    else
+        output.errorLine("no OpenGL ES context: running without drawing");
     int code = 0;
     if (!director->getRunningScene() && !director->getNextScene()) {
         output.errorLine("no first scene to run");
         code = 1;
     } else {
-        code = runFrames(options, script, &frame, output);
+        code = runFrames(options, script, &frame, output, lifecycle);
     }
+    if (director->getRenderer() == renderer.get()) director->setRenderer(nullptr);
+    renderer.reset();
     director->setSceneChangedCallback(nullptr);
     return code;
 }

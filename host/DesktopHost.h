@@ -12,6 +12,22 @@
 // changes one line "frame N: scene NAME" goes to standard output; --quiet
 // drops the informational log lines of the engine and the game (warnings
 // and errors still go to standard error).
+//
+// Start-up: the asset root and the writable folder are set, then the
+// application (setHostApplication) gets its host entry, surface attributes
+// and launch calls, which run the first scene; then the renderer is made
+// (without an OpenGL ES context the run goes on without drawing, said once
+// on standard error). --screenshot FRAME:FILE writes the frame drawn by
+// FRAME's mainLoop; a screenshot that cannot be written (no renderer, a
+// frame the run never reaches, a failed write) is reported and makes the
+// exit code 1.
+//
+// Pause and resume: SIGUSR1 (or requestEnterBackground) and SIGUSR2 (or
+// requestEnterForeground) reach the application's enter-background and
+// enter-foreground calls before the next frame; a request for the state
+// the host is already in is ignored, and of several requests between two
+// frames the last one counts. Without an application the director's frame
+// loop is stopped and started directly.
 
 #include <cstdint>
 #include <functional>
@@ -49,9 +65,28 @@ std::string defaultDataDir();
 // for build/holdline); empty when the program's path cannot be read.
 std::string defaultAssetRoot();
 
-// Replaces what the host runs as the first scene (the default runs an empty
-// scene with one layer). The factory must give the director a scene, e.g.
-// through Director::runWithScene. An empty function restores the default.
+// What the host drives of the game, in the order a phone's engine calls it.
+struct HostApplication {
+    std::function<void()> hostEntry;          // once, first
+    std::function<void()> surfaceAttributes;  // before the renderer exists
+    std::function<bool()> launch;             // runs the first scene
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+};
+
+// The application of the next runs. With an empty launch the host runs
+// the first-scene factory below instead (tests; the default).
+void setHostApplication(HostApplication application);
+
+// Ask for a pause / a resume before the next frame. Safe from any thread
+// and from a signal handler.
+void requestEnterBackground();
+void requestEnterForeground();
+
+// Replaces what the host runs as the first scene when no application is
+// set (the default runs an empty scene with one layer). The factory must
+// give the director a scene, e.g. through Director::runWithScene. An empty
+// function restores the default.
 void setFirstSceneFactory(std::function<void()> factory);
 
 // The whole program; returns the exit code. The stream form is for tests.

@@ -3,12 +3,13 @@
 //   holdline_pack --assets DIR --out DIR [--file NAME=SOURCE]...
 //
 // --file copies SOURCE to NAME inside the package (the build passes the
-// fonts this way). Any failure prints its reason and exits non-zero.
+// fonts this way). Placeholder single images come from *.images.txt lists. Any failure prints its reason and exits non-zero.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "tools/ImagePack.h"
 #include "tools/PackFiles.h"
 
 namespace {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     }
     if (options.assetsDir.empty() || options.outDir.empty()) return usage("--assets and --out are required");
     std::string error;
-    if (!packer::runPack(options, &error)) {
+    if (!packer::runPack(options, &error) || !packer::packImageLists(options.assetsDir, options.outDir, &error)) {
         std::fprintf(stderr, "holdline_pack: %s\n", error.c_str());
         return 1;
     }

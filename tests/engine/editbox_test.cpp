@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlas.h"
 #include "engine/Label.h"
+#include "support/StageRoot.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::EditBox;
@@ -40,15 +40,10 @@ class EditBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
-        root = engine::Node::create();
-        root->retain();
-        root->onEnter();
+        root = holdline_test::enterStageRoot();
     }
     void TearDown() override {
-        if (root->isRunning()) root->onExit();
-        root->cleanup();
-        root->release();
-        engine::PoolManager::getInstance()->drain();
+        holdline_test::leaveStageRoot(root);
         engine::Director::getInstance()->reset();
     }
     EditBox* makeBox() {
@@ -170,10 +165,9 @@ TEST_F(EditBoxTest, ACompletedTouchOnTheBoxOpensTheKeyboardUnlessTouchIsOff) {
 }
 
 TEST_F(EditBoxTest, ThePlaceholderShowsInItsColourUntilTextIsEntered) {
-    const fs::path dir = fs::temp_directory_path() / ("editbox_test_" + std::to_string(::getpid()));
+    const holdline_test::TempDir dir("editbox");
     fs::create_directories(dir / "fonts");
-    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "fonts/text.ttf",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "fonts/text.ttf");
     engine::FileUtils::getInstance()->setSearchPaths({dir.string()});
 
     EditBox* box = makeBox();
@@ -201,7 +195,6 @@ TEST_F(EditBoxTest, ThePlaceholderShowsInItsColourUntilTextIsEntered) {
     EXPECT_TRUE(placeholder->isVisible());
 
     engine::FontFace::purgeCache();
-    fs::remove_all(dir);
 }
 
 }  // namespace

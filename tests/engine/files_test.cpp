@@ -2,64 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using holdline_test::readFile;
+using holdline_test::writeFile;
 
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& m) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            lines.push_back({level, tag + ": " + m});
-        });
         files = FileUtils::getInstance();
         files->setSearchPaths({(tmp / "first").string(), (tmp / "second").string()});
         ASSERT_TRUE(files->setWritablePath((tmp / "data").string()));
     }
-    void TearDown() override {
-        engine::setLogSink(previousSink);
-        files->setSearchPaths({});
-        fs::remove_all(tmp);
-    }
-    size_t warningsFromFiles() {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        size_t n = 0;
-        for (const auto& line : lines)
-            if (line.first != engine::LogLevel::Info && line.second.rfind("files: ", 0) == 0) ++n;
-        return n;
-    }
+    void TearDown() override { files->setSearchPaths({}); }
+    size_t warningsFromFiles() const { return log.problems("files"); }
 
-    fs::path tmp;
+    holdline_test::TempDir tmp{"files"};
+    holdline_test::LogCapture log;
     FileUtils* files = nullptr;
-    engine::LogSink previousSink;
-    std::mutex linesMutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
 };
 
 TEST_F(Files, RootsAreSearchedInOrder) {

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -72,28 +72,20 @@ Bytes le16(std::initializer_list<uint16_t> values) {
 class Images : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "images-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
         engine::FileUtils::getInstance()->setSearchPaths({tmp.string()});
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& m) {
-            if (level == engine::LogLevel::Error && tag == "image") errors.push_back(m);
-        });
     }
     void TearDown() override {
-        engine::setLogSink(previousSink);
         engine::FileUtils::getInstance()->setSearchPaths({});
         Image::setPVRImagesHavePremultipliedAlpha(false);
-        fs::remove_all(tmp);
     }
     Bytes readBytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string bytes = holdline_test::readFile(p);
+        return Bytes(bytes.begin(), bytes.end());
     }
+    std::vector<std::string> errors() const { return log.messages(engine::LogLevel::Error, "image"); }
 
-    fs::path tmp;
-    engine::LogSink previousSink;
-    std::vector<std::string> errors;
+    holdline_test::TempDir tmp{"images"};
+    holdline_test::LogCapture log;
 };
 
 TEST_F(Images, PngRoundTripPremultipliesColoursByAlpha) {
@@ -141,7 +133,7 @@ TEST_F(Images, SavePngRefusesBadInputAndKeepsWhatWasThere) {
     EXPECT_TRUE(fs::is_directory(tmp / "taken.png"));
     EXPECT_FALSE(fs::exists(tmp / "taken.png.part"));
     EXPECT_FALSE(fs::exists(tmp / "a.png"));
-    EXPECT_GE(errors.size(), 4u);
+    EXPECT_GE(errors().size(), 4u);
 }
 
 struct PvrCase {
@@ -190,7 +182,7 @@ TEST_F(Images, PvrFormatsDecodeToTheRightPixels) {
             EXPECT_EQ(image.toRGBA8888(), c.rgba);
         }
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Images, PvrPremultipliedFlagFollowsTheSettingOrTheFile) {
@@ -241,12 +233,12 @@ TEST_F(Images, DamagedFilesFailWithALogLine) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        errors.clear();
+        log.clear();
         Image image;
         EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
         EXPECT_TRUE(image.isEmpty());
         EXPECT_TRUE(image.getData().empty());
-        EXPECT_FALSE(errors.empty());
+        EXPECT_FALSE(errors().empty());
     }
     Image image;
     EXPECT_FALSE(image.initWithImageData(nullptr, 0));

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlas.h"
@@ -17,6 +15,8 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Label;
@@ -56,19 +56,14 @@ protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::FontFace::purgeCache();
-        dir = fs::temp_directory_path() / ("label_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "fonts");
         fs::copy_file(std::string(kDejaVu) + "DejaVuSans.ttf", dir / "fonts/text.ttf");
         fs::copy_file(std::string(kDejaVu) + "DejaVuSansMono.ttf", dir / "fonts/mono.ttf");
         engine::FileUtils::getInstance()->setSearchPaths({dir.string()});
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
         engine::FontFace::purgeCache();
         engine::Director::getInstance()->reset();
-        fs::remove_all(dir);
     }
 
     // Width of one character of the monospaced font at size 20.
@@ -83,7 +78,7 @@ protected:
         return engine::encodeUtf8(cps);
     }
 
-    fs::path dir;
+    holdline_test::TempDir dir{"label"};
 };
 
 TEST_F(LabelTest, WrapsAtTheWidthAtSpacesAndInsideWordsTooWideForALine) {
@@ -219,10 +214,7 @@ TEST_F(LabelTest, MalformedTextAndMissingGlyphsAreSkipped) {
 }
 
 TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneWarningPerFile) {
-    std::vector<std::string> warnings;
-    engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string& message) {
-        if (level != engine::LogLevel::Info) warnings.push_back(message);
-    });
+    holdline_test::LogCapture log;
     Label* a = Label::createWithTTF("hello", "fonts/gone.ttf", 20);
     Label* b = Label::createWithTTF("again", "fonts/gone.ttf", 30, Size(100.f, 50.f));
     ASSERT_NE(a, nullptr);
@@ -233,19 +225,15 @@ TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneWarningPerFile) {
         EXPECT_FALSE(l->hasFont());
         EXPECT_FALSE(l->getString().empty());  // the text is kept for a later font
     }
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("fonts/gone.ttf"), std::string::npos);
+    ASSERT_EQ(log.problems(), 1u);
+    EXPECT_TRUE(log.said("fonts/gone.ttf"));
 
     // A file that is there but is no font is refused the same way.
-    {
-        std::FILE* f = std::fopen((dir / "fonts/broken.ttf").c_str(), "wb");
-        std::fputs("not a font", f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(dir.write("fonts/broken.ttf", "not a font"));
     Label* broken = Label::createWithTTF("x", "fonts/broken.ttf", 20);
     Label::createWithTTF("y", "fonts/broken.ttf", 20);
     EXPECT_EQ(broken->getContentSize(), Size::ZERO);
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(log.problems(), 2u);
 
     // Switching to a real font brings the text back; nothing is drawn before.
     RecordingRenderer renderer;

@@ -2,64 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string&) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            if (level != engine::LogLevel::Info) warnings.push_back(tag);
-        });
         ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(tmp.string()));
         UserDefault::destroyInstance();
         file = tmp / UserDefault::fileName();
     }
-    void TearDown() override {
-        UserDefault::destroyInstance();
-        engine::setLogSink(previousSink);
-        fs::remove_all(tmp);
-    }
+    void TearDown() override { UserDefault::destroyInstance(); }
     UserDefault* reloaded() {
         UserDefault::destroyInstance();
         return UserDefault::getInstance();
     }
-    size_t warningCount() {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        return warnings.size();
-    }
+    size_t warningCount() const { return log.problems(); }
     std::vector<std::string> folderEntries() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(tmp)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path tmp, file;
-    engine::LogSink previousSink;
-    std::mutex linesMutex;
-    std::vector<std::string> warnings;
+    holdline_test::TempDir tmp{"settings"};
+    holdline_test::LogCapture log;
+    fs::path file;
 };
 
 TEST_F(Settings, MissingFileGivesDefaults) {
@@ -115,7 +94,7 @@ TEST_F(Settings, GarbageFileReadsAsDefaultsAndIsReplacedOnTheNextSet) {
     };
     for (const std::string& text : garbage) {
         SCOPED_TRACE(text);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_TRUE(holdline_test::writeFile(file, text));
         UserDefault* settings = reloaded();
         EXPECT_FALSE(settings->getBoolForKey("AllowPrivacyPolicy"));
         ASSERT_TRUE(settings->setIntegerForKey("after", 3));
@@ -124,7 +103,7 @@ TEST_F(Settings, GarbageFileReadsAsDefaultsAndIsReplacedOnTheNextSet) {
 }
 
 TEST_F(Settings, DamagedLinesAreSkippedAndTheRestKept) {
-    std::ofstream(file, std::ios::binary) << "holdline-settings 1\nkeep=1\nbroken\\q=2\nno separator\ntail=\\\n";
+    ASSERT_TRUE(holdline_test::writeFile(file, "holdline-settings 1\nkeep=1\nbroken\\q=2\nno separator\ntail=\\\n"));
     size_t before = warningCount();
     UserDefault* settings = reloaded();
     EXPECT_EQ(settings->getIntegerForKey("keep"), 1);
@@ -152,13 +131,13 @@ TEST_F(Settings, StoredTextOfAnotherTypeGivesTheDefault) {
 TEST_F(Settings, EverySetReplacesTheFileAtomically) {
     UserDefault* settings = UserDefault::getInstance();
     ASSERT_TRUE(settings->setBoolForKey("AllowPrivacyPolicy", true));
-    const std::string before = readFile(file);
+    const std::string before = holdline_test::readFile(file);
     // A second name for the current file: a replace by rename keeps it whole.
     fs::create_hard_link(file, tmp / "held");
 
     ASSERT_TRUE(settings->setIntegerForKey("volume", 4));
-    EXPECT_EQ(readFile(tmp / "held"), before);
-    EXPECT_NE(readFile(file), before);
+    EXPECT_EQ(holdline_test::readFile(tmp / "held"), before);
+    EXPECT_NE(holdline_test::readFile(file), before);
     fs::remove(tmp / "held");
     EXPECT_EQ(folderEntries(), std::vector<std::string>{UserDefault::fileName()}) << "no temporary file left";
 }

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -52,15 +52,7 @@ struct Expected {
 class Frames : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "frames-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
         engine::FileUtils::getInstance()->setSearchPaths({tmp.string()});
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& m) {
-            if (tag != "frames") return;
-            if (level == engine::LogLevel::Warning) warnings.push_back(m);
-            if (level == engine::LogLevel::Error) errors.push_back(m);
-        });
         engine::Director::getInstance()->reset();
         cache = SpriteFrameCache::getInstance();
         std::vector<uint8_t> pixels(32 * 32 * 4, 200);
@@ -71,11 +63,11 @@ protected:
         SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::Director::getInstance()->reset();
-        engine::setLogSink(previousSink);
         engine::FileUtils::getInstance()->setSearchPaths({});
-        fs::remove_all(tmp);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(tmp / name) << text; }
+    void write(const std::string& name, const std::string& text) { ASSERT_TRUE(tmp.write(name, text)); }
+    std::vector<std::string> warnings() const { return log.messages(engine::LogLevel::Warning, "frames"); }
+    std::vector<std::string> errors() const { return log.messages(engine::LogLevel::Error, "frames"); }
     void expectFrames(const std::vector<Expected>& expected) {
         for (const Expected& e : expected) {
             SCOPED_TRACE(e.name);
@@ -95,9 +87,8 @@ protected:
         }
     }
 
-    fs::path tmp;
-    engine::LogSink previousSink;
-    std::vector<std::string> warnings, errors;
+    holdline_test::TempDir tmp{"frames"};
+    holdline_test::LogCapture log;
     SpriteFrameCache* cache = nullptr;
 };
 
@@ -119,7 +110,7 @@ TEST_F(Frames, Format2GivesExactFramesWithTheTextureBesideTheList) {
     EXPECT_EQ(texture, engine::TextureCache::getInstance()->getTextureForKey("UI/atlas.png"));
     EXPECT_EQ(cache->findSpriteFrame("turned.png")->getTexture(), texture);
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("UI/atlas.plist"));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(Frames, Format3GivesExactFramesAndAliases) {
@@ -172,7 +163,7 @@ TEST_F(Frames, AFrameWithAMissingOrBadKeyIsSkippedAndTheRestKept) {
     for (const char* name : {"no_offset.png", "bad_rect.png", "not_a_dict.png"}) {
         EXPECT_EQ(cache->findSpriteFrame(name), nullptr) << name;
         bool named = false;
-        for (const std::string& w : warnings) named = named || w.find(name) != std::string::npos;
+        for (const std::string& w : warnings()) named = named || w.find(name) != std::string::npos;
         EXPECT_TRUE(named) << name;
     }
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
@@ -188,10 +179,10 @@ TEST_F(Frames, ListsThatCannotBeUsedFailWithAnError) {
     for (const char* list : {"UI/format7.plist", "UI/notex.plist", "UI/broken.plist", "UI/noframes.plist",
                              "UI/absent.plist"}) {
         SCOPED_TRACE(list);
-        errors.clear();
+        log.clear();
         EXPECT_FALSE(cache->addSpriteFramesWithFile(list));
         EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(list));
-        EXPECT_FALSE(errors.empty());
+        EXPECT_FALSE(errors().empty());
     }
     EXPECT_EQ(cache->findSpriteFrame("f.png"), nullptr);
 }
@@ -250,9 +241,9 @@ TEST_F(Frames, MissingNamesGetOneSharedPlaceholderTextureAndOneWarningEach) {
     EXPECT_TRUE(b->isPlaceholder());
     EXPECT_EQ(a->getName(), "missing_a.png");
     EXPECT_EQ(a->getTexture(), b->getTexture());
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("missing_a.png"), std::string::npos);
-    EXPECT_NE(warnings[1].find("missing_b.png"), std::string::npos);
+    ASSERT_EQ(warnings().size(), 2u);
+    EXPECT_NE(warnings()[0].find("missing_a.png"), std::string::npos);
+    EXPECT_NE(warnings()[1].find("missing_b.png"), std::string::npos);
 
     Texture2D* t = a->getTexture();
     ASSERT_NE(t, nullptr);
@@ -271,8 +262,8 @@ TEST_F(Frames, MissingNamesGetOneSharedPlaceholderTextureAndOneWarningEach) {
     EXPECT_TRUE(magenta && black);
     // Asking whether a frame exists makes no placeholder and says nothing.
     EXPECT_EQ(cache->findSpriteFrame("missing_c.png"), nullptr);
-    EXPECT_EQ(warnings.size(), 2u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(warnings().size(), 2u);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Frames, SpritesFindFramesByNameThroughTheCache) {
@@ -293,9 +284,9 @@ TEST_F(Frames, SpritesFindFramesByNameThroughTheCache) {
 TEST_F(Frames, StrictModeMakesAMissingNameAnError) {
     cache->setStrict(true);
     EXPECT_EQ(cache->getSpriteFrameByName("missing.png"), nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("missing.png"), std::string::npos);
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("missing.png"), std::string::npos);
+    EXPECT_TRUE(warnings().empty());
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,13 +30,7 @@ using Bytes = std::vector<uint8_t>;
 class Textures : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "textures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
         engine::FileUtils::getInstance()->setSearchPaths({tmp.string()});
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string&) {
-            if (level == engine::LogLevel::Error) errorTags.insert(tag);
-        });
         engine::Director::getInstance()->reset();
         cache = TextureCache::getInstance();
     }
@@ -44,9 +38,7 @@ protected:
         TextureCache::destroyInstance();
         engine::Director::getInstance()->reset();
         Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
-        engine::setLogSink(previousSink);
         engine::FileUtils::getInstance()->setSearchPaths({});
-        fs::remove_all(tmp);
     }
     // A w x h PNG filled with one colour.
     void writePng(const std::string& name, int w, int h, std::initializer_list<uint8_t> rgba = {10, 20, 30, 255}) {
@@ -58,9 +50,8 @@ protected:
     // Textures handed out this frame leave the release pool at its end.
     void endFrame() { engine::PoolManager::getInstance()->drain(); }
 
-    fs::path tmp;
-    engine::LogSink previousSink;
-    std::set<std::string> errorTags;
+    holdline_test::TempDir tmp{"textures"};
+    holdline_test::LogCapture log;
     TextureCache* cache = nullptr;
 };
 
@@ -78,13 +69,13 @@ TEST_F(Textures, AddImageLoadsOnceAndFindsByNameOrPath) {
 }
 
 TEST_F(Textures, MissingOrBadImagesGiveNullAndALogLine) {
-    std::ofstream(tmp / "junk.png", std::ios::binary) << "not a picture at all";
+    ASSERT_TRUE(tmp.write("junk.png", "not a picture at all"));
     EXPECT_EQ(cache->addImage("none.png"), nullptr);
     EXPECT_EQ(cache->addImage("junk.png"), nullptr);
     EXPECT_EQ(cache->addImage("../escape.png"), nullptr);
     EXPECT_EQ(cache->addImage(""), nullptr);
     EXPECT_EQ(cache->getTextureCount(), 0u);
-    EXPECT_TRUE(errorTags.count("textures"));
+    EXPECT_FALSE(log.messages(engine::LogLevel::Error, "textures").empty());
 }
 
 TEST_F(Textures, DefaultFormatRgba4444KeepsSixteenLevelsAChannel) {
@@ -122,8 +113,9 @@ TEST_F(Textures, PvrAndRgbPicturesKeepTheirStoredFormat) {
     Bytes packed(packedSize);
     ASSERT_EQ(compress2(packed.data(), &packedSize, pvr.data(), uLong(pvr.size()), 9), Z_OK);
     Bytes file = {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, uint8_t(pvr.size())};
-    file.insert(file.end(), packed.begin(), packed.begin() + long(packedSize));
-    std::ofstream(tmp / "p.pvr.ccz", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+    packed.resize(packedSize);
+    file.insert(file.end(), packed.begin(), packed.end());
+    ASSERT_TRUE(tmp.write("p.pvr.ccz", file));
     const Bytes rgb = {1, 2, 3};
     ASSERT_TRUE(Image::savePNG((tmp / "rgb.png").string(), rgb.data(), 1, 1, false, nullptr));
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);

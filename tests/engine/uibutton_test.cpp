@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -16,8 +13,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UIButton.h"
+#include "support/StageRoot.h"
+#include "support/TempDir.h"
 
-namespace fs = std::filesystem;
 using engine::Vec2;
 using engine::ui::Button;
 using Type = Button::TouchEventType;
@@ -28,27 +26,17 @@ class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
-        dir = fs::temp_directory_path() / ("button_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         writePng("normal.png", 100, 40);
         writePng("pressed.png", 100, 40);
         writePng("disabled.png", 100, 40);
         engine::FileUtils::getInstance()->setSearchPaths({dir.string()});
         dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        root = engine::Node::create();
-        root->retain();
-        root->onEnter();
+        root = holdline_test::enterStageRoot();
     }
     void TearDown() override {
-        if (root->isRunning()) root->onExit();
-        root->cleanup();
-        root->release();
-        engine::PoolManager::getInstance()->drain();
+        holdline_test::leaveStageRoot(root);
         engine::Director::getInstance()->reset();
         engine::TextureCache::getInstance()->removeAllTextures();
-        fs::remove_all(dir);
     }
     void writePng(const std::string& name, int w, int h) {
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 200);
@@ -64,7 +52,7 @@ protected:
         return b;
     }
 
-    fs::path dir;
+    holdline_test::TempDir dir{"button"};
     engine::EventDispatcher* dispatcher = nullptr;
     engine::Node* root = nullptr;
     std::vector<Type> events;

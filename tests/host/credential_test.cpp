@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,6 +12,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "host/CredentialStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,32 +31,22 @@ unsigned modeOf(const fs::path& path) {
 class Credentials : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "credentials-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& m) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            lines.push_back(tag + ": " + m);
-        });
         ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string()));
         store = tmp / "data/private/credentials";
         previousUmask = umask(0);  // the store must set its modes itself
     }
-    void TearDown() override {
-        umask(previousUmask);
-        engine::setLogSink(previousSink);
-        fs::remove_all(tmp);
-    }
-    std::vector<std::string> logLines() {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        return lines;
+    void TearDown() override { umask(previousUmask); }
+    // Every line logged, info lines too, as "tag: message".
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> texts;
+        for (const auto& line : log.all()) texts.push_back(line.tag + ": " + line.message);
+        return texts;
     }
 
-    fs::path tmp, store;
+    holdline_test::TempDir tmp{"credentials"};
+    holdline_test::LogCapture log;
+    fs::path store;
     mode_t previousUmask = 0;
-    engine::LogSink previousSink;
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
 };
 
 TEST_F(Credentials, SecretRoundTripsInAPrivateFile) {
@@ -119,7 +108,7 @@ TEST_F(Credentials, LooseModesOnDiskAreTightened) {
     fs::create_directories(store);
     chmod((tmp / "data/private").c_str(), 0755);
     chmod(store.c_str(), 0777);
-    std::ofstream(store / "old") << "legacy";
+    ASSERT_TRUE(holdline_test::writeFile(store / "old", "legacy"));
     chmod((store / "old").c_str(), 0644);
 
     EXPECT_EQ(CredentialStore::get("old"), "legacy");
@@ -129,14 +118,13 @@ TEST_F(Credentials, LooseModesOnDiskAreTightened) {
 }
 
 TEST_F(Credentials, SymlinksAreNotFollowed) {
-    std::ofstream(tmp / "outside") << "not a secret";
+    ASSERT_TRUE(tmp.write("outside", "not a secret"));
     fs::create_directories(store);
     fs::create_symlink(tmp / "outside", store / "linked");
 
     EXPECT_FALSE(CredentialStore::get("linked").has_value());
     ASSERT_TRUE(CredentialStore::set("linked", kSecret));
-    std::ifstream in(tmp / "outside");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a secret");
+    EXPECT_EQ(tmp.read("outside"), "not a secret");
     EXPECT_EQ(CredentialStore::get("linked"), kSecret);
 
     // The private folder itself replaced by a link elsewhere: nothing is written there.
@@ -159,7 +147,7 @@ TEST_F(Credentials, SecretTextNeverReachesTheLog) {
     CredentialStore::get("folder");
     CredentialStore::set("folder", kSecret);
     fs::remove_all(tmp / "data/private");
-    std::ofstream(tmp / "data/private") << "blocks the folder";
+    ASSERT_TRUE(tmp.write("data/private", "blocks the folder"));
     CredentialStore::set("userdata_password", kSecret);
 
     const std::vector<std::string> said = logLines();
@@ -168,7 +156,7 @@ TEST_F(Credentials, SecretTextNeverReachesTheLog) {
 }
 
 TEST_F(Credentials, BlockedPrivateFolderFailsCleanly) {
-    std::ofstream(tmp / "data/private") << "a file where the folder belongs";
+    ASSERT_TRUE(tmp.write("data/private", "a file where the folder belongs"));
     EXPECT_FALSE(CredentialStore::set("userdata_password", kSecret));
     EXPECT_FALSE(CredentialStore::get("userdata_password").has_value());
     EXPECT_FALSE(CredentialStore::erase("userdata_password"));

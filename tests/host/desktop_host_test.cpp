@@ -6,19 +6,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
+#include "app/AppDelegate.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "host/DesktopHost.h"
 
 namespace {
@@ -37,6 +45,8 @@ protected:
     }
     void TearDown() override {
         host::setFirstSceneFactory(nullptr);
+        host::setHostApplication({});
+        engine::UserDefault::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::RealTime);
         fs::remove_all(tmp);
@@ -210,15 +220,109 @@ TEST_F(DesktopHost, QuietDropsInformationalLogLines) {
     EXPECT_NE(err.str().find("careful"), std::string::npos) << err.str();
 }
 
-TEST_F(DesktopHost, ScreenshotIsAnnouncedAsUnavailableAndTheRunGoesOn) {
-    EXPECT_EQ(run({"--frames", "3", "--screenshot", "2:shot.png"}), 0);
-    EXPECT_NE(err.str().find("--screenshot needs the renderer"), std::string::npos) << err.str();
-    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 3u);
+TEST_F(DesktopHost, ScreenshotIsWrittenAfterItsFrameOrTheRunSaysWhyNot) {
+    const std::string shot = (tmp / "shots/two.png").string();
+    fs::create_directories(tmp / "shots");
+    int code = run({"--frames", "3", "--screenshot", "2:" + shot});
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 3u) << "the run goes on either way";
+    if (err.str().find("running without drawing") != std::string::npos) {
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(err.str().find("screenshot of frame 2 not written"), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(shot));
+    } else {
+        EXPECT_EQ(code, 0) << err.str();
+        std::ifstream file(shot, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), {});
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            << "a readable PNG";
+        EXPECT_EQ(image.getWidth(), 640);
+        EXPECT_EQ(image.getHeight(), 1136);
+    }
+    // A frame the run never reaches is no silent success.
+    EXPECT_EQ(run({"--frames", "3", "--screenshot", "9:" + (tmp / "shots/nine.png").string()}), 1);
+    EXPECT_NE(err.str().find("screenshot of frame 9 not written"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("the run ended after frame 3"), std::string::npos) << err.str();
 }
 
 TEST_F(DesktopHost, HelpPrintsUsage) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.str().find("--frames N"), std::string::npos);
+}
+
+TEST_F(DesktopHost, TheApplicationStartsInOrderAndPausesAndResumesBetweenFrames) {
+    std::vector<std::string> calls;
+    auto at = [](const char* what) {
+        return std::string(what) + " " + std::to_string(engine::Director::getInstance()->getTotalFrames());
+    };
+    host::HostApplication app;
+    app.hostEntry = [&] { calls.push_back("entry"); };
+    app.surfaceAttributes = [&] { calls.push_back("surface"); };
+    app.launch = [&] {
+        calls.push_back("launch");
+        host::requestEnterForeground();  // already in the foreground: ignored
+        auto* scene = engine::Scene::create();
+        auto* layer = engine::Layer::create();
+        scene->addChild(layer);
+        // In frame 3 the game is sent to the background by a signal.
+        layer->runAction(engine::Sequence::create(engine::DelayTime::create(2.5f / 60.f),
+                                                  engine::CallFunc::create([] { raise(SIGUSR1); })));
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    };
+    app.enterBackground = [&] {
+        calls.push_back(at("background"));
+        engine::Director::getInstance()->stopAnimation();
+        host::requestEnterBackground();  // again: ignored
+        host::requestEnterForeground();  // the player comes straight back
+    };
+    app.enterForeground = [&] {
+        calls.push_back(at("foreground"));
+        engine::Director::getInstance()->startAnimation();
+    };
+    host::setHostApplication(app);
+    EXPECT_EQ(run({"--frames", "8"}), 0) << err.str();
+    // Frame 3 raised the signal; the pause came before the next frame, and
+    // the resume one frame later (a stopped loop counts no frames).
+    EXPECT_EQ(calls, (std::vector<std::string>{"entry", "surface", "launch", "background 3", "foreground 3"}));
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_NE(out.str().find("host: enter background"), std::string::npos) << out.str();
+}
+
+TEST_F(DesktopHost, WithoutAnApplicationPauseStopsTheFrameLoop) {
+    host::setFirstSceneFactory([] {
+        auto* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create());
+        engine::Director::getInstance()->runWithScene(scene);
+        host::requestEnterBackground();
+    });
+    EXPECT_EQ(run({"--frames", "3"}), 0) << err.str();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+}
+
+// The game's own start, as scripts/run shows it: two runs on one data folder.
+TEST_F(DesktopHost, TheRealStartAsksOnceThenWaitsOnLaterRuns) {
+    const std::pair<const char*, int> images[] = {
+        {"loading_privacy.png", 300}, {"loading_kuang.png", 38}, {"loading_gou.png", 30}, {"loading_start.png", 360}};
+    for (const auto& image : images) {
+        std::vector<uint8_t> rgba(size_t(image.second) * 30 * 4, 255);
+        ASSERT_TRUE(engine::Image::savePNG((tmp / "assets" / image.first).string(), rgba.data(), image.second, 30));
+    }
+    host::setHostApplication(desktopHostApplication());
+    std::string script = writeScript("30 down 320 700\n32 up 320 700\n");
+
+    ASSERT_EQ(run({"--frames", "90", "--script", script}), 0) << err.str();
+    EXPECT_EQ(out.str().find("frame 1: scene HealthTipScene\n"), out.str().find("frame ")) << out.str();
+    EXPECT_NE(out.str().find("frame 60: scene LoginScene\n"), std::string::npos) << "tap in 30, 0.5 s fade\n"
+                                                                                  << out.str();
+    std::ifstream settings(tmp / "data/deeper/UserDefault.txt");
+    std::string stored((std::istreambuf_iterator<char>(settings)), {});
+    EXPECT_NE(stored.find("AllowPrivacyPolicy=true"), std::string::npos) << stored;
+
+    ASSERT_EQ(run({"--frames", "120"}), 0) << err.str();
+    EXPECT_EQ(out.str().find("frame 1: scene HealthTipScene\n"), out.str().find("frame ")) << out.str();
+    EXPECT_NE(out.str().find("frame 103: scene LoginScene\n"), std::string::npos) << "1.2 s, then 0.5 s\n"
+                                                                                   << out.str();
 }
 
 }  // namespace

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/TouchScript.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -89,9 +86,7 @@ TEST(TouchScript, BadLineIsReportedWithItsNumber) {
 }
 
 TEST(TouchScript, FileErrorsNameTheFile) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "script-XXXXXX").string();
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    std::filesystem::path dir = pattern;
+    const holdline_test::TempDir dir("script");
     std::vector<ScriptTouch> events;
     std::string error;
 
@@ -100,14 +95,13 @@ TEST(TouchScript, FileErrorsNameTheFile) {
     EXPECT_FALSE(host::loadTouchScript(dir.string(), &events, &error)) << "a folder is not a script";
 
     std::string path = (dir / "bad.txt").string();
-    std::ofstream(path) << "1 down 1 2\n1 up 1 2\nbroken\n";
+    ASSERT_TRUE(holdline_test::writeFile(path, "1 down 1 2\n1 up 1 2\nbroken\n"));
     EXPECT_FALSE(host::loadTouchScript(path, &events, &error));
     EXPECT_EQ(error, path + ": line 3: expected FRAME down|move|up X Y [FINGER], found 1 fields");
 
-    std::ofstream(path) << "1 down 1 2\n1 up 1 2\n";
+    ASSERT_TRUE(holdline_test::writeFile(path, "1 down 1 2\n1 up 1 2\n"));
     EXPECT_TRUE(host::loadTouchScript(path, &events, &error)) << error;
     EXPECT_EQ(events.size(), 2u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WholeNumber, AcceptsOnlyPlainDecimalsInRange) {

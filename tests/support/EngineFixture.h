@@ -4,7 +4,8 @@
 // stepped mode. step() runs frames of the main loop.
 //
 // RecordingRenderer keeps what nodes hand to a renderer, so tests can read
-// what would have been drawn.
+// what would have been drawn. LogCapture (support/LogCapture.h) collects
+// what is logged.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "support/LogCapture.h"
 
 namespace holdline_test {
 
@@ -31,28 +33,6 @@ protected:
     static void step(int frames, float dt = 1.f / 60.f) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
     }
-};
-
-// Collects warnings and errors while it lives (info lines pass through).
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& msg) {
-            if (level != engine::LogLevel::Info) lines.push_back(tag + ": " + msg);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    bool said(const std::string& part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink _previous;
 };
 
 class RecordingRenderer : public engine::Renderer {

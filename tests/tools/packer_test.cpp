@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/TempDir.h"
 #include "tools/AtlasPack.h"
 #include "tools/PackFiles.h"
 
@@ -24,32 +21,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using holdline_test::readFile;
+using holdline_test::writeFile;
 
 class PackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::destroyInstance();
-        dir = fs::temp_directory_path() / ("packer_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();
         engine::Director::getInstance()->reset();
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    holdline_test::TempDir dir{"packer"};
 };
 
 TEST_F(PackerTest, AListBecomesAPngAndPlistWithTheListedFrames) {

@@ -1,0 +1,10 @@
+#include "app/SdkCenter.h"
+
+#include "app/JniBridge.h"
+
+SdkCenter* SdkCenter::getInstance() {
+    static SdkCenter center;
+    return &center;
+}
+
+void SdkCenter::jumpToPrivacy() { jumpToPrivacyJNI(); }

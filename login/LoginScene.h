@@ -1,0 +1,28 @@
+#pragma once
+// The login scene. For now only its frame: a scene holding an empty login
+// layer, which records itself in last_login_scene while it runs and keeps
+// the automatic-login flag it was made with.
+
+#include "engine/Layer.h"
+
+class LoginScene : public engine::Layer {
+public:
+    // A new scene holding a new login layer whose flag is autoLogin.
+    static engine::Scene* createScene(bool autoLogin);
+    static LoginScene* create();
+
+    bool init() override;
+    void onExit() override;
+
+    bool isAutoLogin() const { return _auto_login; }
+
+    // The live login scene, null while none runs.
+    static LoginScene* last_login_scene;
+
+protected:
+    LoginScene() = default;
+    ~LoginScene() override;
+
+private:
+    bool _auto_login = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// What the profile's parts share: the names of their files and the reading
+// of records cut into fields.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace profile_text {
+
+inline constexpr const char* kTag = "profile";
+
+namespace file {
+inline constexpr const char* kGold = "userdata_gold";
+inline constexpr const char* kAction = "userdata_action";
+inline constexpr const char* kActionCheckTime = "userdata_action_last_checkTime";
+inline constexpr const char* kRole = "userdata_role";
+inline constexpr const char* kWeapon = "userdata_weapon";
+inline constexpr const char* kCheckedWeapons = "userdata_checkedWeapons";
+inline constexpr const char* kMainTask = "userdata_maintask";
+inline constexpr const char* kDailyTask = "userdata_dailytask";
+inline constexpr const char* kEventTask = "userdata_eventtask";
+inline constexpr const char* kItem = "userdata_item";
+inline constexpr const char* kEnemy = "userdata_enemy";
+inline constexpr const char* kWeaponForKill = "userdata_weaponforkill";
+inline constexpr const char* kChapterLevel = "userdata_chapterlevel";
+inline constexpr const char* kFarmData = "userdata_farmdata";
+inline constexpr const char* kGameData = "userdata_gamedata";
+inline constexpr const char* kGuideData = "userdata_guidedata";
+inline constexpr const char* kTipData = "userdata_tipdata";
+inline constexpr const char* kAccount = "userdata_account";
+inline constexpr const char* kQuickAccount = "userdata_qaccount";
+// The credential-store name of the password, and the coded file that held
+// it in older profiles.
+inline constexpr const char* kPassword = "userdata_password";
+}  // namespace file
+
+// Pieces of text cut at flag, empty pieces dropped.
+std::vector<std::string> cut(const std::string& text, char flag);
+
+// The fields of one record. A field the record lacks reads as 0.
+class Fields {
+public:
+    Fields(const std::string& record, char flag) : _pieces(cut(record, flag)) {}
+    size_t size() const { return _pieces.size(); }
+    const std::string& text(size_t i) const;
+    int integer(size_t i) const;
+    int64_t integer64(size_t i) const;
+    bool flag(size_t i) const { return integer(i) != 0; }
+
+private:
+    std::vector<std::string> _pieces;
+};
+
+// The record an index names for id, or null when the index does not hold
+// the id (or names a position outside the list).
+template <class Record>
+Record* recordOf(std::vector<Record>& list, const std::map<int, int>& index, int id) {
+    const auto found = index.find(id);
+    if (found == index.end() || found->second < 0 || static_cast<size_t>(found->second) >= list.size())
+        return nullptr;
+    return &list[static_cast<size_t>(found->second)];
+}
+
+// Logged once per parse that skipped records: the part and how many.
+void reportSkipped(const char* part, size_t skipped);
+
+}  // namespace profile_text

@@ -1,0 +1,261 @@
+#pragma once
+// The player profile: one object for the whole process, reached through
+// getInstance(). It exists from static initialisation on, every member zero
+// or empty, and reads nothing until the profile load fills it. Pages, battle
+// panels and the login scene read and change its members directly.
+//
+// Beside it lives the resume hook: what the application runs each time it
+// comes back to the foreground. It does nothing unless a battle armed it
+// (a closure that pauses that battle); leaving the battle clears it again.
+//
+// Saving: each part is one coded data file of the writable directory (with
+// its ".backup" twin), rewritten whole by the rule that changed it; nothing
+// is saved at exit. A list part is ";"-separated records of ":"-separated
+// fields. The account password is not a profile file: it lives in the
+// host's credential store.
+//
+// Indexes map a record id to its position in its list. Reading through an
+// index yields the first record for an id it does not hold, but no lookup
+// ever enters an id, and a change by id never lands on another record.
+//
+// Main thread only; nothing here is locked.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "profile/ProfileRecords.h"
+
+// The resume hook's idle value.
+void userDoNothing();
+
+class UserInfo {
+public:
+    static UserInfo* getInstance();
+
+    // The process uses the one instance; other objects (a second profile
+    // loaded from the same files to compare with) start as it does.
+    UserInfo() = default;
+    UserInfo(const UserInfo&) = delete;
+    UserInfo& operator=(const UserInfo&) = delete;
+
+    static void clearGameResumeCallBack();
+    // An empty callable is refused with a warning and clears the hook.
+    static void setGameResumeCallBack(std::function<void()> callback);
+    // Runs the hook once; the hook stays as it is.
+    static void doResumeCall();
+
+    // --- list parts: text, writer, parser, reader -------------------------
+    // Writers return true when the file and its twin hold the text.
+    std::string getRoleString();
+    bool writeRole();
+    void analysisRole(std::string text);
+    void readRole();
+
+    // Families 100 to 999 only, in family order.
+    std::string getWeaponString();
+    bool writeWeapon();
+    void analysisWeapon(std::string text);
+    // Fills the seen marks and the weapon families.
+    void readWeapon();
+
+    std::string getCheckWeaponString();
+    bool writeCheckWeapon();
+    void analysisCheckWeapon(std::string text);
+
+    std::string getMainTaskString();
+    bool writeMainTask();
+    void analysisMainTask(std::string text);
+    void readMainTask();
+
+    // Starts with the day number (wall-clock seconds / 86400).
+    std::string getDailyTaskString();
+    bool writeDailyTask();
+    void analysisDailyTask(std::string text);
+    void readDailyTask();
+
+    std::string getEventTaskString();
+    bool writeEventTask();
+    void analysisEventTask(std::string text);
+    void readEventTask();
+
+    std::string getItemString();
+    bool writeItem();
+    void analysisItem(std::string text);
+    void readItem();
+
+    // Also adds kills x the enemy's point value to _total_kills (callers
+    // set it to 0 first when they want the sum).
+    std::string getEnemyString();
+    bool writeEnemy();
+    void analysisEnemy(std::string text);
+    void readEnemy();
+
+    std::string getWeaponForKillString();
+    bool writeWeaponForKill();
+    void analysisWeaponForKill(std::string text);
+    void readWeaponForKill();
+
+    std::string getChapterLevelString();
+    bool writeChapterLevel();
+    // Records of exactly seven fields update the level they name.
+    void analysisChapterLevel(std::string text);
+
+    // --- insertion rules --------------------------------------------------
+    void pushNewRole(RoleData role);
+    void pushItemData(ItemData item);
+    void pushNewLevel(LevelData level);
+    void pushNewEnemy(EnemyInfoData enemy);
+    void pushNewWeaponForKill(WeaponForKill record);
+    void pushMainTaskData(TaskData task);
+    void pushDailyTaskData(TaskData task);
+    void pushNewEvent(EventData event);
+    void pushNewMail(MailData mail);
+
+    // --- what the readers need of the weapon and level rules --------------
+    // Gives the player a weapon row; a row of lower level never replaces a
+    // higher one of its family. Saves nothing.
+    void pushNewWeapon(int weaponId);
+    // Current weapon ids of the owned families 100 to 999, in family order.
+    std::vector<int> getVisibleWeapons();
+    // Overwrites the record of a level id; an id without a record changes
+    // nothing. Saves nothing.
+    void updataChapterLevel(int levelId, bool star1, bool star2, bool star3, bool unlocked, int clears, bool flag);
+
+    // --- single-value parts -----------------------------------------------
+    bool writeGold(int n);
+    void readGold();
+    bool writeAction(int n);
+    // Stamina, its maximum and the time of its last regeneration step.
+    void readAction();
+    // Stamina of 11 or less becomes 12, saved and shown.
+    void actionProtect();
+
+    // "time:games:wins"
+    bool writeGameData();
+    void analysisGameData(std::string text);
+    // Without a saved part: now, 0, 0, saved at once.
+    void readGameData();
+
+    // "time;value"; read, but no rule writes it.
+    std::string getFarmDataString();
+    bool writeFarmData();
+    void analysisFarmData(std::string text);
+    void readFarmData();
+
+    // --- positional parts: ";" then the value of key 0, 1, 2 ... ----------
+    // Building the text enters every missing key up to the largest with 0.
+    std::string getGuideString();
+    bool writeGuideData();
+    // The guide defaults, then key i takes piece i.
+    void analysisGuideData(std::string text);
+    void readGuideData();
+
+    std::string getTipString();
+    bool writeTipData();
+    // Red-point keys 0 to 10 become 0; the saved part is never read back.
+    void readTipData();
+    // Sets one red-point counter and saves the red-point part.
+    void updataTipData(int key, int value);
+
+    // --- account parts ----------------------------------------------------
+    // Account and guest account as coded files, the password in the
+    // credential store. True when all three were stored.
+    bool saveLoginInfo();
+    // A part that cannot be read gives an empty text. Moves a password kept
+    // in an older coded file into the credential store.
+    void readAccountData();
+
+    // --- members (the order is part of the contract) ----------------------
+    int _gold = 0;
+    int _diamond = 0;  // -1 until a server reply gives the count
+    int _action = 0;
+    int _action_max = 0;
+    int64_t _action_check_time = 0;
+    int _endless_score = 0;
+    int _endless_coin = 0;
+    std::string _endless_exchange;
+    bool _endless_flag = false;
+    int _endless_time = 0;
+    int64_t _endless_cooldown_end = 0;
+    int _endless_reset_time = 0;
+    int _farm_score = 0;
+    int _farm_coin = 0;
+    int _farm_exchange_id = 0;
+    bool _farm_exchange_done = false;
+    int _farm_time = 0;
+    int _farm_data_value = 0;
+    int64_t _farm_data_time = 0;
+    int _farm_reset_time = 0;
+    std::vector<TipHolder> _tips;
+    std::string _user_id;
+    std::string _token;
+    std::string _account;
+    std::string _password;
+    std::string _nickname;
+    std::string _quick_account;
+    int _login_type = 0;  // -1 offline, above 0 logged in, 2 bound account
+    int _save_version = 0;
+    int _daily_reset = 0;  // 1: the next daily-task parse gives fresh tasks
+    int _vip_end_time = 0;
+    int64_t _last_login_time = 0;
+    std::vector<SystemNotice> _notices;
+    std::vector<ItemData> _items;
+    std::map<int, int> _item_index;
+    std::map<int, bool> _checked_weapons;  // by weapon family
+    std::map<int, WeaponInfoData> _weapons;  // by weapon family
+    std::vector<RoleData> _roles;
+    std::map<int, int> _role_index;  // -1: a character-table role without a record
+    int _selected_character = 0;
+    std::vector<TaskData> _main_tasks;
+    std::map<int, int> _main_task_index;
+    std::map<int, std::vector<int>> _main_tasks_by_type;  // positions by missionType
+    std::vector<TaskData> _daily_tasks;
+    std::map<int, int> _daily_task_index;
+    std::map<int, std::vector<int>> _daily_tasks_by_type;
+    std::vector<EventData> _saved_events;  // as last parsed from an event text
+    std::vector<EventData> _events;
+    std::map<int, int> _event_index;
+    std::map<int, std::vector<int>> _events_by_type;
+    std::vector<MailData> _mails;
+    std::map<int, int> _mail_index;
+    std::vector<EnemyInfoData> _enemies;
+    std::map<int, int> _enemy_index;
+    std::vector<WeaponForKill> _weapon_kills;
+    std::map<int, int> _weapon_kill_index;  // by weapon family
+    int _selected_level = 0;
+    int _selected_chapter = 0;
+    int _selected_endless = 0;
+    int _selected_farm = 0;
+    std::vector<LevelData> _levels;
+    std::map<int, int> _level_index;
+    std::function<void()> _pending_callback;
+    std::function<void(int)> _treasure_callback;
+    // (the battle set-up record _battle_setup comes here with the battle's records)
+    int _total_stars = 0;
+    std::vector<RankingData> _rankings;
+    int64_t _game_data_time = 0;
+    int _games = 0;
+    int _wins = 0;
+    int _total_kills = 0;
+    int _special_mode = 0;
+    int64_t _farm_last_time = 0;
+    std::map<int, int> _guide_data;
+    std::map<int, int> _tip_data;
+    int _vip_days = 0;
+    std::vector<int> _first_checkpoint;
+    int _login_days = 0;
+    std::string _recharge_exchange;
+    std::string _recharge_last;
+    bool _time_check_pending = false;
+    RankingData _my_ranking;
+
+private:
+    // Raises a red-point counter by one.
+    void addTipPoint(int key);
+
+    static UserInfo _userInfo;
+    static std::function<void()> _game_on_resume_callback;
+};

@@ -1,0 +1,114 @@
+#include "ProfileFixture.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "data/CharacterInfo.h"
+#include "data/DataController.h"
+#include "data/EnemyInfo.h"
+#include "data/LevelInfo.h"
+#include "data/RoleSkillInfo.h"
+#include "data/TaskDailyInfo.h"
+#include "data/TaskEventInfo.h"
+#include "data/TaskMissionInfo.h"
+#include "data/UserInitializationInfo.h"
+#include "data/WeaponInfo.h"
+#include "engine/FileUtils.h"
+
+namespace profile_test {
+
+std::string ProfileFixture::line(size_t count, std::initializer_list<std::pair<size_t, std::string>> cells) {
+    std::vector<std::string> all(count, "0");
+    for (const auto& [i, text] : cells) all.at(i) = text;
+    std::string joined;
+    for (size_t i = 0; i < count; ++i) joined += (i ? "," : "") + all[i];
+    return joined;
+}
+
+void ProfileFixture::SetUp() {
+    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dir.string()));
+    DataController::setTimeSourceForTests([] { return kNow; });
+
+    loadTable<RoleSkillInfo>({"1,0,0,10000,10000,0,0,1"});
+    const auto role = [](int id) {
+        return line(CharacterInfo::kCells, {{0, std::to_string(id)}, {2, "role"}, {9, "1"}, {10, "1"}, {11, "1"},
+                                            {12, "1"}});
+    };
+    loadTable<CharacterInfo>({role(1000), role(1001), role(1002)});
+    const auto weapon = [](int id, int family, int type, int level) {
+        return line(WeaponInfo::kCells, {{0, std::to_string(id)}, {1, std::to_string(family)}, {2, "gun"},
+                                         {5, std::to_string(type)}, {7, "sfx"}, {8, "fire"}, {9, "bullet"},
+                                         {11, "3;" + std::to_string(level)}});
+    };
+    loadTable<WeaponInfo>({weapon(10100, 101, 0, 0), weapon(10101, 101, 0, 1), weapon(10102, 101, 0, 2),
+                           weapon(20101, 201, 1, 1), weapon(30100, 301, 2, 0), weapon(9901, 99, 3, 1),
+                           weapon(100001, 1000, 3, 1)});
+    const auto enemy = [](int id, int point) {
+        return line(EnemyInfo::kCells, {{0, std::to_string(id)}, {3, "zombie"}, {11, std::to_string(point)}});
+    };
+    loadTable<EnemyInfo>({enemy(11000, 5), enemy(11001, 7)});
+    const auto level = [](int id) {
+        return line(LevelInfo::kCells, {{0, std::to_string(id)}, {3, "level"}, {21, ";"}, {22, ";"}, {27, ";"}});
+    };
+    loadTable<LevelInfo>({level(1000), level(1001), level(1002)});
+    const auto task = [](size_t cells, int id, int type) {
+        return line(cells, {{0, std::to_string(id)}, {2, "task"}, {4, std::to_string(type)}, {6, "5"}});
+    };
+    loadTable<TaskMissionInfo>(
+        {task(TaskMissionInfo::kCells, 1, 2), task(TaskMissionInfo::kCells, 2, 4), task(TaskMissionInfo::kCells, 3, 1)});
+    loadTable<TaskDailyInfo>(
+        {task(TaskDailyInfo::kCells, 10, 1), task(TaskDailyInfo::kCells, 11, 15), task(TaskDailyInfo::kCells, 12, 3)});
+    const auto event = [](int id, int type) {
+        return line(TaskEventInfo::kCells,
+                    {{0, std::to_string(id)}, {5, std::to_string(type)}, {6, "1:0:1;1:0:2;"}, {7, "0:0:10;0:0:20;"},
+                     {8, "0:0:1;0:0:2;"}, {11, "on"}});
+    };
+    loadTable<TaskEventInfo>({event(1000, 0), event(1001, 5)});
+    loadTable<UserInitializationInfo>({"1,500,0,30,1000;1001,10101;20101,1:0;2:3,0,0,10:100,10:1000,0"});
+}
+
+namespace {
+
+// Empties a class-wide table: its file goes, and a load without a file
+// gives no rows.
+template <class Table>
+void emptyTable(const holdline_test::TempDir& dir) {
+    std::error_code ignored;
+    std::filesystem::remove(dir / Table::kFile, ignored);
+    Table::preloadInfo();
+}
+
+}  // namespace
+
+void ProfileFixture::TearDown() {
+    emptyTable<RoleSkillInfo>(dir);
+    emptyTable<CharacterInfo>(dir);
+    emptyTable<WeaponInfo>(dir);
+    emptyTable<EnemyInfo>(dir);
+    emptyTable<LevelInfo>(dir);
+    emptyTable<TaskMissionInfo>(dir);
+    emptyTable<TaskDailyInfo>(dir);
+    emptyTable<TaskEventInfo>(dir);
+    emptyTable<UserInitializationInfo>(dir);
+    DataController::setTimeSourceForTests(nullptr);
+}
+
+std::string ProfileFixture::savedText(const std::string& name) {
+    std::string text;
+    EXPECT_TRUE(DataController::readDataFromCodedFile(name, text)) << name << " does not read";
+    return text;
+}
+
+void ProfileFixture::saveText(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(DataController::writeCodedDataToFile(name, text));
+}
+
+std::string ProfileFixture::rawFile(const std::string& name) const { return dir.read(name); }
+
+void ProfileFixture::writeRaw(const std::string& name, const std::string& bytes) const {
+    ASSERT_TRUE(dir.write(name, bytes));
+}
+
+bool ProfileFixture::exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+}  // namespace profile_test

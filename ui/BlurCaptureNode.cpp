@@ -1,0 +1,141 @@
+#include "ui/BlurCaptureNode.h"
+
+#include <cmath>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/TextureCache.h"
+#include "ui/SpriteBlur.h"
+
+using namespace engine;
+
+namespace {
+const char* const kTag = "ui";
+constexpr float kFadeSeconds = 0.2f;
+}  // namespace
+
+BlurCaptureNode* BlurCaptureNode::create() {
+    auto* node = new BlurCaptureNode;
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+void BlurCaptureNode::captureNode(Node* node) {
+    if (!node) {
+        logError(kTag, "blur capture: no node to capture");
+        return;
+    }
+    RefPtr<Node> keep(node);  // it may be the node a finished capture holds
+    dropCapture(true);
+    _captured = node;
+
+    Size visible = Director::getInstance()->getVisibleSize();
+    _width = int(std::lround(visible.width));
+    _height = int(std::lround(visible.height));
+    Texture2D* texture = renderPass(node, PixelFormat::RGBA4444);
+    if (!texture) return fail("the first picture");
+    SpriteBlur* picture = SpriteBlur::create(texture, Rect(0.f, 0.f, float(_width), float(_height)));
+    if (!picture) return fail("the first picture");
+    _current = picture;
+    addPicture(picture);
+    scheduleOnce(schedule_selector(BlurCaptureNode::captureStep_1), 0.f);
+    setVisible(false);
+}
+
+void BlurCaptureNode::captureStep_1(float) {
+    if (!_current) return;
+    Texture2D* texture = renderPass(_current.get(), PixelFormat::RGBA4444);
+    SpriteBlur* picture =
+        texture ? SpriteBlur::create(texture, Rect(0.f, 0.f, float(_width), float(_height))) : nullptr;
+    if (!picture) return fail("the second picture");
+    _previous = _current;
+    _current = picture;
+    addPicture(picture);
+    scheduleOnce(schedule_selector(BlurCaptureNode::captureStep_2), 0.f);
+}
+
+void BlurCaptureNode::captureStep_2(float) {
+    if (!_current) return;
+    dropPicture(_previous);
+    Texture2D* texture = renderPass(_current.get(), PixelFormat::RGB888);
+    Sprite* picture =
+        texture ? Sprite::createWithTexture(texture, Rect(0.f, 0.f, float(_width), float(_height)), false) : nullptr;
+    if (!picture) return fail("the last picture");
+    _previous = _current;
+    _current = picture;
+    addPicture(picture);
+    picture->setFlippedY(true);
+    scheduleOnce(schedule_selector(BlurCaptureNode::captureStep_3), 0.f);
+}
+
+void BlurCaptureNode::captureStep_3(float) {
+    if (!_current) return;
+    dropPicture(_previous);
+    setVisible(true);
+    _current->setOpacity(0);
+    // The picture's action finds its capture node through its parent, so a
+    // capture node that is gone is never called.
+    _current->runAction(Sequence::create(FadeTo::create(kFadeSeconds, 255), CallFuncN::create([](Node* picture) {
+                                             if (auto* owner = dynamic_cast<BlurCaptureNode*>(picture->getParent()))
+                                                 owner->hideLiveNode();
+                                         }),
+                                         nullptr));
+}
+
+void BlurCaptureNode::hideLiveNode() {
+    if (!_captured) return;
+    _captured->setVisible(false);
+    _liveHidden = true;
+}
+
+void BlurCaptureNode::clearCapture() {
+    if (_captured) _captured->setVisible(true);
+    dropCapture(false);
+    _captured.reset();
+}
+
+void BlurCaptureNode::dropCapture(bool showLive) {
+    unschedule(schedule_selector(BlurCaptureNode::captureStep_1));
+    unschedule(schedule_selector(BlurCaptureNode::captureStep_2));
+    unschedule(schedule_selector(BlurCaptureNode::captureStep_3));
+    if (showLive && _liveHidden && _captured) _captured->setVisible(true);
+    _liveHidden = false;
+    removeAllChildrenWithCleanup(true);
+    _current.reset();
+    _previous.reset();
+    TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void BlurCaptureNode::fail(const char* step) {
+    logError(kTag, std::string("blur capture: cannot make ") + step + "; the capture stops");
+    dropCapture(false);
+}
+
+Texture2D* BlurCaptureNode::renderPass(Node* source, PixelFormat format) {
+    RenderTexture* target = RenderTexture::create(_width, _height, format);
+    if (!target) return nullptr;
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);  // a new texture's pixels are undefined
+    target->visit(source);
+    target->end();
+    return target->getSprite()->getTexture();
+}
+
+void BlurCaptureNode::addPicture(Sprite* picture) {
+    picture->setPosition(float(_width) / 2.f, float(_height) / 2.f);
+    addChild(picture);
+}
+
+void BlurCaptureNode::dropPicture(RefPtr<Sprite>& picture) {
+    if (!picture) return;
+    RefPtr<Texture2D> texture(picture->getTexture());
+    picture->removeFromParentAndCleanup(true);
+    picture.reset();
+    TextureCache::getInstance()->removeTexture(texture.get());
+}

@@ -1,0 +1,75 @@
+#include "ui/SpriteBlur.h"
+
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/GLProgramState.h"
+#include "engine/GLRenderer.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+const char* const kTag = "ui";
+}
+
+GLProgram* SpriteBlur::_myglprogram = nullptr;
+
+SpriteBlur* SpriteBlur::create(Texture2D* texture, const Rect& rect) {
+    auto* sprite = new SpriteBlur;
+    if (!sprite->initWithTexture(texture, rect)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool SpriteBlur::initWithTexture(Texture2D* texture, const Rect& rect) {
+    _blurRadius = 10.f;
+    if (!texture) {
+        logError(kTag, "blurred sprite: no texture");
+        return false;
+    }
+    if (!Sprite::initWithTexture(texture, rect, false)) return false;
+    auto* listener = EventListenerCustom::create(GLRenderer::EVENT_RENDERER_RECREATED, [this](EventCustom*) {
+        setGLProgramState(nullptr);
+        initGLProgram();
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    initGLProgram();
+    return true;
+}
+
+void SpriteBlur::initGLProgram() {
+    if (!_myglprogram) {
+        FileUtils* files = FileUtils::getInstance();
+        std::string path = files->fullPathForFilename(SHADER_ASSET);
+        std::string source = path.empty() ? std::string() : files->getStringFromFile(path);
+        if (source.empty()) {
+            logError(kTag, std::string("blur shader '") + SHADER_ASSET + "' cannot be read; drawn unblurred");
+            return;
+        }
+        GLProgram* program =
+            GLProgram::createWithByteArrays(GLProgram::positionTextureColorNoMVPVertexShader(), source);
+        if (!program) {
+            logError(kTag, "blur shader does not build; drawn unblurred");
+            return;
+        }
+        program->retain();
+        _myglprogram = program;
+    }
+    GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(_myglprogram);
+    setGLProgramState(state);
+    if (Texture2D* texture = getTexture())
+        state->setUniformVec2("resolution", Vec2(float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+}
+
+void SpriteBlur::setBlurRadius(float radius) {
+    _blurRadius = radius;
+    if (GLProgramState* state = getGLProgramState()) state->setUniformFloat("blurRadius", radius);
+}
+
+void SpriteBlur::setBlurSampleNum(float samples) {
+    _sampleNum = samples;
+    if (GLProgramState* state = getGLProgramState()) state->setUniformFloat("sampleNum", samples);
+}
