@@ -19,6 +19,7 @@
 #include "support/LogCapture.h"
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
+#include "ui/LoadingMask.h"
 #include "ui/NumberView.h"
 #include "ui/TheMessageBox.h"
 #include "ui/ToolkitFixture.h"
@@ -402,6 +403,28 @@ TEST_F(MessageBoxTest, LongTextsWrapAt400AndGrowDownwards) {
     EXPECT_GT(label->getContentSize().height, oneLine);
     engine::Rect box_ = label->getBoundingBox();
     EXPECT_NEAR(box_.getMaxY(), 324.f, 0.01f) << "the top stays where it was";
+}
+
+// The sample package's atlases hold every picture the box, the loading
+// mask and the tutorial overlay ask for.
+TEST_F(MessageBoxTest, SamplePackageHoldsEveryWidgetPicture) {
+    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+    if (!build) GTEST_SKIP() << "run through ctest to check the built package";
+    const fs::path package = fs::path(build) / "assets";
+    ASSERT_TRUE(fs::exists(package / "UI")) << "build the assets target";
+    engine::SpriteFrameCache::destroyInstance();
+    engine::FileUtils::getInstance()->setSearchPaths({package.string()});
+    engine::SpriteFrameCache::getInstance()->setStrict(true);
+    holdline_test::LogCapture log;
+    ASSERT_NE(TheMessageBox::create(), nullptr);
+    LoadingMask* mask = LoadingMask::create();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_NE(mask->getRoller(), nullptr);
+    GuideUI* guide = GuideUI::create();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_NE(guide->getCopyButton(), nullptr);
+    EXPECT_EQ(log.problems("frames"), 0u) << (log.lines.empty() ? "" : log.lines.front());
+    EXPECT_EQ(log.problems("ui"), 0u) << (log.lines.empty() ? "" : log.lines.front());
 }
 
 // A picture of a box over a scene, kept in the build folder for a person to
