@@ -115,15 +115,17 @@ bool Sprite::init() {
     return true;
 }
 
+// The init... functions call Sprite::init, not the virtual init, so a
+// subclass whose own init() calls them does not recurse.
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    if (!init()) return false;
+    if (!Sprite::init()) return false;
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!init()) return false;
+    if (!Sprite::init()) return false;
     setSpriteFrame(frame);
     return _frame.get() == frame;
 }

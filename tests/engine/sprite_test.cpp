@@ -221,3 +221,31 @@ TEST_F(SpriteTest, BatchTakesOnlySpritesOfItsTextureAndGrows) {
     EXPECT_EQ(log.lines.size(), 3u);
     EXPECT_EQ(SpriteBatchNode::create(static_cast<Texture2D*>(nullptr)), nullptr);
 }
+
+// A subclass whose own init() sets its frame through initWithSpriteFrame
+// must not come back into its init() (that recursed for ever).
+namespace {
+class FramedBadge : public Sprite {
+public:
+    explicit FramedBadge(SpriteFrame* frame) : _frame(frame) {}
+    bool init() override {
+        ++initCalls;
+        return initWithSpriteFrame(_frame);
+    }
+    int initCalls = 0;
+
+private:
+    SpriteFrame* _frame;
+};
+}  // namespace
+
+TEST_F(SpriteTest, ASubclassInitMayCallInitWithSpriteFrame) {
+    Texture2D* texture = Texture2D::createEmpty(32, 32, PixelFormat::RGBA8888, "badge");
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, 16, 8));
+    RefPtr<FramedBadge> badge(new FramedBadge(frame));
+    badge->release();  // RefPtr holds the only reference
+    ASSERT_TRUE(badge->init());
+    EXPECT_EQ(badge->initCalls, 1);
+    EXPECT_EQ(badge->getSpriteFrame(), frame);
+    EXPECT_EQ(badge->getContentSize(), Size(16, 8));
+}
