@@ -4,9 +4,12 @@
 #include <string>
 #include <tuple>
 
+#include "data/SharedColumns.h"
 #include "data/StaticTableRecord.h"
 
-class EndlessInfo : public StaticTableRecord<EndlessInfo> {
+// typeDay: 0 Mon/Wed/Fri, 1 Tue/Thu/Sat, 2 Sun. maxGet: the most endless
+// coins one run collects.
+class EndlessInfo : public StaticTableRecord<EndlessInfo>, public ModeColumns {
 public:
     static constexpr const char* kFile = "static_table_endless.csv";
     static constexpr const char* kUpdateKey = "endless";
@@ -16,11 +19,7 @@ public:
     explicit EndlessInfo(const std::string& line);
     explicit EndlessInfo(table::JsonFields& json);
     std::string toLine() const;
-    auto fields() const {
-        return std::tie(id, name, description, descriptionB, mode, type, typeDay, unlockStar, image, costPower,
-                        dayTimes, priceType, rePrice, reTimes, cd, atkParameter, hpParameter, rewardType0, reward0,
-                        rewardType1, reward1, rewardType2, reward2, rewardParameter, levelFile, maxGet);
-    }
+    auto fields() const { return std::tuple_cat(columns(), std::tie(mode, cd, atkParameter, hpParameter)); }
 
     using StaticTableRecord::rebuildInfo;
 
@@ -28,30 +27,9 @@ public:
     // warning) when none matches.
     static EndlessInfo getInfoByTypeAndDay(int type, int day);
 
-    int id = -1;
-    int name = 0;  // text ids
-    int description = 0;
-    int descriptionB = 0;
-    int mode = 0;
-    int type = 0;     // difficulty class 2, 3 or 4
-    int typeDay = 0;  // 0 Mon/Wed/Fri, 1 Tue/Thu/Sat, 2 Sun
-    int unlockStar = 0;
-    std::string image;
-    int costPower = 0;
-    int dayTimes = 0;
-    int priceType = 0;
-    int rePrice = 0;
-    int reTimes = 0;
+    int mode = 0;  // cell 4
+    // Cells 14-16; the two parameters are in units of 1/10000, kept unscaled.
     int cd = 0;
-    float atkParameter = 0;  // in units of 1/10000, kept unscaled
+    float atkParameter = 0;
     float hpParameter = 0;
-    int rewardType0 = 0;
-    int reward0 = 0;
-    int rewardType1 = 0;
-    int reward1 = 0;
-    int rewardType2 = 0;
-    int reward2 = 0;
-    int rewardParameter = 0;
-    std::string levelFile;
-    int maxGet = 0;  // the most endless coins one run collects
 };

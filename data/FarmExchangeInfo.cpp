@@ -2,30 +2,9 @@
 
 FarmExchangeInfo::FarmExchangeInfo(const std::string& line) {
     const table::Cells cells(line, kFile, kCells);
-    if (cells.empty()) return;
-    id = cells.integer(0);
-    price = cells.integer(1);
-    itemType = cells.integer(2);
-    itemId = cells.integer(3);
-    itemNumber = cells.integer(4);
-    nextId = cells.integer(5);
+    if (!cells.empty()) read(cells);
 }
 
-FarmExchangeInfo::FarmExchangeInfo(table::JsonFields& json)
-    : id(json.integer("id")),
-      price(json.integer("price")),
-      itemType(json.integer("itemType")),
-      itemId(json.integer("itemId")),
-      itemNumber(json.integer("itemNumber")),
-      nextId(json.integer("nextId")) {}
+FarmExchangeInfo::FarmExchangeInfo(table::JsonFields& json) : ExchangeColumns(json) {}
 
-std::string FarmExchangeInfo::toLine() const {
-    return table::Line()
-        .integer(id)
-        .integer(price)
-        .integer(itemType)
-        .integer(itemId)
-        .integer(itemNumber)
-        .integer(nextId)
-        .str();
-}
+std::string FarmExchangeInfo::toLine() const { return line().str(); }

@@ -1,12 +1,14 @@
 #pragma once
-// The chain of goods that farm coins buy.
+// The chain of goods that farm coins buy; nextId is the next row of the
+// chain, and below 1 ends it.
 
 #include <string>
 #include <tuple>
 
+#include "data/SharedColumns.h"
 #include "data/StaticTableRecord.h"
 
-class FarmExchangeInfo : public StaticTableRecord<FarmExchangeInfo> {
+class FarmExchangeInfo : public StaticTableRecord<FarmExchangeInfo>, public ExchangeColumns {
 public:
     static constexpr const char* kFile = "static_table_farmexchange.csv";
     static constexpr const char* kUpdateKey = "farmExchange";
@@ -16,15 +18,8 @@ public:
     explicit FarmExchangeInfo(const std::string& line);
     explicit FarmExchangeInfo(table::JsonFields& json);
     std::string toLine() const;
-    auto fields() const { return std::tie(id, price, itemType, itemId, itemNumber, nextId); }
+    auto fields() const { return columns(); }
 
     using StaticTableRecord::getAllId;
     using StaticTableRecord::rebuildInfo;
-
-    int id = -1;
-    int price = 0;  // farm coins asked
-    int itemType = 0;
-    int itemId = 0;
-    int itemNumber = 0;
-    int nextId = 0;  // the next row of the chain; below 1 ends it
 };

@@ -10,7 +10,8 @@
 //   - explicit X(table::JsonFields& json): a row from one element of a
 //     server update (tables with rebuildInfo only);
 //   - std::string toLine() const: the line rebuildInfo writes back;
-//   - auto fields() const: std::tie of every member, in member order;
+//   - auto fields() const: std::tie of every member (std::tuple_cat with
+//     the columns() of a shared column group, data/SharedColumns.h);
 //   - optionally static void clearExtras() and static void afterAppend(const X&)
 //     for class-wide lists built from the rows.
 // getAllId and rebuildInfo are protected here; a table that offers them

@@ -4,9 +4,10 @@
 #include <string>
 #include <tuple>
 
+#include "data/SharedColumns.h"
 #include "data/StaticTableRecord.h"
 
-class TaskDailyInfo : public StaticTableRecord<TaskDailyInfo> {
+class TaskDailyInfo : public StaticTableRecord<TaskDailyInfo>, public TaskColumns {
 public:
     static constexpr const char* kFile = "static_table_taskdaily.csv";
     static constexpr const char* kUpdateKey = "taskDaily";
@@ -16,24 +17,10 @@ public:
     explicit TaskDailyInfo(const std::string& line);
     explicit TaskDailyInfo(table::JsonFields& json);
     std::string toLine() const;
-    auto fields() const {
-        return std::tie(id, name, image, description, missionType, missionCondition, condition, rewardType0, reward0,
-                        rewardType1, reward1, needs);
-    }
+    auto fields() const { return std::tuple_cat(columns(), std::tie(needs)); }
 
     using StaticTableRecord::getAllId;
     using StaticTableRecord::rebuildInfo;
 
-    int id = -1;
-    int name = 0;  // text id of the title
-    std::string image;
-    int description = 0;  // text id
-    int missionType = 0;  // which reports advance the task
-    int missionCondition = 0;
-    int condition = 0;  // the target
-    int rewardType0 = 0;
-    int reward0 = 0;
-    int rewardType1 = 0;
-    int reward1 = 0;
-    bool needs = false;
+    bool needs = false;  // cell 11
 };

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 class DataFixture : public ::testing::Test {
 protected:
@@ -24,14 +24,13 @@ protected:
 
     // Log lines (tag "data") of warning or error level that contain part.
     size_t problemsMentioning(const std::string& part);
+    // Every line, info lines too, as "tag: message".
     std::vector<std::string> logLines();
 
-    std::filesystem::path tmp;
-    std::filesystem::path assets;
-    std::filesystem::path data;
+    holdline_test::TempDir tmp{"holdline-data"};
+    std::filesystem::path assets = tmp / "assets";
+    std::filesystem::path data = tmp / "data";
 
 private:
-    engine::LogSink _previousSink;
-    std::mutex _linesMutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> _lines;
+    holdline_test::LogCapture _log;
 };

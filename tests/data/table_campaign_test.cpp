@@ -3,39 +3,18 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "data/ChapterInfo.h"
 #include "data/DataFixture.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelInfo.h"
 #include "data/LevelStarInfo.h"
+#include "data/TableFixture.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using namespace table_fixture;
+
 using Ints = std::vector<int>;
-
-template <typename Table>
-void load(Rows rows) {
-    ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-    Table::preloadInfo();
-}
-
-template <typename Table>
-bool rebuild(const char* json) {
-    rapidjson::Document doc;
-    doc.Parse(json);
-    EXPECT_FALSE(doc.HasParseError()) << json;
-    return Table::rebuildInfo(doc);
-}
-
-template <typename Table>
-Rows fileLines() {
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(Table::kFile, lines);
-    return lines;
-}
 
 using Campaign = DataFixture;
 

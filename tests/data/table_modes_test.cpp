@@ -3,38 +3,16 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "data/DataFixture.h"
 #include "data/EndlessExchangeInfo.h"
 #include "data/EndlessInfo.h"
 #include "data/FarmExchangeInfo.h"
 #include "data/FarmInfo.h"
+#include "data/TableFixture.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-template <typename Table>
-void load(Rows rows) {
-    ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-    Table::preloadInfo();
-}
-
-template <typename Table>
-bool rebuild(const char* json) {
-    rapidjson::Document doc;
-    doc.Parse(json);
-    EXPECT_FALSE(doc.HasParseError()) << json;
-    return Table::rebuildInfo(doc);
-}
-
-template <typename Table>
-Rows fileLines() {
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(Table::kFile, lines);
-    return lines;
-}
+using namespace table_fixture;
 
 std::string endless(int id, int type, int day, int atk) {
     return std::to_string(id) + ",26002,26010,26020,1," + std::to_string(type) + "," + std::to_string(day) +

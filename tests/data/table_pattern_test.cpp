@@ -4,18 +4,18 @@
 // one with a text column (the enemies).
 
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "data/DataFixture.h"
 #include "data/EndlessExchangeInfo.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelStarInfo.h"
+#include "data/TableFixture.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using namespace table_fixture;
 using Exchange = EndlessExchangeInfo;
 
 class TablePattern : public DataFixture {
@@ -24,21 +24,11 @@ protected:
         DataFixture::SetUp();
         Exchange::preloadInfo();  // no file yet: empty
     }
-    void load(Rows rows) {
-        ASSERT_TRUE(DataController::writeStaticTable(Exchange::kFile, rows));
-        Exchange::preloadInfo();
-    }
+    static void load(Rows rows) { table_fixture::load<Exchange>(std::move(rows)); }
     std::vector<int> ids() {
         std::vector<int> out = {42};
         Exchange::getAllId(out);
         return out;
-    }
-    template <typename Table>
-    bool rebuild(const char* json) {
-        rapidjson::Document doc;
-        doc.Parse(json);
-        EXPECT_FALSE(doc.HasParseError()) << json;
-        return Table::rebuildInfo(doc);
     }
 };
 
@@ -123,9 +113,7 @@ TEST_F(TablePattern, RebuildReplacesTheTableAndItsFile) {
     ASSERT_EQ(Exchange::infoList.size(), 2u);
     EXPECT_EQ(Exchange::getInfoById(3).price, 300);  // the later duplicate wins
     EXPECT_EQ(Exchange::getInfoById(9).id, 3);       // the old rows are gone
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(Exchange::kFile, lines);
-    EXPECT_EQ(lines, (Rows{"3,100,2,0,0,0,0,0,0", "3,300,0,0,0,0,0,0,0"}));
+    EXPECT_EQ(fileLines<Exchange>(), (Rows{"3,100,2,0,0,0,0,0,0", "3,300,0,0,0,0,0,0,0"}));
 }
 
 TEST_F(TablePattern, NullOrEmptyUpdateEmptiesTheTableAndLeavesOnlyTheHeaderLine) {
@@ -143,9 +131,7 @@ TEST_F(TablePattern, MissingKeysReadAsZeroOrEmptyAndEmptyTextKeepsItsCell) {
     const EnemyInfo row = EnemyInfo::getInfoById(4);
     EXPECT_EQ(row.hp, 0);
     EXPECT_EQ(row.image, "");
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(EnemyInfo::kFile, lines);
-    EXPECT_EQ(lines, Rows{"4,0,0,-1,-1,0,0,0,0,0,0,0"});
+    EXPECT_EQ(fileLines<EnemyInfo>(), Rows{"4,0,0,-1,-1,0,0,0,0,0,0,0"});
     EnemyInfo::preloadInfo();
     EXPECT_EQ(EnemyInfo::getInfoById(4).image, "-1");
     EXPECT_EQ(EnemyInfo::getInfoById(4).type, -1);  // still in its own cell

@@ -3,30 +3,15 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "data/CharacterInfo.h"
 #include "data/DataFixture.h"
 #include "data/RoleSkillInfo.h"
+#include "data/TableFixture.h"
 #include "data/WeaponInfo.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-template <typename Table>
-void load(Rows rows) {
-    ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-    Table::preloadInfo();
-}
-
-template <typename Table>
-bool rebuild(const char* json) {
-    rapidjson::Document doc;
-    doc.Parse(json);
-    EXPECT_FALSE(doc.HasParseError()) << json;
-    return Table::rebuildInfo(doc);
-}
+using namespace table_fixture;
 
 using Roster = DataFixture;
 
@@ -61,9 +46,7 @@ TEST_F(Roster, SkillFactorGrowsPerStepUpToItsCap) {
 TEST_F(Roster, ScaledValueFromAnUpdateSurvivesTheFile) {
     ASSERT_TRUE(rebuild<RoleSkillInfo>(R"([{"id": 7, "proportional": 3, "pMax": 15000, "upBase": 333}])"));
     const RoleSkillInfo rebuilt = RoleSkillInfo::getInfoById(7);
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(RoleSkillInfo::kFile, lines);
-    EXPECT_EQ(lines, Rows{"7,-1,-1,3,15000,333,0,0"});
+    EXPECT_EQ(fileLines<RoleSkillInfo>(), Rows{"7,-1,-1,3,15000,333,0,0"});
     RoleSkillInfo::preloadInfo();
     EXPECT_EQ(RoleSkillInfo::getInfoById(7).proportional, rebuilt.proportional);
     EXPECT_EQ(RoleSkillInfo::getInfoById(7).upBase, rebuilt.upBase);
@@ -95,8 +78,7 @@ TEST_F(Roster, RoleRowEmbedsCopiesOfItsSkillRows) {
     EXPECT_FLOAT_EQ(CharacterInfo::getInfoById(1000).skillMachine.proportional, 1.0f);
     // A rewrite stores the id of the skill row held, the first row for 555.
     ASSERT_TRUE(rebuild<CharacterInfo>(R"([{"id": 1001, "name": "30101", "skillMachine": 100, "skillBazooka": 555}])"));
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(CharacterInfo::kFile, lines);
+    const Rows lines = fileLines<CharacterInfo>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "1001,30101,-1,0,0,0,0,0,0,100,100,100,100,0,0,0,0,0,0,0,0,0");
 }
@@ -199,9 +181,7 @@ TEST_F(Roster, WeaponRewriteKeepsSkippedCellAndWritesAngleAndFlagAsIntegers) {
         "priceLevelType": 1, "priceLevel": 1000, "wAtk": 125, "wRate": 50, "wNumber": 1, "wAngle": 15,
         "wCost": 20, "wThrough": 7, "nextId": 30102, "maxId": 30103, "hotAdd": 400, "hotCd": 5000,
         "hotTime": 20000, "textId": 31003, "specialrank": 2, "cutprice": 500, "viewlevel": 1}])"));
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(WeaponInfo::kFile, lines);
-    EXPECT_EQ(lines, Rows{kRifle});
+    EXPECT_EQ(fileLines<WeaponInfo>(), Rows{kRifle});
 }
 
 }  // namespace

@@ -4,40 +4,19 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "data/DataFixture.h"
 #include "data/ItemShopInfo.h"
 #include "data/PayRewardInfo.h"
+#include "data/TableFixture.h"
 #include "data/TreasureBoxInfo.h"
 #include "data/VipBuyInfo.h"
 #include "data/VipInfo.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using namespace table_fixture;
+
 using Content = std::vector<ItemShopContent>;
-
-template <typename Table>
-void load(Rows rows) {
-    ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-    Table::preloadInfo();
-}
-
-template <typename Table>
-bool rebuild(const char* json) {
-    rapidjson::Document doc;
-    doc.Parse(json);
-    EXPECT_FALSE(doc.HasParseError()) << json;
-    return Table::rebuildInfo(doc);
-}
-
-template <typename Table>
-Rows fileLines() {
-    Rows lines;
-    DataController::readStringLinesFromCodedFile(Table::kFile, lines);
-    return lines;
-}
 
 using Shop = DataFixture;
 

@@ -8,18 +8,13 @@
 
 #include "data/DataFixture.h"
 #include "data/GuideInfo.h"
+#include "data/TableFixture.h"
 #include "data/UpdateInfo.h"
 #include "data/UserInitializationInfo.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-template <typename Table>
-void load(Rows rows) {
-    ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-    Table::preloadInfo();
-}
+using namespace table_fixture;
 
 using Support = DataFixture;
 

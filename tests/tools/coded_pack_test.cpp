@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,22 +13,15 @@
 
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
+#include "support/TempDir.h"
 #include "tools/CodedPack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using holdline_test::readFile;
+using holdline_test::writeFile;
 
 bool sameJson(const std::string& a, const std::string& b) {
     rapidjson::Document da, db;
@@ -57,25 +49,16 @@ std::string packagedLevel(const fs::path& packageRoot, const std::string& name) 
 
 class CodedPack : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "holdline-pack-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        in = tmp / "assets";
-        out = tmp / "out";
-    }
-    void TearDown() override {
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    }
+    void TearDown() override { engine::FileUtils::getInstance()->setSearchPaths({}); }
     std::string packError() {
         std::string error;
         EXPECT_FALSE(packCodedForms(in.string(), out.string(), &error));
         return error;
     }
 
-    fs::path tmp, in, out;
+    holdline_test::TempDir tmp{"holdline-pack"};
+    fs::path in = tmp / "assets";
+    fs::path out = tmp / "out";
 };
 
 TEST_F(CodedPack, TablesKeepTheirHeaderAndGetCrLfLineEnds) {
@@ -144,9 +127,7 @@ TEST(BuiltPackage, TablesAndLevelsDecodeToTheirSources) {
     ASSERT_TRUE(fs::exists(sources / "Tables/static_table_level_star.csv")) << sources;
     ASSERT_TRUE(fs::exists(package / "Tables/static_table_level_star.csv")) << "build the assets target";
 
-    std::string pattern = (fs::temp_directory_path() / "holdline-built-XXXXXX").string();
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    const fs::path writable = pattern;
+    const holdline_test::TempDir writable("holdline-built");
 
     // The source's rows, without its header.
     Rows expected;
@@ -158,11 +139,10 @@ TEST(BuiltPackage, TablesAndLevelsDecodeToTheirSources) {
         if (!line.empty()) expected.push_back(line);
     }
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(installedRows(package, writable, "static_table_level_star.csv"), expected);
+    EXPECT_EQ(installedRows(package, writable.path(), "static_table_level_star.csv"), expected);
 
     EXPECT_TRUE(sameJson(packagedLevel(package, "level_1_1"), readFile(sources / "Levels/level_1_1.json")));
     engine::FileUtils::getInstance()->setSearchPaths({});
-    fs::remove_all(writable);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A running scene for widget tests, frames of chosen sizes registered by
-// name, touches in stepped time, and what went to the audio engine and the
-// host's toast.
+// name, touches in stepped time, a floor that counts the touches reaching
+// it, and what went to the audio engine and the host's toast.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
@@ -47,6 +48,7 @@ protected:
         step(1);
     }
     void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->setStrict(false);
         EngineFixture::TearDown();
         host::Bridge::unregisterAll();
         engine::SpriteFrameCache::destroyInstance();
@@ -83,6 +85,19 @@ protected:
         down(x, y, finger);
         up(x, y, finger);
     }
+    // A layer behind everything that claims the touches reaching it and
+    // counts them in floorTouches.
+    void addFloor() {
+        engine::Node* floor = engine::Node::create();
+        scene->addChild(floor, -1);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++floorTouches;
+            return true;
+        };
+        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
+    }
+
     static int framesFor(float seconds) { return int(seconds * 60.f + 0.5f); }
 
     // The files the audio engine was asked to play as effects, in order.
@@ -99,6 +114,7 @@ protected:
     std::filesystem::path data = tmp / "data";
     engine::Scene* scene = nullptr;
     std::vector<std::string> toasts;
+    int floorTouches = 0;
 };
 
 }  // namespace holdline_test

@@ -44,21 +44,8 @@ protected:
         return b;
     }
 
-    // A layer behind everything that claims the touches that reach it.
-    void addFloor() {
-        engine::Node* floor = engine::Node::create();
-        scene->addChild(floor, -1);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++floorTouches;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
-    }
-
     engine::SpriteFrame *normal = nullptr, *pressed = nullptr, *locked = nullptr;
     std::vector<std::string> events;
-    int floorTouches = 0;
 };
 
 using Events = std::vector<std::string>;

@@ -57,17 +57,6 @@ protected:
         return guide;
     }
 
-    void addFloor() {
-        engine::Node* floor = engine::Node::create();
-        scene->addChild(floor, -1);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++floorTouches;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
-    }
-
     // Vertices drawn on the visible screen with some opacity.
     static int visibleVertices(const holdline_test::RecordingRenderer& r) {
         auto onScreen = [](const engine::Vertex& v) {
@@ -79,8 +68,6 @@ protected:
         for (const engine::Vertex& v : r.triangles) n += onScreen(v);
         return n;
     }
-
-    int floorTouches = 0;
 };
 
 TEST_F(GuideUITest, AfterInitItDrawsNothingOnScreenAndLetsTouchesThrough) {

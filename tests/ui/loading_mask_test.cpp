@@ -21,14 +21,7 @@ protected:
         frame("game_loading_roller.png", 96.f, 96.f);
         frame("game_loading_top.png", 480.f, 528.f);
         frame("game_loading_bottom.png", 480.f, 528.f);
-        engine::Node* floor = engine::Node::create();
-        scene->addChild(floor, -1);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++floorTouches;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
+        addFloor();
         mask = LoadingMask::create();
         ASSERT_NE(mask, nullptr);
         scene->addChild(mask, 12);
@@ -52,7 +45,6 @@ protected:
     }
 
     LoadingMask* mask = nullptr;
-    int floorTouches = 0;
     int elapsed = 0;
 };
 

@@ -60,18 +60,6 @@ protected:
         return box;
     }
 
-    // A layer behind the box that claims the touches reaching it.
-    void addFloor() {
-        engine::Node* floor = engine::Node::create();
-        scene->addChild(floor, -1);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++floorTouches;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
-    }
-
     void settle() { step(framesFor(0.25f)); }
 
     void installFonts() {
@@ -85,7 +73,6 @@ protected:
     }
 
     engine::SpriteFrame *gotFrame = nullptr, *unlockFrame = nullptr;
-    int floorTouches = 0;
     // Outlives the fixture's tear-down, which lets the textures go.
     std::unique_ptr<engine::GLRenderer> renderer;
 };

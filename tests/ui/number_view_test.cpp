@@ -13,13 +13,12 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "support/EngineFixture.h"
 #include "ui/ComboView.h"
 #include "ui/FloatView.h"
 #include "ui/NumberView.h"
+#include "ui/ToolkitFixture.h"
 
 using namespace engine;
-using holdline_test::EngineFixture;
 using holdline_test::LogCapture;
 
 namespace {
@@ -64,21 +63,12 @@ std::vector<float> centres(const Sprite* row) {
     return xs;
 }
 
-class NumberViewTest : public EngineFixture {
+class NumberViewTest : public holdline_test::ToolkitFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-        step(1);
+        ToolkitFixture::SetUp();
         ASSERT_TRUE(scene->isRunning());
     }
-    void TearDown() override {
-        SpriteFrameCache::getInstance()->setStrict(false);
-        SpriteFrameCache::destroyInstance();
-        EngineFixture::TearDown();
-    }
-    Scene* scene = nullptr;
     DigitStrip strip;
 };
 

@@ -12,12 +12,11 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "support/EngineFixture.h"
 #include "ui/NpcHPView.h"
 #include "ui/ProgressView.h"
+#include "ui/ToolkitFixture.h"
 
 using namespace engine;
-using holdline_test::EngineFixture;
 using holdline_test::LogCapture;
 
 namespace {
@@ -25,22 +24,14 @@ namespace {
 const Rect kBarRect(30.f, 40.f, 80.f, 10.f);     // in the atlas
 const Rect kBackRect(0.f, 0.f, 100.f, 20.f);
 
-class ProgressViewTest : public EngineFixture {
+class ProgressViewTest : public holdline_test::ToolkitFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-        step(1);
+        ToolkitFixture::SetUp();
         ASSERT_TRUE(scene->isRunning());
         atlas = Texture2D::createEmpty(128, 64, PixelFormat::RGBA8888, "bars");
         bar = SpriteFrame::create(atlas.get(), kBarRect);
         back = SpriteFrame::create(atlas.get(), kBackRect);
-    }
-    void TearDown() override {
-        SpriteFrameCache::getInstance()->setStrict(false);
-        SpriteFrameCache::destroyInstance();
-        EngineFixture::TearDown();
     }
 
     // A two-frame bar on stage.
@@ -60,7 +51,6 @@ protected:
         return frames;
     }
 
-    Scene* scene = nullptr;
     RefPtr<Texture2D> atlas;
     RefPtr<SpriteFrame> bar, back;
 };
