@@ -64,6 +64,15 @@ Record* recordOf(std::vector<Record>& list, const std::map<int, int>& index, int
     return &list[static_cast<size_t>(found->second)];
 }
 
+// The row of id when its table holds one; unlike getInfoById, an id the
+// table lacks yields false, never another row.
+template <class Row>
+bool tableRow(int id, Row& row) {
+    if (Row::searchMap.find(id) == Row::searchMap.end()) return false;
+    row = Row::getInfoById(id);
+    return true;
+}
+
 // Logged once per parse that skipped records: the part and how many.
 void reportSkipped(const char* part, size_t skipped);
 

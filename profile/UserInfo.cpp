@@ -8,6 +8,7 @@
 #include "profile/ProfileText.h"
 
 using profile_text::recordOf;
+using profile_text::tableRow;
 
 UserInfo UserInfo::_userInfo;
 std::function<void()> UserInfo::_game_on_resume_callback = userDoNothing;
@@ -37,14 +38,6 @@ void UserInfo::doResumeCall() {
 // Insertion rules
 
 namespace {
-
-// The row of id, when the table has one.
-template <class Row>
-bool tableRow(int id, Row& row) {
-    if (Row::searchMap.find(id) == Row::searchMap.end()) return false;
-    row = Row::getInfoById(id);
-    return true;
-}
 
 template <class Record>
 int appendTo(std::vector<Record>& list, std::map<int, int>& index, int key, Record record) {
@@ -135,30 +128,7 @@ void UserInfo::pushNewMail(MailData mail) {
 }
 
 // ===========================================================================
-// What the readers need of the weapon and level rules
-
-void UserInfo::pushNewWeapon(int weaponId) {
-    WeaponInfo row;
-    if (!tableRow(weaponId, row)) return;
-    auto entry = _weapons.try_emplace(row.name, row.name, -1, 0).first;
-    WeaponInfoData& family = entry->second;
-    if (family.weaponId < 0) {
-        family.weaponId = weaponId;
-    } else {
-        WeaponInfo current;
-        // A current weapon that is not a row of this family is replaced.
-        if (!tableRow(family.weaponId, current) || current.name != family.family || row.level >= current.level)
-            family.weaponId = weaponId;
-    }
-    if (row.level == 0 && row.type >= 0 && row.type <= 3) addTipPoint(1 + row.type);
-}
-
-std::vector<int> UserInfo::getVisibleWeapons() {
-    std::vector<int> ids;
-    for (const auto& [family, data] : _weapons)
-        if (family >= 100 && family <= 999 && data.weaponId > 0) ids.push_back(data.weaponId);
-    return ids;
-}
+// Levels
 
 void UserInfo::updataChapterLevel(int levelId, bool star1, bool star2, bool star3, bool unlocked, int clears,
                                   bool flag) {

@@ -15,7 +15,8 @@
 // host's credential store.
 //
 // Indexes map a record id to its position in its list. Reading through an
-// index yields the first record for an id it does not hold, but no lookup
+// index yields the first record for an id it does not hold (the role rules
+// read a role without a record as RoleData(id), as they say), but no lookup
 // ever enters an id, and a change by id never lands on another record.
 //
 // Main thread only; nothing here is locked.
@@ -114,12 +115,113 @@ public:
     void pushNewEvent(EventData event);
     void pushNewMail(MailData mail);
 
-    // --- what the readers need of the weapon and level rules --------------
+    // --- weapons ------------------------------------------------------------
+    // A family is the set of weapon rows sharing one "name" value. A lookup
+    // of a family without an entry first enters {family, -1, 0}. A row's
+    // level is the second number of its "level" cell.
+    //
     // Gives the player a weapon row; a row of lower level never replaces a
-    // higher one of its family. Saves nothing.
+    // higher one of its family; a new row of level 0 raises the red point of
+    // its type even then. Saves nothing.
     void pushNewWeapon(int weaponId);
+    // Moves a family to a row of its own of the same or a higher level; ends
+    // its price cut, follows with its kill record, saves both parts and
+    // recounts the weapon red points. Anything else changes nothing.
+    void upgradeWeaponByName(int family, int weaponId);
+    int getWeaponIdByName(int family);
+    // A copy of the family's entry. While the family holds weapon 20400, a
+    // running cut (end above 10) always shows one hour left (kept, not saved).
+    WeaponInfoData getWvisibleWeaponsDataByName(int family);
     // Current weapon ids of the owned families 100 to 999, in family order.
     std::vector<int> getVisibleWeapons();
+    // Some owned weapon has a next row and costs strictly less than the gold
+    // (price type 0) or the known diamonds (any other type).
+    bool isWeaponUpable();
+    // The treasure box's two-hour price cut: offered when no cut runs and the
+    // family has no weapon of level 1 or more; cutting gives an unowned
+    // family the weapon and saves the weapon part.
+    bool checkWeaponPriceCut(int family);
+    void cutWeaponPrice(int weaponId);
+    // A family without a weapon takes this one. Saves nothing.
+    void checkAndUnlockWeaponById(int weaponId);
+    // The weapon rewards of the endless exchanges already taken.
+    void checkAndUnlockWeaponByEndless();
+    // Marks a family seen and recounts the weapon red points. Saves nothing
+    // (the weapon page writes the seen marks).
+    void checkWeapon(int family);
+
+    // --- roles --------------------------------------------------------------
+    // A role without a record reads as RoleData(id): empty slots, no kills,
+    // not owned.
+    RoleData getRoleDataById(int roleId);
+    bool isCharacterAvailable(int roleId);
+    // Owns the role (a character-table role without a record gets one),
+    // saves the roles and recounts their red point.
+    void buyRoleById(int roleId);
+    // Note the order: machine gun, sniper rifle, shotgun, rocket launcher;
+    // values above 0 go into slots 0, 2, 1 and 3, the others leave their
+    // slot. Saves the roles.
+    void setRoleEquipById(int roleId, int machine, int rifle, int shotgun, int rocket);
+    // Slot 0 to 3 becomes empty; other numbers change nothing. Saves the
+    // roles either way.
+    void unloadRoleEquipById(int roleId, int slot);
+
+    // --- currencies, stamina, items ---------------------------------------
+    // The regeneration step: one point per full 300 s since the last step,
+    // up to the maximum; true when it sent the server time check. A clock
+    // set back costs one point per 300 s, taken once per clock-back.
+    bool updateActionCooling();
+    // Spend n (a negative n adds). Too little: a box says so, false.
+    bool useGold(int n);
+    bool useAction(int n);
+    void viewDiamond();
+    // An item without a record counts 0; using it fails.
+    int getItemNumber(int itemId);
+    // Saves nothing (the caller saves).
+    bool useItem(int itemId, int n);
+    // An item without a record gets one. Saves the items.
+    void addItem(int itemId, int n);
+
+    // --- task and event progress ------------------------------------------
+    // Every record of the type counts the report; the first three recount
+    // their red point.
+    void updateMainTaskByType(int type, int n);
+    void updateDailyTaskByType(int type, int n);
+    void updateEventByType(int type, int n, int key);
+    // Raises progress to at least value / adds value to the collected ones.
+    void rsetMainTaskDataByType(int type, int value);
+    void insertMainTaskDataByType(int type, int value);
+    // One record by position; each saves its kind's part.
+    void upDateMainTaskData(int index, int n);
+    void rsetMainTaskData(int index, int value);
+    void insertMainTaskData(int index, int value);
+    void upDateDailyTaskData(int index, int n);
+    void upDateEventTaskData(int index, int n, int key);
+    // Books a claim: a main task turns into the next of its chain in place
+    // (or stays, claimed, at the chain's end); a daily task is claimed.
+    void updateMainTask(int taskId);
+    void updateDailyTask(int taskId);
+    // The display order: by id, the ready records brought forward; the
+    // indexes follow.
+    std::vector<TaskData> getMainTaskDatas();
+    std::vector<TaskData> getDailyTaskDatas();
+    void updataEventDatas();
+    void updataGuideData(int value, int key);
+
+    // --- red points: each recounts its keys from the records --------------
+    void updataRoleRed();       // 0
+    void updataWeaponRed();     // 1 to 4
+    void updataDailyTaskRed();  // 5
+    void updataMainTaskRed();   // 6
+    void updataTaskRed();       // 7
+    void updataMailRed();       // 8
+    void updataDayRed();        // 9
+    void updataEventRed();      // 10
+    // Recounts 7, 6 and 5; true when more than two wait, or a finished main
+    // task rewards a role or a weapon.
+    bool checkAwardMuch();
+
+    // --- levels -----------------------------------------------------------
     // Overwrites the record of a level id; an id without a record changes
     // nothing. Saves nothing.
     void updataChapterLevel(int levelId, bool star1, bool star2, bool star3, bool unlocked, int clears, bool flag);
@@ -255,6 +357,11 @@ public:
 private:
     // Raises a red-point counter by one.
     void addTipPoint(int key);
+    // The entry of a family, entered as {family, -1, 0} when missing.
+    WeaponInfoData& weaponFamily(int family);
+
+    // 300 s periods of the running clock-back already charged to stamina.
+    int64_t _clock_back_charged = 0;
 
     static UserInfo _userInfo;
     static std::function<void()> _game_on_resume_callback;

@@ -5,8 +5,10 @@
 
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
+#include "data/EndlessExchangeInfo.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelInfo.h"
+#include "data/PayRewardInfo.h"
 #include "data/RoleSkillInfo.h"
 #include "data/TaskDailyInfo.h"
 #include "data/TaskEventInfo.h"
@@ -27,7 +29,7 @@ std::string ProfileFixture::line(size_t count, std::initializer_list<std::pair<s
 
 void ProfileFixture::SetUp() {
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dir.string()));
-    DataController::setTimeSourceForTests([] { return kNow; });
+    DataController::setTimeSourceForTests([this] { return now; });
 
     loadTable<RoleSkillInfo>({"1,0,0,10000,10000,0,0,1"});
     const auto role = [](int id) {
@@ -90,6 +92,8 @@ void ProfileFixture::TearDown() {
     emptyTable<TaskDailyInfo>(dir);
     emptyTable<TaskEventInfo>(dir);
     emptyTable<UserInitializationInfo>(dir);
+    emptyTable<EndlessExchangeInfo>(dir);
+    emptyTable<PayRewardInfo>(dir);
     DataController::setTimeSourceForTests(nullptr);
 }
 
@@ -107,6 +111,47 @@ std::string ProfileFixture::rawFile(const std::string& name) const { return dir.
 
 void ProfileFixture::writeRaw(const std::string& name, const std::string& bytes) const {
     ASSERT_TRUE(dir.write(name, bytes));
+}
+
+void ProfileFixture::loadAll(UserInfo& p) {
+    p.readTipData();
+    p.readAccountData();
+    p.readGold();
+    p.readAction();
+    p.readWeapon();
+    p.readWeaponForKill();
+    p.readItem();
+    p.readMainTask();
+    p.readDailyTask();
+    p.readEventTask();
+    p.updataTipData(0, 0);
+    p.readRole();
+    p._levels.clear();
+    p._level_index.clear();
+    std::vector<int> levels;
+    LevelInfo::getAllId(levels);
+    for (int id : levels) p.pushNewLevel(LevelData(id, true, true, true, true, 1, false));
+    std::string text;
+    if (DataController::readDataFromCodedFile("userdata_chapterlevel", text)) p.analysisChapterLevel(text);
+    p.readEnemy();
+    p.readFarmData();
+    p.readGameData();
+    p.readGuideData();
+}
+
+void ProfileFixture::expectReloadsSame() const {
+    UserInfo fresh;
+    loadAll(fresh);
+    EXPECT_EQ(fresh._gold, profile->_gold);
+    EXPECT_EQ(fresh._action, profile->_action);
+    EXPECT_EQ(fresh._action_check_time, profile->_action_check_time);
+    EXPECT_EQ(fresh.getRoleString(), profile->getRoleString());
+    EXPECT_EQ(fresh.getWeaponString(), profile->getWeaponString());
+    EXPECT_EQ(fresh.getWeaponForKillString(), profile->getWeaponForKillString());
+    EXPECT_EQ(fresh.getItemString(), profile->getItemString());
+    EXPECT_EQ(fresh.getMainTaskString(), profile->getMainTaskString());
+    EXPECT_EQ(fresh.getDailyTaskString(), profile->getDailyTaskString());
+    EXPECT_EQ(fresh.getEventTaskString(), profile->getEventTaskString());
 }
 
 bool ProfileFixture::exists(const std::string& name) const { return std::filesystem::exists(dir / name); }

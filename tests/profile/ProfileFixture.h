@@ -1,5 +1,5 @@
 #pragma once
-// A fresh writable directory, a fixed wall clock and a small set of static
+// A fresh writable directory, a wall clock the test sets and a small set of static
 // tables for each profile test, and a fresh profile object.
 //
 // The tables:
@@ -54,9 +54,19 @@ protected:
         Table::preloadInfo();
     }
 
+    // The readers in the order of the profile load; the levels are preset
+    // as the level reader does before it reads its part.
+    static void loadAll(UserInfo& p);
+    // A fresh profile loaded from the saved files holds what the rules left
+    // in the test's profile: the single values and the texts of the parts
+    // the rules save.
+    void expectReloadsSame() const;
+
     // A table line of count cells: the given ones, "0" elsewhere.
     static std::string line(size_t count, std::initializer_list<std::pair<size_t, std::string>> cells);
 
+    // The wall clock the profile reads; tests move it.
+    int64_t now = kNow;
     holdline_test::TempDir dir{"holdline-profile"};
     std::unique_ptr<UserInfo> profile = std::make_unique<UserInfo>();
 };

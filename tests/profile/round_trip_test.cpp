@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ProfileFixture.h"
-#include "data/LevelInfo.h"
 #include "host/CredentialStore.h"
 
 namespace profile_test {
@@ -71,34 +70,6 @@ protected:
         ASSERT_TRUE(p.writeGuideData());
         ASSERT_TRUE(p.writeTipData());
         ASSERT_TRUE(p.saveLoginInfo());
-    }
-
-    // The readers in the order of the profile load; the levels are preset
-    // as the level reader does before it reads its part.
-    static void loadAll(UserInfo& p) {
-        p.readTipData();
-        p.readAccountData();
-        p.readGold();
-        p.readAction();
-        p.readWeapon();
-        p.readWeaponForKill();
-        p.readItem();
-        p.readMainTask();
-        p.readDailyTask();
-        p.readEventTask();
-        p.updataTipData(0, 0);
-        p.readRole();
-        p._levels.clear();
-        p._level_index.clear();
-        std::vector<int> levels;
-        LevelInfo::getAllId(levels);
-        for (int id : levels) p.pushNewLevel(LevelData(id, true, true, true, true, 1, false));
-        std::string text;
-        if (DataController::readDataFromCodedFile("userdata_chapterlevel", text)) p.analysisChapterLevel(text);
-        p.readEnemy();
-        p.readFarmData();
-        p.readGameData();
-        p.readGuideData();
     }
 
     // The saved members the readers restore, with the exceptions of the
@@ -184,6 +155,26 @@ TEST_F(RoundTrip, ADamagedMainFileOfAnyPartLoadsFromItsTwin) {
             expectRestored(*profile, fresh);
         }
     }
+}
+
+TEST_F(RoundTrip, ASequenceOfRulesReloadsToTheSameProfile) {
+    loadAll(*profile);
+    profile->buyRoleById(1002);
+    profile->setRoleEquipById(1000, 10101, -1, 20101, -1);
+    profile->unloadRoleEquipById(1000, 1);
+    ASSERT_TRUE(profile->useGold(120));
+    ASSERT_TRUE(profile->useAction(5));
+    profile->addItem(1002, 4);
+    profile->addItem(5000, 1);
+    profile->cutWeaponPrice(30100);
+    profile->upgradeWeaponByName(101, 10102);
+    profile->updateDailyTaskByType(1, 5);
+    profile->updateDailyTask(10);
+    profile->updateMainTaskByType(2, 7);
+    profile->updateMainTask(1);
+    now = kNow + 1000;
+    profile->updateActionCooling();
+    expectReloadsSame();
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// Gold, stamina and items: spending, regeneration by wall-clock time and
+// the battle items. Every change of gold and stamina is saved at once and
+// handed to the menu's counters.
+
+#include <algorithm>
+#include <limits>
+
+#include "app/MessageSender.h"
+#include "app/SystemTools.h"
+#include "data/DataController.h"
+#include "menu/MenuScene.h"
+#include "profile/ProfileText.h"
+#include "profile/UserInfo.h"
+#include "ui/TheMessageBox.h"
+
+namespace file = profile_text::file;
+using profile_text::recordOf;
+
+namespace {
+
+constexpr int64_t kStaminaPeriod = 300;
+
+// value - n, held within the int range (n may be negative).
+int spent(int value, int64_t n) {
+    const int64_t left = int64_t{value} - n;
+    return static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void ignoreReply(const char*) {}
+
+}  // namespace
+
+bool UserInfo::updateActionCooling() {
+    const int64_t now = DataController::GetCurrentS();
+    const int64_t elapsed = now - _action_check_time;
+    const int64_t periods = elapsed / kStaminaPeriod;  // toward zero
+    if (elapsed >= 0) _clock_back_charged = 0;
+    if (periods == 0) return false;
+
+    if (periods < 0) {
+        // The clock is behind the last step. The check time keeps its later
+        // value, so setting the clock right refills nothing; each period of
+        // this clock-back is charged once, however many steps see it.
+        const int64_t uncharged = -periods - _clock_back_charged;
+        if (uncharged <= 0) return false;
+        _clock_back_charged = -periods;
+        if (_action > 0) {
+            _action = static_cast<int>(std::max<int64_t>(0, _action - uncharged));
+            MenuScene::upDateAction(_action);
+            writeAction(_action);
+        }
+        SystemTools::popTip(DataController::readStrFromId("Time_Error"));
+        return false;
+    }
+
+    // The seconds beyond the full periods are dropped, and time spent at the
+    // maximum is not banked.
+    _action_check_time = now;
+    DataController::writeCodedDataToFile(file::kActionCheckTime, DataController::long2str(now));
+    if (_action < _action_max) {
+        _action = static_cast<int>(std::min<int64_t>(int64_t{_action} + periods, _action_max));
+        MenuScene::upDateAction(_action);
+        writeAction(_action);
+    }
+    if (_login_type <= 0) return false;
+    const std::string body =
+        "userId=" + _user_id + "&token=" + _token + "&cTime=" + DataController::long2str(now) + "000";
+    MessageSender::sendMessage("/checkCTime.json", body, ignoreReply, ignoreReply);
+    _time_check_pending = true;
+    return true;
+}
+
+bool UserInfo::useGold(int n) {
+    if (_gold < n) {
+        TheMessageBox::pushConfirm(
+            DataController::readStrFromId("10100"),
+            [] {
+                // Battle panels spend gold too: without a menu there is no panel to open.
+                if (MenuScene* menu = MenuScene::getInstance()) menu->popAddGold();
+            },
+            MessageEmptyCall);
+        return false;
+    }
+    if (n > 0) {
+        updateMainTaskByType(4, n);
+        updateDailyTaskByType(12, n);
+        updateEventByType(3, n, -1);
+    }
+    _gold = spent(_gold, n);
+    writeGold(_gold);
+    MenuScene::upDateGold(_gold);
+    return true;
+}
+
+bool UserInfo::useAction(int n) {
+    if (_action < n) {
+        TheMessageBox::pushMessage(DataController::readStrFromId("10105"), TheMessageBox::_origin_attention,
+                                   MessageEmptyCall);
+        return false;
+    }
+    if (n > 0) updateEventByType(4, n, -1);
+    _action = spent(_action, n);  // a refund may go above the maximum
+    writeAction(_action);
+    MenuScene::upDateAction(_action);
+    return true;
+}
+
+void UserInfo::viewDiamond() { MenuScene::upDateDiamond(_diamond); }
+
+// An id without a record reads as the first record, as every index read
+// does (0 when there are no items at all).
+int UserInfo::getItemNumber(int itemId) {
+    if (const ItemData* item = recordOf(_items, _item_index, itemId)) return item->count;
+    return _items.empty() ? 0 : _items.front().count;
+}
+
+bool UserInfo::useItem(int itemId, int n) {
+    ItemData* item = recordOf(_items, _item_index, itemId);
+    if (!item || item->count < n) return false;
+    item->count = spent(item->count, n);
+    return true;
+}
+
+void UserInfo::addItem(int itemId, int n) {
+    if (ItemData* item = recordOf(_items, _item_index, itemId))
+        item->count = spent(item->count, -int64_t{n});
+    else
+        pushItemData(ItemData(itemId, n));
+    writeItem();
+}

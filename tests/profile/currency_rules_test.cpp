@@ -1,0 +1,270 @@
+// Gold, stamina and items: regeneration by wall-clock time (and a clock set
+// back), spending with the boxes that say when there is too little, what the
+// menu's counters are handed, and the battle items.
+
+#include <string>
+#include <vector>
+
+#include "ProfileFixture.h"
+#include "data/TaskDailyInfo.h"
+#include "data/TaskEventInfo.h"
+#include "data/TaskMissionInfo.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "host/Bridge.h"
+#include "menu/MenuScene.h"
+#include "support/LogCapture.h"
+#include "ui/TheMessageBox.h"
+
+namespace profile_test {
+namespace {
+
+class CurrencyRules : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::Stepped);
+        searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({(dir / "assets").string()});
+        for (const auto& [id, text] : {std::pair<const char*, const char*>{"10000", "Attention"},
+                                       {"10003", "Please confirm"},
+                                       {"10100", "Not enough gold"},
+                                       {"10105", "Not enough stamina"},
+                                       {"Time_Error", "Check the clock"}})
+            ASSERT_TRUE(dir.write(std::string("assets/TEXTID/") + id, text));
+        host::Bridge::unregisterAll();
+        host::Bridge::registerMethod("org.hostapp.cpp/AppActivity", "popTextTip", "(Ljava/lang/String;)V",
+                                     [this](const host::BridgeArgs& args) {
+                                         toasts.push_back(std::get<std::string>(args.at(0)));
+                                         return host::BridgeValue{};
+                                     });
+        MenuScene::upDateGold = [this](int value) { golds.push_back(value); };
+        MenuScene::upDateAction = [this](int value) { actions.push_back(value); };
+        MenuScene::upDateDiamond = [this](int value) { diamonds.push_back(value); };
+        loadAll(*profile);  // gold 500, stamina 30 of 120, checked now
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        MenuScene::upDateGold = nullptr;
+        MenuScene::upDateAction = nullptr;
+        MenuScene::upDateDiamond = nullptr;
+        host::Bridge::unregisterAll();
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+        ProfileFixture::TearDown();
+    }
+
+    // A running scene with a message box, and with a menu when asked.
+    TheMessageBox* runBox(bool withMenu) {
+        engine::Scene* scene = engine::Scene::create();
+        if (withMenu) scene->addChild(MenuScene::create());
+        TheMessageBox* box = TheMessageBox::create();
+        EXPECT_NE(box, nullptr);
+        scene->addChild(box, 10);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->mainLoop(1.f / 60.f);
+        return box;
+    }
+
+    // Stamina and its check time as the last regeneration step left them,
+    // saved.
+    void stamina(int value, int max, int64_t checked) {
+        profile->_action = value;
+        profile->_action_max = max;
+        profile->_action_check_time = checked;
+        ASSERT_TRUE(profile->writeAction(value));
+        saveText("userdata_action_last_checkTime", std::to_string(checked));
+    }
+
+    holdline_test::LogCapture log;
+    std::vector<std::string> searchPaths;
+    std::vector<std::string> toasts;
+    std::vector<int> golds, actions, diamonds;
+};
+
+TEST_F(CurrencyRules, RegenerationGivesAPointPerFull300SecondsUpToTheMaximum) {
+    struct Case {
+        int action, max;
+        int64_t elapsed;
+        int after;
+        bool stepped;  // the check time moved to now
+    };
+    const Case cases[] = {
+        {100, 120, 1000, 103, true},  // the remaining 100 s are dropped
+        {100, 120, 299, 100, false},
+        {100, 120, 300, 101, true},
+        {118, 120, 3000, 120, true},
+        {130, 120, 3000, 130, true},  // a refund above the maximum is kept
+        {120, 120, 600, 120, true},   // time at the maximum is not banked
+        {0, 120, int64_t{300} * 40000000, 120, true},  // periods beyond the int range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        stamina(c.action, c.max, kNow - c.elapsed);
+        actions.clear();
+        EXPECT_FALSE(profile->updateActionCooling()) << "not logged in: no time check";
+        EXPECT_EQ(profile->_action, c.after);
+        EXPECT_EQ(profile->_action_check_time, c.stepped ? kNow : kNow - c.elapsed);
+        EXPECT_EQ(actions, c.after != c.action ? std::vector<int>{c.after} : std::vector<int>{});
+        expectReloadsSame();
+    }
+}
+
+TEST_F(CurrencyRules, ALoggedInStepSendsTheTimeCheck) {
+    profile->_login_type = 1;
+    stamina(50, 120, kNow - 100);
+    EXPECT_FALSE(profile->updateActionCooling()) << "no full period: nothing sent";
+    EXPECT_FALSE(profile->_time_check_pending);
+    stamina(50, 120, kNow - 600);
+    EXPECT_TRUE(profile->updateActionCooling());
+    EXPECT_TRUE(profile->_time_check_pending);
+    EXPECT_EQ(profile->_action, 52);
+}
+
+TEST_F(CurrencyRules, AClockSetBackCostsItsPeriodsOnceAndSettingItRightGivesNothingBack) {
+    stamina(10, 120, kNow);
+    now = kNow - 900;
+    EXPECT_FALSE(profile->updateActionCooling());
+    EXPECT_EQ(profile->_action, 7);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Check the clock"});
+    EXPECT_EQ(actions, std::vector<int>{7});
+    expectReloadsSame();
+
+    for (int tick = 1; tick <= 5; ++tick) {  // the menu's 1 s ticks while the clock stays behind
+        now = kNow - 900 + tick;
+        profile->updateActionCooling();
+    }
+    EXPECT_EQ(profile->_action, 7);
+    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(profile->_action_check_time, kNow) << "the check time keeps its later value";
+
+    now = kNow - 1500;  // set back further: two more periods
+    profile->updateActionCooling();
+    EXPECT_EQ(profile->_action, 5);
+
+    now = kNow + 10;  // set right
+    profile->updateActionCooling();
+    EXPECT_EQ(profile->_action, 5) << "no refill for the time the clock was behind";
+    now = kNow - 600;  // a new clock-back is charged again
+    profile->updateActionCooling();
+    EXPECT_EQ(profile->_action, 3);
+    EXPECT_EQ(toasts.size(), 3u);
+}
+
+TEST_F(CurrencyRules, AClockSetBackNeverTakesStaminaBelowZero) {
+    stamina(2, 120, kNow);
+    now = kNow - 900;
+    profile->updateActionCooling();
+    EXPECT_EQ(profile->_action, 0);
+    EXPECT_EQ(toasts.size(), 1u);
+    stamina(0, 120, kNow);
+    now = kNow - 3000;
+    profile->updateActionCooling();
+    EXPECT_EQ(profile->_action, 0);
+    EXPECT_EQ(toasts.size(), 2u) << "the toast shows without stamina too";
+}
+
+TEST_F(CurrencyRules, SpendingGoldSavesShowsAndReportsProgress) {
+    loadTable<TaskMissionInfo>({line(TaskMissionInfo::kCells, {{0, "2"}, {2, "t"}, {4, "4"}, {6, "1000"}})});
+    loadTable<TaskDailyInfo>({line(TaskDailyInfo::kCells, {{0, "12"}, {2, "t"}, {4, "12"}, {6, "1000"}})});
+    profile->readMainTask();
+    profile->readDailyTask();
+    EXPECT_TRUE(profile->useGold(120));
+    EXPECT_EQ(profile->_gold, 380);
+    EXPECT_EQ(golds, std::vector<int>{380});
+    EXPECT_EQ(profile->_main_tasks.at(1).progress, 3 + 120) << "initial main task 2 starts at 3";
+    EXPECT_EQ(profile->_daily_tasks.at(0).progress, 120);
+    expectReloadsSame();
+
+    EXPECT_TRUE(profile->useGold(-50));
+    EXPECT_EQ(profile->_gold, 430);
+    EXPECT_EQ(profile->_main_tasks.at(1).progress, 123) << "gold added advances no task";
+    EXPECT_EQ(profile->_daily_tasks.at(0).progress, 120);
+    expectReloadsSame();
+
+    EXPECT_TRUE(profile->useGold(430));
+    EXPECT_EQ(profile->_gold, 0);
+}
+
+TEST_F(CurrencyRules, TooLittleGoldAsksToBuySomeAndChangesNothing) {
+    TheMessageBox* box = runBox(true);
+    EXPECT_FALSE(profile->useGold(501));
+    EXPECT_EQ(profile->_gold, 500);
+    EXPECT_TRUE(golds.empty());
+    EXPECT_FALSE(exists("userdata_gold"));
+    EXPECT_EQ(box->getMessageLabel()->getString(), "Not enough gold");
+    EXPECT_EQ(box->getTitleLabel()->getString(), "Please confirm");
+    box->onConfirm();
+    bool asked = false;
+    for (const auto& line : log.all())
+        asked |= line.tag == "menu" && line.message.find("gold exchange") != std::string::npos;
+    EXPECT_TRUE(asked) << "confirm opens the menu's gold panel";
+}
+
+TEST_F(CurrencyRules, TheGoldBoxConfirmWithoutAMenuDoesNothing) {
+    TheMessageBox* box = runBox(false);
+    EXPECT_FALSE(profile->useGold(501));
+    EXPECT_EQ(box->getMessageLabel()->getString(), "Not enough gold");
+    box->onConfirm();
+    for (const auto& line : log.all()) EXPECT_NE(line.tag, "menu");
+}
+
+TEST_F(CurrencyRules, StaminaSpentSavesShowsAndRefundsMayPassTheMaximum) {
+    loadTable<TaskEventInfo>({line(TaskEventInfo::kCells, {{0, "1001"}, {5, "4"}, {6, "1:-1:100;"}, {7, "0:0:1;"},
+                                                           {8, "0:0:1;"}, {11, "on"}})});
+    saveText("userdata_eventtask", ";1001:0:-1:-1;");
+    profile->readEventTask();
+    EXPECT_TRUE(profile->useAction(12));
+    EXPECT_EQ(profile->_action, 18);
+    EXPECT_EQ(actions, std::vector<int>{18});
+    EXPECT_EQ(profile->_events.at(0).total, 12);
+    EXPECT_TRUE(profile->useAction(-110));
+    EXPECT_EQ(profile->_action, 128);
+    EXPECT_EQ(profile->_events.at(0).total, 12) << "a refund is no stamina spent";
+    expectReloadsSame();
+}
+
+TEST_F(CurrencyRules, TooLittleStaminaSaysSoAndChangesNothing) {
+    TheMessageBox* box = runBox(false);
+    EXPECT_FALSE(profile->useAction(31));
+    EXPECT_EQ(profile->_action, 30);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(box->getMessageLabel()->getString(), "Not enough stamina");
+    EXPECT_EQ(box->getTitleLabel()->getString(), "Attention");
+}
+
+TEST_F(CurrencyRules, DiamondsAreOnlyShown) {
+    profile->_diamond = -1;
+    profile->viewDiamond();
+    profile->_diamond = 40;
+    profile->viewDiamond();
+    EXPECT_EQ(diamonds, (std::vector<int>{-1, 40}));
+}
+
+TEST_F(CurrencyRules, ItemsAreUsedAddedAndGrantedToUnknownIds) {
+    EXPECT_FALSE(profile->useItem(1001, 1)) << "count 0";
+    EXPECT_EQ(profile->getItemNumber(1001), 0);
+    profile->addItem(1001, 3);
+    EXPECT_EQ(profile->getItemNumber(1001), 3);
+    expectReloadsSame();
+    EXPECT_TRUE(profile->useItem(1001, 3));
+    EXPECT_EQ(profile->getItemNumber(1001), 0);
+    EXPECT_EQ(savedText("userdata_item"), ";1000:0;1001:3;1002:0;1003:0;") << "using saves nothing";
+
+    profile->addItem(1000, 2);
+    EXPECT_FALSE(profile->useItem(4040, 0)) << "no record";
+    EXPECT_EQ(profile->getItemNumber(4040), 2) << "an unknown id reads as the first record";
+    EXPECT_EQ(profile->getItemNumber(1000), 2);
+    EXPECT_FALSE(profile->useItem(4040, 1)) << "and is never used up in its place";
+    EXPECT_EQ(profile->getItemNumber(1000), 2);
+    profile->addItem(4040, 5);
+    EXPECT_EQ(profile->getItemNumber(4040), 5);
+    EXPECT_EQ(profile->getItemNumber(1000), 2);
+    expectReloadsSame();
+}
+
+}  // namespace
+}  // namespace profile_test
