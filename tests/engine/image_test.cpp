@@ -59,6 +59,7 @@ Bytes ccz(const Bytes& content, uint32_t declaredLength = 0, uint16_t compressio
     uint32_t length = declaredLength ? declaredLength : uint32_t(content.size());
     Bytes b = {'C', 'C', 'Z', '!', uint8_t(compression >> 8), uint8_t(compression), 0, 2, 0, 0, 0, 0,
                uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
+    b.reserve(b.size() + packed.size());  // also keeps GCC 12's -Warray-bounds quiet
     b.insert(b.end(), packed.begin(), packed.end());
     return b;
 }
