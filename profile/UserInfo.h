@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleData.h"
 #include "profile/ProfileRecords.h"
 
 // The resume hook's idle value.
@@ -335,7 +336,7 @@ public:
     std::map<int, int> _level_index;
     std::function<void()> _pending_callback;
     std::function<void(int)> _treasure_callback;
-    // (the battle set-up record _battle_setup comes here with the battle's records)
+    BattleData _battle_setup;  // the set-up handed to the next battle
     int _total_stars = 0;
     std::vector<RankingData> _rankings;
     int64_t _game_data_time = 0;
