@@ -28,6 +28,7 @@
 #include "data/TaskEventInfo.h"
 #include "data/TaskMissionInfo.h"
 #include "data/TreasureBoxInfo.h"
+#include "profile/UserInfo.h"
 #include "data/UpdateInfo.h"
 #include "data/UserInitializationInfo.h"
 #include "data/VipBuyInfo.h"
@@ -87,35 +88,10 @@ private:
     fs::path _dir;
 };
 
-void loadAll() {
-    GuideInfo::preloadInfo();
-    RoleSkillInfo::preloadInfo();
-    CharacterInfo::preloadInfo();
-    WeaponInfo::preloadInfo();
-    ItemShopInfo::preloadInfo();
-    VipBuyInfo::preloadInfo();
-    VipInfo::preloadInfo();
-    EndlessInfo::preloadInfo();
-    FarmInfo::preloadInfo();
-    EndlessExchangeInfo::preloadInfo();
-    FarmExchangeInfo::preloadInfo();
-    TaskMissionInfo::preloadInfo();
-    TaskDailyInfo::preloadInfo();
-    TaskEventInfo::preloadInfo();
-    ChapterInfo::preloadInfo();
-    LevelInfo::preloadInfo();
-    LevelStarInfo::preloadInfo();
-    EnemyInfo::preloadInfo();
-    UserInitializationInfo::preloadInfo();
-    UpdateInfo::preloadInfo();
-    TreasureBoxInfo::preloadInfo();
-    PayRewardInfo::preloadInfo();
-}
-
 void BM_PreloadAllTables(benchmark::State& state) {
     ScaledPackage package;
     for (auto _ : state) {
-        loadAll();
+        UserInfo::preloaStatic();
         benchmark::DoNotOptimize(EnemyInfo::infoList.data());
     }
     if (EnemyInfo::infoList.size() != kRows || WeaponInfo::infoList.size() != kRows) state.SkipWithError("short table");

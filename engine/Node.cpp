@@ -488,8 +488,8 @@ void Node::draw(Renderer*, const Mat4&) {}
 
 void collectDrawOrder(Node* root, std::vector<Node*>& out) {
     if (!root) return;
-    std::vector<Node*> children = root->getChildren();
-    std::stable_sort(children.begin(), children.end(), drawsBefore);
+    root->sortAllChildren();  // the order visit draws in
+    const std::vector<Node*>& children = root->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], out);
     out.push_back(root);

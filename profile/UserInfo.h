@@ -49,6 +49,11 @@ public:
     // Runs the hook once; the hook stays as it is.
     static void doResumeCall();
 
+    // Loads every static table from its file, in the order the tables need
+    // (skills before roles). Touches no profile member: the login scene runs
+    // it on a worker thread.
+    static void preloaStatic();
+
     // --- list parts: text, writer, parser, reader -------------------------
     // Writers return true when the file and its twin hold the text.
     std::string getRoleString();

@@ -28,6 +28,7 @@
 #include "data/TaskEventInfo.h"
 #include "data/TaskMissionInfo.h"
 #include "data/TreasureBoxInfo.h"
+#include "profile/UserInfo.h"
 #include "data/UpdateInfo.h"
 #include "data/UserInitializationInfo.h"
 #include "data/VipBuyInfo.h"
@@ -54,29 +55,7 @@ protected:
         ASSERT_TRUE(fs::exists(package / "Tables")) << "build the assets target";
         engine::FileUtils::getInstance()->setSearchPaths({package.string()});
         ASSERT_TRUE(DataController::tableTranslation());
-        // The login worker's order: the skills before the roles.
-        GuideInfo::preloadInfo();
-        RoleSkillInfo::preloadInfo();
-        CharacterInfo::preloadInfo();
-        WeaponInfo::preloadInfo();
-        ItemShopInfo::preloadInfo();
-        VipBuyInfo::preloadInfo();
-        VipInfo::preloadInfo();
-        EndlessInfo::preloadInfo();
-        FarmInfo::preloadInfo();
-        EndlessExchangeInfo::preloadInfo();
-        FarmExchangeInfo::preloadInfo();
-        TaskMissionInfo::preloadInfo();
-        TaskDailyInfo::preloadInfo();
-        TaskEventInfo::preloadInfo();
-        ChapterInfo::preloadInfo();
-        LevelInfo::preloadInfo();
-        LevelStarInfo::preloadInfo();
-        EnemyInfo::preloadInfo();
-        UserInitializationInfo::preloadInfo();
-        UpdateInfo::preloadInfo();
-        TreasureBoxInfo::preloadInfo();
-        PayRewardInfo::preloadInfo();
+        UserInfo::preloaStatic();
     }
 };
 
