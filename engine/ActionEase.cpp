@@ -56,13 +56,8 @@ void ActionEase::update(float t) {
 
 #define HOLDLINE_EASE_CREATE(Class)                                       \
     Class* Class::create(ActionInterval* action) {                       \
-        auto* e = new Class();                                           \
-        if (!e->initWithAction(action)) {                                \
-            e->release();                                                \
-            return nullptr;                                              \
-        }                                                                \
-        e->autorelease();                                                \
-        return e;                                                        \
+        auto* e = new (std::nothrow) Class();                            \
+        return finishCreate(e, e && e->initWithAction(action));          \
     }                                                                    \
     Class* Class::clone() const { return create(_inner->clone()); }
 

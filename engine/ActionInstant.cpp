@@ -4,15 +4,6 @@
 #include "engine/Node.h"
 
 namespace engine {
-namespace {
-
-template <class T>
-T* made(T* action) {
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 CallFunc* CallFunc::create(const std::function<void()>& func) {
     if (!func) {
@@ -21,7 +12,7 @@ CallFunc* CallFunc::create(const std::function<void()>& func) {
     }
     auto* a = new CallFunc();
     a->_func = func;
-    return made(a);
+    return finishCreate(a, true);
 }
 
 CallFunc* CallFunc::create(Ref* target, SEL_CALLFUNC selector) {
@@ -33,7 +24,7 @@ CallFunc* CallFunc::create(Ref* target, SEL_CALLFUNC selector) {
     a->_selectorTarget = target;
     a->_selector = selector;
     target->retain();
-    return made(a);
+    return finishCreate(a, true);
 }
 
 CallFunc::~CallFunc() {
@@ -65,7 +56,7 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
     }
     auto* a = new CallFuncN();
     a->_func = func;
-    return made(a);
+    return finishCreate(a, true);
 }
 
 CallFuncN* CallFuncN::clone() const { return create(_func); }
@@ -78,7 +69,7 @@ void CallFuncN::update(float) {
     func(_target);
 }
 
-RemoveSelf* RemoveSelf::create() { return made(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() { return finishCreate(new RemoveSelf(), true); }
 
 RemoveSelf* RemoveSelf::clone() const { return create(); }
 
@@ -86,7 +77,7 @@ void RemoveSelf::update(float) {
     if (_target) _target->removeFromParentAndCleanup(true);
 }
 
-Show* Show::create() { return made(new Show()); }
+Show* Show::create() { return finishCreate(new Show(), true); }
 
 Show* Show::clone() const { return create(); }
 
@@ -96,7 +87,7 @@ void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return made(new Hide()); }
+Hide* Hide::create() { return finishCreate(new Hide(), true); }
 
 Hide* Hide::clone() const { return create(); }
 

@@ -12,17 +12,6 @@ namespace {
 
 const char* const kTag = "actions";
 
-// Finishes a create(): autoreleased on success, freed and null on failure.
-template <class T>
-T* made(T* action, bool ok) {
-    if (!ok) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 uint8_t toChannel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -68,7 +57,7 @@ std::vector<FiniteTimeAction*> clonedParts(const std::vector<RefPtr<T>>& parts) 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* a = new MoveBy();
     a->_delta = delta;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
@@ -91,7 +80,7 @@ void MoveBy::update(float t) {
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
     a->_end = position;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 MoveTo* MoveTo::clone() const { return create(_duration, _end); }
@@ -114,7 +103,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
     a->_endX = scaleX;
     a->_endY = scaleY;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
@@ -139,7 +128,7 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* a = new ScaleBy();
     a->_factorX = factorX;
     a->_factorY = factorY;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 ScaleBy* ScaleBy::clone() const { return create(_duration, _factorX, _factorY); }
@@ -160,7 +149,7 @@ void ScaleBy::startWithTarget(Node* target) {
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* a = new FadeTo();
     a->_end = opacity;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 FadeTo* FadeTo::clone() const { return create(_duration, _end); }
@@ -178,7 +167,7 @@ void FadeTo::update(float t) {
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
     a->_end = 255;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 FadeIn* FadeIn::clone() const { return create(_duration); }
@@ -188,7 +177,7 @@ FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
     a->_end = 0;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 FadeOut* FadeOut::clone() const { return create(_duration); }
@@ -200,7 +189,7 @@ FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 RotateTo* RotateTo::create(float duration, float degrees) {
     auto* a = new RotateTo();
     a->_end = degrees;
-    return made(a, a->initWithDuration(duration) && std::isfinite(degrees));
+    return finishCreate(a, a->initWithDuration(duration) && std::isfinite(degrees));
 }
 
 RotateTo* RotateTo::clone() const { return create(_duration, _end); }
@@ -218,7 +207,7 @@ void RotateTo::update(float t) {
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
     auto* a = new RotateBy();
     a->_delta = deltaDegrees;
-    return made(a, a->initWithDuration(duration) && std::isfinite(deltaDegrees));
+    return finishCreate(a, a->initWithDuration(duration) && std::isfinite(deltaDegrees));
 }
 
 RotateBy* RotateBy::clone() const { return create(_duration, _delta); }
@@ -239,7 +228,7 @@ RotateTo3D* RotateTo3D::create(float duration, const Vec3& degrees) {
     auto* a = new RotateTo3D();
     a->_end = degrees;
     bool finite = std::isfinite(degrees.x) && std::isfinite(degrees.y) && std::isfinite(degrees.z);
-    return made(a, a->initWithDuration(duration) && finite);
+    return finishCreate(a, a->initWithDuration(duration) && finite);
 }
 
 RotateTo3D* RotateTo3D::clone() const { return create(_duration, _end); }
@@ -266,7 +255,7 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* a = new TintTo();
     a->_end = color;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 TintTo* TintTo::clone() const { return create(_duration, _end); }
@@ -291,7 +280,7 @@ TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int
     a->_dr = deltaRed;
     a->_dg = deltaGreen;
     a->_db = deltaBlue;
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 TintBy* TintBy::clone() const { return create(_duration, _dr, _dg, _db); }
@@ -315,7 +304,7 @@ void TintBy::update(float t) {
 
 DelayTime* DelayTime::create(float duration) {
     auto* a = new DelayTime();
-    return made(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 DelayTime* DelayTime::clone() const { return create(_duration); }
@@ -343,7 +332,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
             total += a->getDuration();
             s->_ends.push_back(total);
         }
-    return made(s, ok && s->initWithDuration(static_cast<float>(total)));
+    return finishCreate(s, ok && s->initWithDuration(static_cast<float>(total)));
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -411,7 +400,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
             longest = std::max(longest, a->getDuration());
         }
     s->_finished.assign(s->_actions.size(), false);
-    return made(s, ok && s->initWithDuration(longest));
+    return finishCreate(s, ok && s->initWithDuration(longest));
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -471,7 +460,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         r->_inner = action;
         r->_times = times;
     }
-    return made(r, ok && r->initWithDuration(static_cast<float>(double(action->getDuration()) * times)));
+    return finishCreate(r, ok && r->initWithDuration(static_cast<float>(double(action->getDuration()) * times)));
 }
 
 Repeat* Repeat::clone() const { return create(_inner->clone(), _times); }
@@ -522,7 +511,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     bool ok = action != nullptr;
     if (!ok) logError(kTag, "RepeatForever: the action is null");
     r->_inner = action;
-    return made(r, ok);
+    return finishCreate(r, ok);
 }
 
 RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }

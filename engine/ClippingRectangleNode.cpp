@@ -7,13 +7,9 @@ namespace engine {
 ClippingRectangleNode* ClippingRectangleNode::create() { return create(Rect::ZERO); }
 
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion) {
-    auto* node = new ClippingRectangleNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->_clippingRegion = clippingRegion;
-    node->autorelease();
+    auto* node = new (std::nothrow) ClippingRectangleNode;
+    node = finishCreate(node, node && node->init());
+    if (node) node->_clippingRegion = clippingRegion;
     return node;
 }
 

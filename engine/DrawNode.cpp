@@ -72,13 +72,8 @@ DrawNode::Shape& addShape(std::vector<DrawNode::Shape>& shapes, DrawNode::Shape:
 }  // namespace
 
 DrawNode* DrawNode::create() {
-    auto* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new (std::nothrow) DrawNode;
+    return finishCreate(node, node && node->init());
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {

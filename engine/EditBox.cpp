@@ -35,12 +35,7 @@ EditBox* EditBox::create(const Size& size, const std::string& background, bool f
 
 EditBox* EditBox::create(const Size& size, Sprite* background) {
     auto* box = new (std::nothrow) EditBox;
-    if (box && box->initWithSizeAndBackgroundSprite(size, background)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return finishCreate(box, box && box->initWithSizeAndBackgroundSprite(size, background));
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Sprite* background) {

@@ -77,23 +77,13 @@ void wrapParagraph(const std::vector<Laid>& para, float width, std::vector<std::
 
 Label* Label::create() {
     auto* l = new (std::nothrow) Label;
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l && l->init());
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* l = new (std::nothrow) Label;
-    if (l && l->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l && l->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label::~Label() = default;

@@ -6,25 +6,15 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) Layer;
+    return finishCreate(layer, layer && layer->init());
 }
 
 bool Layer::init() { return initCoveringVisibleArea(); }
 
 LayerColor* LayerColor::create() {
-    auto* layer = new LayerColor();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) LayerColor;
+    return finishCreate(layer, layer && layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
@@ -33,13 +23,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) LayerColor;
+    return finishCreate(layer, layer && layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

@@ -67,13 +67,8 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new (std::nothrow) Node;
+    return finishCreate(node, node && node->init());
 }
 
 bool Node::init() { return true; }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <new>  // std::nothrow, for the create() factories
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,22 @@ protected:
 
     std::atomic<unsigned> _referenceCount{1};
 };
+
+// Finishes a create() factory: obj is the new object (null when the
+// allocation failed), initialized whether its init succeeded. A ready object
+// goes to the release pool; a failed one is freed and the result is null.
+//   auto* node = new (std::nothrow) MyNode;
+//   return finishCreate(node, node && node->init());
+template <class T>
+T* finishCreate(T* obj, bool initialized) {
+    if (!obj) return nullptr;
+    if (!initialized) {
+        obj->release();
+        return nullptr;
+    }
+    obj->autorelease();
+    return obj;
+}
 
 // Adds one reference for as long as the holder lives.
 template <class T>

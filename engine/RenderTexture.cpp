@@ -14,13 +14,8 @@ const char* kTag = "render";
 }
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format) {
-    auto* rt = new RenderTexture;
-    if (!rt->init() || !rt->initWithSize(width, height, format)) {
-        rt->release();
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    auto* rt = new (std::nothrow) RenderTexture;
+    return finishCreate(rt, rt && rt->init() && rt->initWithSize(width, height, format));
 }
 
 bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {

@@ -28,13 +28,8 @@ std::string plainClassName(const std::type_info& type) {
 }  // namespace
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    auto* scene = new (std::nothrow) Scene;
+    return finishCreate(scene, scene && scene->init());
 }
 
 bool Scene::init() { return initCoveringVisibleArea(); }
@@ -51,13 +46,8 @@ std::string Scene::getSceneName() const {
 // --- TransitionScene -----------------------------------------------------------
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* t = new TransitionScene();
-    if (!t->initWithDuration(duration, scene)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    auto* t = new (std::nothrow) TransitionScene;
+    return finishCreate(t, t && t->initWithDuration(duration, scene));
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
@@ -154,13 +144,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (!t->initWithDuration(duration, scene, color)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    auto* t = new (std::nothrow) TransitionFade;
+    return finishCreate(t, t && t->initWithDuration(duration, scene, color));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {

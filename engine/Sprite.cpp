@@ -54,13 +54,8 @@ SpriteFrame* Sprite::findFrame(const std::string& name) {
 // --- factories -----------------------------------------------------------------
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new (std::nothrow) Sprite;
+    return finishCreate(sprite, sprite && sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
@@ -81,13 +76,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
         logError(kTag, "createWithTexture: the texture is null");
         return nullptr;
     }
-    auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect, rotated)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new (std::nothrow) Sprite;
+    return finishCreate(sprite, sprite && sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -95,13 +85,8 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
         logError(kTag, "createWithSpriteFrame: the frame is null");
         return nullptr;
     }
-    auto* sprite = new Sprite();
-    if (!sprite->initWithSpriteFrame(frame)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new (std::nothrow) Sprite;
+    return finishCreate(sprite, sprite && sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

@@ -9,13 +9,8 @@ const char* const kTag = "sprite batch";
 }
 
 SpriteBatchNode* SpriteBatchNode::create(Texture2D* texture, size_t capacity) {
-    auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    auto* batch = new (std::nothrow) SpriteBatchNode;
+    return finishCreate(batch, batch && batch->initWithTexture(texture, capacity));
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& file, size_t capacity) {

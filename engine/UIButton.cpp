@@ -15,23 +15,13 @@ constexpr const char* kTag = "button";
 
 Button* Button::create() {
     auto* b = new (std::nothrow) Button;
-    if (b && b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b && b->init());
 }
 
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage, TextureResType type) {
     auto* b = new (std::nothrow) Button;
-    if (b && b->init(normalImage, pressedImage, disabledImage, type)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b && b->init(normalImage, pressedImage, disabledImage, type));
 }
 
 bool Button::init() {

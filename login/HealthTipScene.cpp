@@ -41,14 +41,8 @@ engine::Scene* HealthTipScene::createScene() {
 }
 
 HealthTipScene* HealthTipScene::create() {
-    auto* layer = new (std::nothrow) HealthTipScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) HealthTipScene;
+    return engine::finishCreate(layer, layer && layer->init());
 }
 
 bool HealthTipScene::init() {

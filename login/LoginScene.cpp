@@ -17,14 +17,8 @@ engine::Scene* LoginScene::createScene(bool autoLogin) {
 }
 
 LoginScene* LoginScene::create() {
-    auto* layer = new (std::nothrow) LoginScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) LoginScene;
+    return engine::finishCreate(layer, layer && layer->init());
 }
 
 LoginScene::~LoginScene() {

@@ -12,14 +12,8 @@ CounterHook MenuScene::upDateDiamond;
 CounterHook MenuScene::upDateAction;
 
 MenuScene* MenuScene::create() {
-    auto* layer = new (std::nothrow) MenuScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    auto* layer = new (std::nothrow) MenuScene;
+    return engine::finishCreate(layer, layer && layer->init());
 }
 
 MenuScene::~MenuScene() {

@@ -18,13 +18,8 @@ constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 
 BlurCaptureNode* BlurCaptureNode::create() {
-    auto* node = new BlurCaptureNode;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new (std::nothrow) BlurCaptureNode;
+    return engine::finishCreate(node, node && node->init());
 }
 
 void BlurCaptureNode::captureNode(Node* node) {

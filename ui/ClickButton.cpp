@@ -40,12 +40,7 @@ ClickButton* ClickButton::create(const std::string& normal, const std::string& p
 
 ClickButton* ClickButton::create(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* locked) {
     auto* button = new (std::nothrow) ClickButton;
-    if (button && button->init(normal, pressed, locked)) {
-        button->autorelease();
-        return button;
-    }
-    if (button) button->release();
-    return nullptr;
+    return engine::finishCreate(button, button && button->init(normal, pressed, locked));
 }
 
 ClickButton::ClickButton() = default;
@@ -305,12 +300,7 @@ void ClickButton::onExit() {
 
 ClickButtonBoard* ClickButtonBoard::create(SpriteFrame* frame) {
     auto* board = new (std::nothrow) ClickButtonBoard;
-    if (board && board->init(frame, frame, frame)) {
-        board->autorelease();
-        return board;
-    }
-    if (board) board->release();
-    return nullptr;
+    return engine::finishCreate(board, board && board->init(frame, frame, frame));
 }
 
 ClickButtonBoard* ClickButtonBoard::create(const std::string& frameName) {

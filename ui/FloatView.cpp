@@ -15,13 +15,9 @@ char glyphOf(size_t index) { return index < 10 ? char('0' + index) : '.'; }
 
 template <class Frames>
 FloatView* FloatView::finish(const Frames& frames) {
-    auto* view = new FloatView;
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view->setFrames(frames) ? view : nullptr;
+    auto* view = new (std::nothrow) FloatView;
+    view = engine::finishCreate(view, view && view->init());
+    return view && view->setFrames(frames) ? view : nullptr;
 }
 
 FloatView* FloatView::create(const std::map<char, SpriteFrame*>& frames) { return finish(frames); }

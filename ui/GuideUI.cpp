@@ -42,12 +42,7 @@ std::map<std::string, Sprite*> GuideUI::_Sprite_map;
 
 GuideUI* GuideUI::create() {
     auto* guide = new (std::nothrow) GuideUI;
-    if (guide && guide->init()) {
-        guide->autorelease();
-        return guide;
-    }
-    if (guide) guide->release();
-    return nullptr;
+    return engine::finishCreate(guide, guide && guide->init());
 }
 
 GuideUI::GuideUI() { _guide_is_running = false; }

@@ -28,12 +28,7 @@ LoadingMask* LoadingMask::_single = nullptr;
 
 LoadingMask* LoadingMask::create() {
     auto* mask = new (std::nothrow) LoadingMask;
-    if (mask && mask->init()) {
-        mask->autorelease();
-        return mask;
-    }
-    if (mask) mask->release();
-    return nullptr;
+    return engine::finishCreate(mask, mask && mask->init());
 }
 
 LoadingMask::~LoadingMask() {

@@ -7,13 +7,8 @@
 using namespace engine;
 
 NpcHPView* NpcHPView::create(SpriteFrame* background, SpriteFrame* bar) {
-    auto* view = new NpcHPView;
-    if (!view->setFrames(background, bar)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    auto* view = new (std::nothrow) NpcHPView;
+    return engine::finishCreate(view, view && view->setFrames(background, bar));
 }
 
 bool NpcHPView::setFrames(SpriteFrame* background, SpriteFrame* bar) {

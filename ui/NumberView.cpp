@@ -52,28 +52,20 @@ Color3B colorFromInts(int red, int green, int blue) {
 
 // --- NumberView ----------------------------------------------------------------
 
-NumberView* NumberView::create(const std::vector<SpriteFrame*>& frames) { return finish(new NumberView, frames); }
+NumberView* NumberView::create(const std::vector<SpriteFrame*>& frames) { return finish(new (std::nothrow) NumberView, frames); }
 
 NumberView* NumberView::create(const std::vector<std::string>& frameNames) {
-    return finish(new NumberView, frameNames);
+    return finish(new (std::nothrow) NumberView, frameNames);
 }
 
 NumberView* NumberView::finish(NumberView* view, const std::vector<SpriteFrame*>& frames) {
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view->setFrames(frames) ? view : nullptr;
+    view = engine::finishCreate(view, view && view->init());
+    return view && view->setFrames(frames) ? view : nullptr;
 }
 
 NumberView* NumberView::finish(NumberView* view, const std::vector<std::string>& frameNames) {
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view->setFrames(frameNames) ? view : nullptr;
+    view = engine::finishCreate(view, view && view->init());
+    return view && view->setFrames(frameNames) ? view : nullptr;
 }
 
 bool NumberView::init() {

@@ -15,13 +15,8 @@ const char* const kTag = "ui";
 GLProgram* SpriteBlur::_myglprogram = nullptr;
 
 SpriteBlur* SpriteBlur::create(Texture2D* texture, const Rect& rect) {
-    auto* sprite = new SpriteBlur;
-    if (!sprite->initWithTexture(texture, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new (std::nothrow) SpriteBlur;
+    return engine::finishCreate(sprite, sprite && sprite->initWithTexture(texture, rect));
 }
 
 bool SpriteBlur::initWithTexture(Texture2D* texture, const Rect& rect) {

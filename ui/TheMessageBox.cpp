@@ -60,12 +60,7 @@ void MessageItemSlot::setSlotFrames(SpriteFrame* got, SpriteFrame* unlock) {
 
 MessageItemSlot* MessageItemSlot::create() {
     auto* slot = new (std::nothrow) MessageItemSlot;
-    if (slot && slot->init()) {
-        slot->autorelease();
-        return slot;
-    }
-    if (slot) slot->release();
-    return nullptr;
+    return engine::finishCreate(slot, slot && slot->init());
 }
 
 bool MessageItemSlot::init() {
@@ -197,12 +192,7 @@ SpriteFrame* TheMessageBox::pathToFrame(const std::string& imagePath) {
 
 TheMessageBox* TheMessageBox::create() {
     auto* box = new (std::nothrow) TheMessageBox;
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    if (box) box->release();
-    return nullptr;
+    return engine::finishCreate(box, box && box->init());
 }
 
 TheMessageBox::~TheMessageBox() {

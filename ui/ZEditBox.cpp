@@ -9,12 +9,7 @@ using namespace engine;
 
 ZEditBox* ZEditBox::create() {
     auto* box = new (std::nothrow) ZEditBox;
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    if (box) box->release();
-    return nullptr;
+    return engine::finishCreate(box, box && box->init());
 }
 
 bool ZEditBox::init() {
