@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/CharacterInfo.h"
+#include "data/ChapterInfo.h"
 #include "data/DataController.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelInfo.h"
@@ -80,6 +81,14 @@ public:
                                 {{0, std::to_string(1000 + i)}, {3, "level"}, {21, ";"}, {22, ";"}, {27, ";"}}));
         loadTable<LevelInfo>(rows);
         rows.clear();
+        // One chapter of ten levels each, so the load numbers them.
+        for (int c = 0; c * 10 < kLevels; ++c) {
+            std::string levels;
+            for (int i = c * 10; i < kLevels && i < c * 10 + 10; ++i) levels += std::to_string(1000 + i) + ";";
+            rows.push_back(std::to_string(1 + c) + ",0,0," + levels + ",;,;,;");
+        }
+        loadTable<ChapterInfo>(rows);
+        rows.clear();
         for (int i = 0; i < kTasks; ++i)
             rows.push_back(line(TaskMissionInfo::kCells, {{0, std::to_string(1 + i)}, {2, "t"}, {4, std::to_string(i % 10)}}));
         loadTable<TaskMissionInfo>(rows);
@@ -123,31 +132,7 @@ public:
         p.saveLoginInfo();
     }
 
-    static void loadAll(UserInfo& p) {
-        p.readTipData();
-        p.readAccountData();
-        p.readGold();
-        p.readAction();
-        p.readWeapon();
-        p.readWeaponForKill();
-        p.readItem();
-        p.readMainTask();
-        p.readDailyTask();
-        p.readEventTask();
-        p.updataTipData(0, 0);
-        p.readRole();
-        p._levels.clear();
-        p._level_index.clear();
-        std::vector<int> ids;
-        LevelInfo::getAllId(ids);
-        for (int id : ids) p.pushNewLevel(LevelData(id, true, true, true, true, 1, false));
-        std::string text;
-        if (DataController::readDataFromCodedFile("userdata_chapterlevel", text)) p.analysisChapterLevel(text);
-        p.readEnemy();
-        p.readFarmData();
-        p.readGameData();
-        p.readGuideData();
-    }
+    static void loadAll(UserInfo& p) { p.preloadData(); }
 
 private:
     // Every family owned at level 2 with a seen mark, one task in ten done

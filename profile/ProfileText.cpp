@@ -20,6 +20,16 @@ int Fields::integer(size_t i) const { return i < _pieces.size() ? DataController
 
 int64_t Fields::integer64(size_t i) const { return i < _pieces.size() ? DataController::str2long(_pieces[i]) : 0; }
 
+int savedNumber(const char* name, int fallback) {
+    std::string text;
+    if (!DataController::readDataFromCodedFile(name, text)) return fallback;
+    return DataController::str2int(text);
+}
+
+bool saveNumber(const char* name, int value) {
+    return DataController::writeCodedDataToFile(name, DataController::int2str(value));
+}
+
 void reportSkipped(const char* part, size_t skipped) {
     if (skipped == 0) return;
     engine::logWarning(kTag, std::string(part) + " part: " + std::to_string(skipped) +

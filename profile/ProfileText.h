@@ -32,6 +32,12 @@ inline constexpr const char* kGuideData = "userdata_guidedata";
 inline constexpr const char* kTipData = "userdata_tipdata";
 inline constexpr const char* kAccount = "userdata_account";
 inline constexpr const char* kQuickAccount = "userdata_qaccount";
+inline constexpr const char* kMachineCode = "userdata_machinecode";
+inline constexpr const char* kSelectedCharacter = "userdata_selected_character";
+inline constexpr const char* kSelectedChapter = "userdata_selected_chapter";
+inline constexpr const char* kSelectedMode = "userdata_selected_mode";
+inline constexpr const char* kWeaponIds = "userdata_weaponids";
+inline constexpr const char* kEliteNumber = "userdata_elite_number";
 // The credential-store name of the password, and the coded file that held
 // it in older profiles.
 inline constexpr const char* kPassword = "userdata_password";
@@ -72,6 +78,11 @@ bool tableRow(int id, Row& row) {
     row = Row::getInfoById(id);
     return true;
 }
+
+// A single-number part: its value, or fallback when it cannot be read.
+int savedNumber(const char* name, int fallback);
+// Writes a single-number part; true when the file and its twin hold it.
+bool saveNumber(const char* name, int value);
 
 // Logged once per parse that skipped records: the part and how many.
 void reportSkipped(const char* part, size_t skipped);

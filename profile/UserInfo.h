@@ -54,6 +54,86 @@ public:
     // it on a worker thread.
     static void preloaStatic();
 
+    // --- the load ------------------------------------------------------------
+    // Fills the profile from its saved parts, a missing part taking its
+    // default (the initial-profile row, or the fixed values). Afterwards the
+    // player is offline: login type -1, diamonds -1. Keeps the token, the
+    // battle set-up, the mails and what only login replies set. Run after
+    // preloaStatic has finished.
+    void preloadData();
+    // Every level of the table preset as won with three stars, then the
+    // saved part over it (without one: level 1000 unlocked, no stars, no
+    // clears); then the unlocks of every level with star 1 are handed to the
+    // weapons and roles.
+    void readChapterLevel();
+
+    // --- account values around the load and the login pages --------------
+    void setQuickRegisterData();
+    void setRegisterData(const std::string& account, const std::string& password, const std::string& nickname);
+    std::string getAccount() const { return _account; }
+    std::string getPassword() const { return _password; }
+    void setUserName(const std::string& nickname) { _nickname = nickname; }
+    void setLogintype(int type) { _login_type = type; }
+    // The automatic profile upload; does nothing while offline (login type
+    // below 0).
+    void AutoUpdata();
+
+    // --- battle set-up ----------------------------------------------------
+    // Each returns true when the battle may start. The campaign and next-
+    // level set-ups spend the level's stamina; an elite level also needs an
+    // attempt left (spent by the victory, not here). A level id the level
+    // table lacks is refused (logged, false).
+    bool setBattleData();
+    bool setNextBattle();
+    bool setBattleDataEndless();
+    bool setBattleDataFarm();
+    BattleData getBattleData() const { return _battle_setup; }
+    // The equipped weapon families, -1 for an empty entry; a missing list
+    // is created as three empty entries.
+    std::vector<int> getWeaponIds();
+    // Puts newFamily in place of the first entry equal to oldFamily; false
+    // (nothing written) when newFamily is already equipped.
+    bool setWeaponIds(int oldFamily, int newFamily);
+    // Entries from count on read -1; a count of 2 or less also writes that
+    // back.
+    std::vector<int> getWeaponIdsByUp(int count);
+    void setSelectedCharacter(int roleId);
+    // Elite attempts left; 3 without a saved count.
+    int getEliteNumber();
+    void setEliteNumber(int n);
+    // The title pair shown in battle; the next-level set-up advances it.
+    void setLevelTitle(int chapter, int level);
+
+    // --- battle results ---------------------------------------------------
+    // Books a battle's end: killed enemy ids and the weapon families of the
+    // player's kills (ids and families of 0 or less are skipped), the task
+    // and event progress, the kill records, and the game counters. A win
+    // counts only in the campaign.
+    void checkBattleKilling(const std::vector<int>& killedEnemies, const std::vector<int>& killFamilies, bool won);
+    // Books a campaign victory: stars (an elite level keeps none), unlocks,
+    // clears, elite attempts, the star total. A level without a record or a
+    // table row is refused (logged).
+    void updateLevelStar(int levelId, bool star1, bool star2, bool star3);
+    // Stars of the normal levels; sets main tasks of type 2 to the total.
+    void updateStar();
+    // A copy of the level's record; an id without one reads the first record
+    // (a locked, starless record of the id when there are none).
+    LevelData getLevelDataById(int levelId);
+    // Add kills to a record found by id; an id without a record changes
+    // nothing. Nothing is saved.
+    void updataEnemy(int enemyId, int n);
+    void updataWeaponForKill(int family, int n);
+    void updateRoleKilling(int roleId, int machine, int shot, int rifle, int rocket);
+    // Sets both counters and saves them.
+    void updataGameData(int games, int wins);
+    // Percent of the battles played that were won, rounded down.
+    int getWinrate() const;
+    void setEndlessData(int plays, int64_t cooldownEnd);
+    // Seconds left of the endless cooldown, 0 once it has ended.
+    int upDateEndlessTime(int unused);
+    // A time of 0 or less keeps the stored one. Nothing is saved.
+    void updataFarmData(int64_t time, int value);
+
     // --- list parts: text, writer, parser, reader -------------------------
     // Writers return true when the file and its twin hold the text.
     std::string getRoleString();
@@ -363,6 +443,11 @@ public:
 private:
     // Raises a red-point counter by one.
     void addTipPoint(int key);
+    // Fills the set-up's weapon slots from the equipped families and the
+    // selected character.
+    void fillWeaponSlots();
+    // The character fields of the set-up from the selected character.
+    void fillCharacter();
     // The entry of a family, entered as {family, -1, 0} when missing.
     WeaponInfoData& weaponFamily(int family);
 

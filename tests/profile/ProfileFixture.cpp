@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "battle/BattleRunningData.h"
+#include "data/ChapterInfo.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
 #include "data/EndlessExchangeInfo.h"
@@ -29,6 +31,7 @@ std::string ProfileFixture::line(size_t count, std::initializer_list<std::pair<s
 
 void ProfileFixture::SetUp() {
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dir.string()));
+    BattleRunningData::data = BattleRunningData();
     DataController::setTimeSourceForTests([this] { return now; });
 
     loadTable<RoleSkillInfo>({"1,0,0,10000,10000,0,0,1"});
@@ -49,10 +52,8 @@ void ProfileFixture::SetUp() {
         return line(EnemyInfo::kCells, {{0, std::to_string(id)}, {3, "zombie"}, {11, std::to_string(point)}});
     };
     loadTable<EnemyInfo>({enemy(11000, 5), enemy(11001, 7)});
-    const auto level = [](int id) {
-        return line(LevelInfo::kCells, {{0, std::to_string(id)}, {3, "level"}, {21, ";"}, {22, ";"}, {27, ";"}});
-    };
-    loadTable<LevelInfo>({level(1000), level(1001), level(1002)});
+    loadTable<LevelInfo>({levelRow({1000}), levelRow({1001}), levelRow({1002})});
+    loadTable<ChapterInfo>({"1,0,0,1000;1001;1002,;,;,;"});
     const auto task = [](size_t cells, int id, int type) {
         return line(cells, {{0, std::to_string(id)}, {2, "task"}, {4, std::to_string(type)}, {6, "5"}});
     };
@@ -88,6 +89,7 @@ void ProfileFixture::TearDown() {
     emptyTable<WeaponInfo>(dir);
     emptyTable<EnemyInfo>(dir);
     emptyTable<LevelInfo>(dir);
+    emptyTable<ChapterInfo>(dir);
     emptyTable<TaskMissionInfo>(dir);
     emptyTable<TaskDailyInfo>(dir);
     emptyTable<TaskEventInfo>(dir);
@@ -95,6 +97,19 @@ void ProfileFixture::TearDown() {
     emptyTable<EndlessExchangeInfo>(dir);
     emptyTable<PayRewardInfo>(dir);
     DataController::setTimeSourceForTests(nullptr);
+    BattleRunningData::data = BattleRunningData();
+}
+
+std::string ProfileFixture::levelRow(const Level& l) {
+    const auto list = [](const std::vector<int>& ids) {
+        std::string cell;
+        for (int id : ids) cell += std::to_string(id) + ";";
+        return cell.empty() ? std::string(";") : cell;
+    };
+    return line(LevelInfo::kCells, {{0, std::to_string(l.id)}, {3, "level_" + std::to_string(l.id)},
+                                    {5, std::to_string(l.type)}, {6, std::to_string(l.cost)}, {21, list(l.next)},
+                                    {22, list(l.weapons)}, {23, std::to_string(l.role)},
+                                    {25, std::to_string(l.box)}, {27, ";"}});
 }
 
 std::string ProfileFixture::savedText(const std::string& name) {
@@ -113,31 +128,7 @@ void ProfileFixture::writeRaw(const std::string& name, const std::string& bytes)
     ASSERT_TRUE(dir.write(name, bytes));
 }
 
-void ProfileFixture::loadAll(UserInfo& p) {
-    p.readTipData();
-    p.readAccountData();
-    p.readGold();
-    p.readAction();
-    p.readWeapon();
-    p.readWeaponForKill();
-    p.readItem();
-    p.readMainTask();
-    p.readDailyTask();
-    p.readEventTask();
-    p.updataTipData(0, 0);
-    p.readRole();
-    p._levels.clear();
-    p._level_index.clear();
-    std::vector<int> levels;
-    LevelInfo::getAllId(levels);
-    for (int id : levels) p.pushNewLevel(LevelData(id, true, true, true, true, 1, false));
-    std::string text;
-    if (DataController::readDataFromCodedFile("userdata_chapterlevel", text)) p.analysisChapterLevel(text);
-    p.readEnemy();
-    p.readFarmData();
-    p.readGameData();
-    p.readGuideData();
-}
+void ProfileFixture::loadAll(UserInfo& p) { p.preloadData(); }
 
 void ProfileFixture::expectReloadsSame() const {
     UserInfo fresh;

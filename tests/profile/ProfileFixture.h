@@ -8,7 +8,8 @@
 //     10102: 101,0,2  20101: 201,1,1  30100: 301,2,0  9901: 99,3,1
 //     100001: 1000,3,1;
 //   enemies 11000 (5 points), 11001 (7 points);
-//   levels 1000, 1001, 1002;
+//   levels 1000, 1001, 1002 (normal, free, no next level, no unlocks),
+//     all in chapter 1;
 //   main tasks 1 (type 2), 2 (type 4), 3 (type 1);
 //   daily tasks 10 (type 1), 11 (type 15), 12 (type 3);
 //   events 1000 (type 0), 1001 (type 5);
@@ -54,13 +55,24 @@ protected:
         Table::preloadInfo();
     }
 
-    // The readers in the order of the profile load; the levels are preset
-    // as the level reader does before it reads its part.
+    // The profile load.
     static void loadAll(UserInfo& p);
     // A fresh profile loaded from the saved files holds what the rules left
     // in the test's profile: the single values and the texts of the parts
     // the rules save.
     void expectReloadsSame() const;
+
+    // A level table line.
+    struct Level {
+        int id;
+        int type = 0;  // 0 normal, 1 elite
+        int cost = 0;  // stamina
+        std::vector<int> next{};
+        std::vector<int> weapons{};  // unlocked by a victory
+        int role = 0;                // unlocked by a victory
+        int box = 0;                 // treasure box
+    };
+    static std::string levelRow(const Level& level);
 
     // A table line of count cells: the given ones, "0" elsewhere.
     static std::string line(size_t count, std::initializer_list<std::pair<size_t, std::string>> cells);

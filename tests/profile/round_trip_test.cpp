@@ -114,8 +114,9 @@ TEST_F(RoundTrip, EverySavedPartLoadsIntoAFreshProfile) {
     // The farm part is not written: the load takes its default.
     EXPECT_EQ(fresh._farm_data_time, kNow);
     EXPECT_EQ(fresh._farm_data_value, 0);
-    // Members that are not saved keep the loading object's values.
-    EXPECT_EQ(fresh._diamond, 0);
+    // The diamonds are unknown until a server reply gives them; members
+    // that are not saved keep the loading object's values.
+    EXPECT_EQ(fresh._diamond, -1);
     EXPECT_EQ(fresh._nickname, "");
     EXPECT_EQ(fresh._token, "");
     EXPECT_TRUE(fresh._mails.empty());
