@@ -18,6 +18,7 @@
 #include "data/UserInitializationInfo.h"
 #include "data/WeaponInfo.h"
 #include "engine/FileUtils.h"
+#include "host/Bridge.h"
 
 namespace profile_test {
 
@@ -129,6 +130,23 @@ void ProfileFixture::writeRaw(const std::string& name, const std::string& bytes)
 }
 
 void ProfileFixture::loadAll(UserInfo& p) { p.preloadData(); }
+
+std::vector<std::string> ProfileFixture::useTexts(
+    std::initializer_list<std::pair<const char*, const char*>> texts) const {
+    std::vector<std::string> previous = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({(dir / "assets").string()});
+    for (const auto& [id, text] : texts) EXPECT_TRUE(dir.write(std::string("assets/TEXTID/") + id, text));
+    return previous;
+}
+
+void ProfileFixture::catchToasts(std::vector<std::string>& out) {
+    host::Bridge::unregisterAll();
+    host::Bridge::registerMethod("org.hostapp.cpp/AppActivity", "popTextTip", "(Ljava/lang/String;)V",
+                                 [&out](const host::BridgeArgs& args) {
+                                     out.push_back(std::get<std::string>(args.at(0)));
+                                     return host::BridgeValue{};
+                                 });
+}
 
 void ProfileFixture::expectReloadsSame() const {
     UserInfo fresh;

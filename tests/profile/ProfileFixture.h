@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataController.h"
@@ -57,6 +58,12 @@ protected:
 
     // The profile load.
     static void loadAll(UserInfo& p);
+
+    // Texts by id for the messages a rule shows: written under <dir>/assets,
+    // which becomes the asset root. Returns the search paths it replaced.
+    std::vector<std::string> useTexts(std::initializer_list<std::pair<const char*, const char*>> texts) const;
+    // Catches the host toasts (how a message shows with no box on stage).
+    static void catchToasts(std::vector<std::string>& out);
     // A fresh profile loaded from the saved files holds what the rules left
     // in the test's profile: the single values and the texts of the parts
     // the rules save.

@@ -29,20 +29,12 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         engine::Director::getInstance()->reset();
-        searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({(dir / "assets").string()});
-        for (const auto& [id, text] : {std::pair<const char*, const char*>{"10105", "Not enough stamina"},
-                                       {"10160", "No next level"},
-                                       {"10161", "No next elite level"},
-                                       {"10185", "No elite attempts left"}})
-            ASSERT_TRUE(dir.write(std::string("assets/TEXTID/") + id, text));
+        searchPaths = useTexts({{"10105", "Not enough stamina"},
+                                {"10160", "No next level"},
+                                {"10161", "No next elite level"},
+                                {"10185", "No elite attempts left"}});
         // No scene runs, so a message box shows as a host toast.
-        host::Bridge::unregisterAll();
-        host::Bridge::registerMethod("org.hostapp.cpp/AppActivity", "popTextTip", "(Ljava/lang/String;)V",
-                                     [this](const host::BridgeArgs& args) {
-                                         toasts.push_back(std::get<std::string>(args.at(0)));
-                                         return host::BridgeValue{};
-                                     });
+        catchToasts(toasts);
 
         // Skill 1 grows by 0.5 per 10 kills from 1.0 up to 3.0; skill 2 stays 1.5.
         loadTable<RoleSkillInfo>({"1,0,0,10000,30000,5000,0,10", "2,0,0,15000,15000,0,0,10"});

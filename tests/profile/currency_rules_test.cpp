@@ -28,20 +28,12 @@ protected:
         ProfileFixture::SetUp();
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::Stepped);
-        searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({(dir / "assets").string()});
-        for (const auto& [id, text] : {std::pair<const char*, const char*>{"10000", "Attention"},
-                                       {"10003", "Please confirm"},
-                                       {"10100", "Not enough gold"},
-                                       {"10105", "Not enough stamina"},
-                                       {"Time_Error", "Check the clock"}})
-            ASSERT_TRUE(dir.write(std::string("assets/TEXTID/") + id, text));
-        host::Bridge::unregisterAll();
-        host::Bridge::registerMethod("org.hostapp.cpp/AppActivity", "popTextTip", "(Ljava/lang/String;)V",
-                                     [this](const host::BridgeArgs& args) {
-                                         toasts.push_back(std::get<std::string>(args.at(0)));
-                                         return host::BridgeValue{};
-                                     });
+        searchPaths = useTexts({{"10000", "Attention"},
+                                {"10003", "Please confirm"},
+                                {"10100", "Not enough gold"},
+                                {"10105", "Not enough stamina"},
+                                {"Time_Error", "Check the clock"}});
+        catchToasts(toasts);
         MenuScene::upDateGold = [this](int value) { golds.push_back(value); };
         MenuScene::upDateAction = [this](int value) { actions.push_back(value); };
         MenuScene::upDateDiamond = [this](int value) { diamonds.push_back(value); };
