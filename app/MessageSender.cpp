@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -21,6 +22,11 @@ bool isServerAddress(const std::string& text) {
         if (!ok) return false;
     }
     return true;
+}
+
+MessageSender::Transport& testTransport() {
+    static MessageSender::Transport transport;
+    return transport;
 }
 
 void runCopy(const std::function<void()>& stored) {
@@ -52,6 +58,8 @@ void MessageSender::getServerUrl(const std::function<void()>& success, const std
 
 void MessageSender::clearAllMessage() {}
 
+void MessageSender::setTransportForTests(Transport transport) { testTransport() = std::move(transport); }
+
 void MessageSender::setTimeoutForConnect(int32_t seconds) { MessageHolder::_to_c = seconds; }
 void MessageSender::setTimeoutForRead(int32_t seconds) { MessageHolder::_to_r = seconds; }
 
@@ -59,11 +67,17 @@ std::string MessageHolder::landingUrl(const std::string& host) {
     return "http://" + host + ":10000/Landing_server";
 }
 
-void MessageHolder::send(const std::string& path, const std::string&, const MessageCallback& failure,
+void MessageHolder::send(const std::string& path, const std::string& body, const MessageCallback& failure,
                          const MessageCallback& success) {
     if (!failure || !success) {
         engine::logError(kTag, "request " + path + " without a " + (failure ? "success" : "failure") +
                                    " callback is not sent");
+        return;
+    }
+    if (testTransport()) {
+        // A copy: the test transport may replace itself while it answers.
+        MessageSender::Transport transport = testTransport();
+        transport(path, body, failure, success);
         return;
     }
     std::unique_ptr<MessageHolder> holder(new MessageHolder(failure, success));

@@ -40,6 +40,14 @@ public:
     static void clearAllMessage();
     static void setTimeoutForConnect(int32_t seconds);
     static void setTimeoutForRead(int32_t seconds);
+
+    // Tests put a transport of their own in place of the offline one: it
+    // receives every request that would be sent (path, body, both
+    // callbacks) and may answer through either callback. An empty one puts
+    // the offline transport back.
+    using Transport = std::function<void(const std::string& path, const std::string& body,
+                                         const MessageCallback& failure, const MessageCallback& success)>;
+    static void setTransportForTests(Transport transport);
 };
 
 // One pending request, alive only during the sending call.

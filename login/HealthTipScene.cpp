@@ -5,14 +5,11 @@
 #include "app/SdkCenter.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/AnimationCache.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "login/LoginScene.h"
 
@@ -20,7 +17,6 @@ namespace {
 
 const char* const kTag = "login";
 constexpr float kWaitWithConsent = 1.2f;
-constexpr float kFadeToLogin = 0.5f;
 
 // The image as a sprite, or an empty sprite (and a warning) without it.
 engine::Sprite* imageSprite(const std::string& file) {
@@ -144,14 +140,5 @@ void HealthTipScene::delayLoginStep(float) {
     removeAllChildrenWithCleanup(true);
     _start_tip = nullptr;
     _consent_tick = nullptr;
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* login = LoginScene::createScene(true);
-    engine::Scene* fade = login ? engine::TransitionFade::create(kFadeToLogin, login) : nullptr;
-    if (!fade) {
-        engine::logError(kTag, "the login scene could not be made");
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(fade);
+    LoginScene::enterWithFreshCaches(true);
 }

@@ -2,7 +2,12 @@
 
 #include <new>
 
+#include "engine/AnimationCache.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 LoginScene* LoginScene::last_login_scene = nullptr;
 
@@ -14,6 +19,20 @@ engine::Scene* LoginScene::createScene(bool autoLogin) {
         scene->addChild(layer);
     }
     return scene;
+}
+
+bool LoginScene::enterWithFreshCaches(bool autoLogin) {
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Scene* login = createScene(autoLogin);
+    engine::Scene* fade = login ? engine::TransitionFade::create(kFadeIn, login) : nullptr;
+    if (!fade) {
+        engine::logError("login", "the login scene could not be made");
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(fade);
+    return true;
 }
 
 LoginScene* LoginScene::create() {

@@ -10,6 +10,12 @@ public:
     // A new scene holding a new login layer whose flag is autoLogin.
     static engine::Scene* createScene(bool autoLogin);
     static LoginScene* create();
+    // Drops the cached animations, sprite frames and unused textures, so the
+    // login scene starts with its own art only, then replaces the running
+    // scene by a new login scene with a 0.5 s fade. False (logged) when the
+    // scene cannot be made.
+    static bool enterWithFreshCaches(bool autoLogin);
+    static constexpr float kFadeIn = 0.5f;
 
     bool init() override;
     void onExit() override;

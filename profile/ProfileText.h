@@ -38,6 +38,7 @@ inline constexpr const char* kSelectedChapter = "userdata_selected_chapter";
 inline constexpr const char* kSelectedMode = "userdata_selected_mode";
 inline constexpr const char* kWeaponIds = "userdata_weaponids";
 inline constexpr const char* kEliteNumber = "userdata_elite_number";
+inline constexpr const char* kEliteDay = "userdata_elite_day";
 // The credential-store name of the password, and the coded file that held
 // it in older profiles.
 inline constexpr const char* kPassword = "userdata_password";

@@ -27,8 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageSender.h"
 #include "battle/BattleData.h"
+#include "profile/FormBody.h"
 #include "profile/ProfileRecords.h"
+
+namespace engine {
+class Label;
+}
 
 // The resume hook's idle value.
 void userDoNothing();
@@ -74,9 +80,6 @@ public:
     std::string getPassword() const { return _password; }
     void setUserName(const std::string& nickname) { _nickname = nickname; }
     void setLogintype(int type) { _login_type = type; }
-    // The automatic profile upload; does nothing while offline (login type
-    // below 0).
-    void AutoUpdata();
 
     // --- battle set-up ----------------------------------------------------
     // Each returns true when the battle may start. The campaign and next-
@@ -356,6 +359,163 @@ public:
     // in an older coded file into the credential store.
     void readAccountData();
 
+    // --- game-server requests: the frame -----------------------------------
+    // A request shows the loading overlay, keeps the page's callback in
+    // _pending_callback (run only on success, kept until the next request
+    // replaces it) and sends; the transport answers before sendMessage
+    // returns. Every failure ends in the connection-lost path.
+    //
+    // The login-required prompt ("10127"), shown instead of a request while
+    // offline; its confirm leads to the re-login scene from the menu.
+    void pushLoginMode();
+    void pushLoginModeOK();
+    // Connection lost: offline, "try_reconnect", the message "10136" (a
+    // toast during a tutorial step); its OK leads to the re-login scene
+    // from the menu, and only closes the box anywhere else.
+    void pushReconect();
+    void pushReconectOK();
+    // Result code 10.
+    void getGameServer();
+    void getGameServerSuccess();
+    void getGameServerError();
+
+    // The failure handlers, one per request family: overlay hidden, then
+    // the connection-lost path. The transport's text is not read.
+    void onComTaskError(const char* text);
+    void onComEventError(const char* text);
+    void onlookMailError(const char* text);
+    void onlookEndlessError(const char* text);
+    void onlookFarmError(const char* text);
+    void onlookScoreError(const char* text);
+    void doChangeNameError(const char* text);
+    void doRedeemCodeError(const char* text);
+    void onComEndlessError(const char* text);
+    void onComFarmError(const char* text);
+    void onUseDiamondError(const char* text);
+    void doShopBuyError(const char* text);
+    void doFirstRechargeError(const char* text);
+    void doRechargeReceiveError(const char* text);
+    void UpdateError(const char* text);
+    void GameLoginError(const char* text);
+    // The automatic upload shows no overlay, so it hides none.
+    void AutoUpdataError(const char* text);
+
+    // Steps the requests share.
+    // "userId" and "token", the first two pairs of most bodies.
+    FormBody sessionBody() const;
+    // Overlay hidden, then the connection-lost path.
+    void requestFailed();
+    // Runs a copy of _pending_callback (it may start the next request);
+    // an empty one is skipped.
+    void runPendingCallback();
+    // A message box with the text as given, the default title and no
+    // follow-up.
+    static void showServerMessage(const std::string& text);
+    // Diamonds as the server counts them, passed to the menu's counter.
+    void setDiamondFromServer(int diamonds);
+    // Diamonds left after a purchase: what was spent (when more than 0)
+    // counts as task and event progress, then the count is set.
+    void spendDiamondsTo(int diamondsLeft);
+    // A reward role: a record with empty slots and no kills, added when the
+    // character table has the role and the profile does not; saves roles.
+    void grantRole(int roleId, bool owned);
+    // A reward weapon with a fresh kill record; saves the weapons.
+    void grantWeapon(int weaponId);
+
+    // --- profile upload and server time check ------------------------------
+    // The whole profile as a form body; withSession 1 starts with the user
+    // id and token. Recomputes _total_kills.
+    std::string getUpDate(int withSession);
+    // Account, password, nickname and version, then the upload body.
+    // _save_version becomes 0 when the stored account is another.
+    std::string getRegisterBuffer();
+    void UpdateStart();
+    void UpdateSuccess(const char* reply);
+    // The automatic upload; sends nothing while offline (login type below 0).
+    void AutoUpdata();
+    void AutoUpdataSuccess(const char* reply);
+    void checkCTimeSuccess(const char* reply);
+    void checkCTimeError(const char* text);
+
+    // --- login data intake --------------------------------------------------
+    // The account and the server's lists of a login or registration reply.
+    void logIn(const std::string& token, const std::string& userId, const std::string& account,
+               const std::string& nickname, const int& loginType, const int& serverMaxVersion,
+               const int& serverEndVersion, const int& diamonds, const std::string& endlessList,
+               const std::string& farmList, const std::string& mainTaskList, const std::string& dailyList,
+               const std::string& eventList, const std::string& mailList, const int& dailyFlag,
+               const int64_t& vipEndMillis, const std::string& firstCheckpoints, const std::string& endlessExchange,
+               int loginDays, const std::string& rechargeExchange, const std::string& rechargeLast,
+               const int64_t& lastLoginTime);
+    // The server's copy of the game data, replacing the local parts.
+    void logData(int gold, int action, int actionMax, int64_t actionTime, int64_t dateTime, int totalScore,
+                 std::string farmData, std::string gameData, std::string roles, std::string weapons,
+                 std::string levels, std::string mainTasks, std::string dailyTasks, std::string eventPart,
+                 std::string items, std::string vipData, std::string enemies, std::string weaponKills,
+                 std::string selectedCharacter, std::string selectedChapter, std::string guide,
+                 std::string eventList, int eliteNumber, int eliteDay);
+    // Type 1 notices go to the mailbox, the others to the marquee.
+    void loadNotice(std::vector<SystemNotice>& notices);
+    void setFirstcheckpoint(std::string levelIds);
+    void setTipView(engine::Label* label);
+    std::string getUserId(int width) const;
+    // The profile's own login request and its reply.
+    void GameLogin();
+    void GameLoginSuccess(const char* reply);
+
+    // --- endless and farm results and exchanges ------------------------------
+    void endlessCompleteLink(int bitcoin, int score);
+    void farmCompleteLink(int bitcoin, int score);
+    void specialModeLinkSuccess(const char* reply, int mode, int score);
+    void specialModeLinkError(const char* text);
+    void completeEndLess(int exchangeId, std::function<void()> callback);
+    void onComEndlessSuccess(const char* reply, int exchangeId);
+    void completeFarm(std::function<void()> callback);
+    void onComFarmSuccess(const char* reply);
+
+    // --- task and event claims ------------------------------------------------
+    void completeMainTask(int taskId, std::function<void()> callback);
+    void completeDailyTask(int taskId, std::function<void()> callback);
+    void onComMainTaskSuccess(const char* reply, int taskId);
+    void onComDailyTaskSuccess(const char* reply, int taskId);
+    void completeEventOnce(int eventId, std::function<void()> callback);
+    void onComEventSuccess(const char* reply, int eventId);
+
+    // --- mail, rankings, name change, redeem codes ---------------------------
+    void recivedMail(int mailId, std::function<void()> callback);
+    void onrecivedMailSuccess(const char* reply);
+    // The callback receives the whole reply text, unread.
+    void lookMail(int mailId, std::function<void(std::string)> callback);
+    void deletedMail(int mailId, std::function<void(std::string)> callback);
+    // Sets a flag that is not set yet; never clears one. Saves nothing.
+    void updateMailByType(int mailId, int read, int received);
+    void lookEndlessRanking(std::function<void()> callback);
+    void lookFarmRanking(std::function<void()> callback);
+    void lookScoreRanking(std::function<void()> callback);
+    void onlookEndlessSuccess(const char* reply);
+    void onlookFarmSuccess(const char* reply);
+    void onlookScoreSuccess(const char* reply);
+    void doChangeName(std::string nickname, std::function<void()> callback);
+    void doChangeNameSuccess(const char* reply);
+    void doRedeemCode(std::string code, std::function<void()> callback);
+    void doRedeemCodeSuccess(const char* reply);
+
+    // --- shop, diamonds, treasure boxes, reward tiers ------------------------
+    // 0: too few diamonds (the shop is offered, nothing sent); 1: sent.
+    int useDiamond(int price, int type, int typeId, std::function<void()> callback);
+    void onUseDiamondSuccess(const char* reply);
+    void doShopBuy(int itemShopId, std::function<void()> callback);
+    void doShopBuySuccess(const char* reply);
+    // The callback receives the diamonds won, 0 on any failure and at once
+    // while offline.
+    void openTreasureBox(int treasureId, std::function<void(int)> callback);
+    void openTreasureBoxSuccess(const char* reply);
+    void openTreasureBoxError(const char* text);
+    void doFirstRecharge(int levelId, std::function<void()> callback);
+    void doFirstRechargeSuccess(const char* reply);
+    void doRechargeReceive(int payRewardId, std::function<void()> callback);
+    void doRechargeReceiveSuccess(const char* reply);
+
     // --- members (the order is part of the contract) ----------------------
     int _gold = 0;
     int _diamond = 0;  // -1 until a server reply gives the count
@@ -387,7 +547,7 @@ public:
     int _login_type = 0;  // -1 offline, above 0 logged in, 2 bound account
     int _save_version = 0;
     int _daily_reset = 0;  // 1: the next daily-task parse gives fresh tasks
-    int _vip_end_time = 0;
+    int64_t _vip_end_time = 0;
     int64_t _last_login_time = 0;
     std::vector<SystemNotice> _notices;
     std::vector<ItemData> _items;

@@ -63,8 +63,8 @@ bool UserInfo::updateActionCooling() {
         writeAction(_action);
     }
     if (_login_type <= 0) return false;
-    const std::string body =
-        "userId=" + _user_id + "&token=" + _token + "&cTime=" + DataController::long2str(now) + "000";
+    // The time in milliseconds, as the server counts it.
+    const std::string body = sessionBody().value("cTime", DataController::long2str(now) + "000").str();
     MessageSender::sendMessage("/checkCTime.json", body, ignoreReply, ignoreReply);
     _time_check_pending = true;
     return true;

@@ -93,9 +93,3 @@ void UserInfo::setRegisterData(const std::string& account, const std::string& pa
     _password = password;
     _nickname = nickname;
 }
-
-void UserInfo::AutoUpdata() {
-    if (_login_type < 0) return;
-    // The upload request itself comes with the server requests.
-    engine::log(profile_text::kTag, "automatic profile upload not sent: no request sender yet");
-}

@@ -1,0 +1,34 @@
+#include "login/ReLoginScene.h"
+
+#include <new>
+
+#include "engine/Log.h"
+#include "login/LoginScene.h"
+
+engine::Scene* ReLoginScene::createScene(bool autoLogin) {
+    ReLoginScene* layer = create();
+    engine::Scene* scene = layer ? engine::Scene::create() : nullptr;
+    if (!scene) {
+        engine::logError("login", "the re-login scene could not be made");
+        return nullptr;
+    }
+    layer->_auto_login = autoLogin;
+    scene->addChild(layer);
+    return scene;
+}
+
+ReLoginScene* ReLoginScene::create() {
+    auto* layer = new (std::nothrow) ReLoginScene;
+    return engine::finishCreate(layer, layer && layer->init());
+}
+
+bool ReLoginScene::init() {
+    if (!engine::Layer::init()) return false;
+    scheduleOnce(schedule_selector(ReLoginScene::delayLoginStep), kWait);
+    return true;
+}
+
+void ReLoginScene::delayLoginStep(float) {
+    removeAllChildrenWithCleanup(true);
+    LoginScene::enterWithFreshCaches(_auto_login);
+}

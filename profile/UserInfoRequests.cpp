@@ -1,0 +1,157 @@
+// The frame every game-server request of the profile follows: the
+// login-required prompt, the connection-lost path and its way back through
+// the re-login scene, the failure handlers, and the reply steps the
+// requests share.
+#include <utility>
+
+#include "app/EventLogManage.h"
+#include "app/MessageSender.h"
+#include "app/SoundFunctions.h"
+#include "app/SystemTools.h"
+#include "data/DataController.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "login/LoginScene.h"
+#include "login/ReLoginScene.h"
+#include "menu/MenuScene.h"
+#include "profile/ProfileText.h"
+#include "profile/UserInfo.h"
+#include "ui/GuideUI.h"
+#include "ui/LoadingMask.h"
+#include "ui/TheMessageBox.h"
+
+namespace {
+
+const char* const kErrorSound = "sfx_system_error";
+
+// The re-login scene replaces the running one, but only from the menu: a
+// login scene handles its own failures, and a battle goes on offline.
+bool mayLeaveForReLogin() { return !LoginScene::last_login_scene && MenuScene::getInstance(); }
+
+void fadeIntoReLogin() {
+    engine::Scene* relogin = ReLoginScene::createScene(true);
+    engine::Scene* fade = relogin ? engine::TransitionFade::create(LoginScene::kFadeIn, relogin) : nullptr;
+    if (!fade) {
+        engine::logError(profile_text::kTag, "the re-login scene could not be made");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(fade);
+}
+
+}  // namespace
+
+void UserInfo::pushLoginMode() {
+    _login_type = -1;
+    TheMessageBox::pushConfirm(
+        DataController::readStrFromId("10127"), [this] { pushLoginModeOK(); }, MessageEmptyCall);
+    PLAY_EFFECT(kErrorSound);
+}
+
+void UserInfo::pushLoginModeOK() {
+    if (!mayLeaveForReLogin()) return;
+    MessageSender::clearAllMessage();
+    fadeIntoReLogin();
+}
+
+void UserInfo::pushReconect() {
+    _login_type = -1;
+    EventLogManage::logEvent("try_reconnect");
+    if (GuideUI::_guide_is_running) {
+        SystemTools::popTip(DataController::readStrFromId("10136"));
+        pushReconectOK();
+        return;
+    }
+    TheMessageBox::pushMessage(DataController::readStrFromId("10136"), DataController::readStrFromId("10000"),
+                               [this] { pushReconectOK(); });
+    PLAY_EFFECT(kErrorSound);
+}
+
+void UserInfo::pushReconectOK() {
+    if (!mayLeaveForReLogin()) return;
+    EventLogManage::logSignOff();
+    _time_check_pending = false;
+    _login_type = -1;
+    MessageSender::clearAllMessage();
+    fadeIntoReLogin();
+}
+
+void UserInfo::getGameServer() { pushReconect(); }
+
+void UserInfo::getGameServerSuccess() {
+    _time_check_pending = false;
+    LoadingMask::hideLoading();
+    GameLogin();
+}
+
+void UserInfo::getGameServerError() {
+    _time_check_pending = false;
+    LoadingMask::hideLoading();
+    pushReconect();
+}
+
+void UserInfo::requestFailed() {
+    LoadingMask::hideLoading();
+    pushReconect();
+}
+
+void UserInfo::onComTaskError(const char*) { requestFailed(); }
+void UserInfo::onComEventError(const char*) { requestFailed(); }
+void UserInfo::onlookMailError(const char*) { requestFailed(); }
+void UserInfo::onlookEndlessError(const char*) { requestFailed(); }
+void UserInfo::onlookFarmError(const char*) { requestFailed(); }
+void UserInfo::onlookScoreError(const char*) { requestFailed(); }
+void UserInfo::doChangeNameError(const char*) { requestFailed(); }
+void UserInfo::doRedeemCodeError(const char*) { requestFailed(); }
+void UserInfo::onComEndlessError(const char*) { requestFailed(); }
+void UserInfo::onComFarmError(const char*) { requestFailed(); }
+void UserInfo::onUseDiamondError(const char*) { requestFailed(); }
+void UserInfo::doShopBuyError(const char*) { requestFailed(); }
+void UserInfo::doFirstRechargeError(const char*) { requestFailed(); }
+void UserInfo::doRechargeReceiveError(const char*) { requestFailed(); }
+void UserInfo::UpdateError(const char*) { requestFailed(); }
+void UserInfo::AutoUpdataError(const char*) { pushReconect(); }
+// The login request shows the overlay like any other, so it hides it too.
+void UserInfo::GameLoginError(const char*) { requestFailed(); }
+
+FormBody UserInfo::sessionBody() const {
+    FormBody body;
+    body.text("userId", _user_id).text("token", _token);
+    return body;
+}
+
+void UserInfo::runPendingCallback() {
+    std::function<void()> callback = _pending_callback;
+    if (callback) callback();
+}
+
+void UserInfo::showServerMessage(const std::string& text) {
+    TheMessageBox::pushMessage(text, TheMessageBox::_origin_attention, MessageEmptyCall);
+}
+
+void UserInfo::setDiamondFromServer(int diamonds) {
+    _diamond = diamonds;
+    MenuScene::upDateDiamond(_diamond);
+}
+
+void UserInfo::spendDiamondsTo(int diamondsLeft) {
+    const int64_t spent = int64_t{_diamond} - diamondsLeft;
+    if (spent > 0 && spent <= INT32_MAX) {
+        const int n = static_cast<int>(spent);
+        updateMainTaskByType(5, n);
+        updateDailyTaskByType(5, n);
+        updateEventByType(2, n, -1);
+    }
+    setDiamondFromServer(diamondsLeft);
+}
+
+void UserInfo::grantRole(int roleId, bool owned) {
+    pushNewRole(RoleData(roleId, -1, -1, -1, -1, 0, 0, 0, 0, owned));
+    writeRole();
+}
+
+void UserInfo::grantWeapon(int weaponId) {
+    pushNewWeapon(weaponId);
+    pushNewWeaponForKill(WeaponForKill(weaponId, 0));
+    writeWeapon();
+}
