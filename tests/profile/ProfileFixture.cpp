@@ -8,6 +8,11 @@
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
 #include "data/EndlessExchangeInfo.h"
+#include "data/EndlessInfo.h"
+#include "data/FarmExchangeInfo.h"
+#include "data/FarmInfo.h"
+#include "data/ItemShopInfo.h"
+#include "data/TreasureBoxInfo.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelInfo.h"
 #include "data/PayRewardInfo.h"
@@ -97,6 +102,11 @@ void ProfileFixture::TearDown() {
     emptyTable<UserInitializationInfo>(dir);
     emptyTable<EndlessExchangeInfo>(dir);
     emptyTable<PayRewardInfo>(dir);
+    emptyTable<FarmExchangeInfo>(dir);
+    emptyTable<EndlessInfo>(dir);
+    emptyTable<FarmInfo>(dir);
+    emptyTable<ItemShopInfo>(dir);
+    emptyTable<TreasureBoxInfo>(dir);
     DataController::setTimeSourceForTests(nullptr);
     BattleRunningData::data = BattleRunningData();
 }

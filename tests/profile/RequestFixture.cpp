@@ -31,6 +31,10 @@ bool holdsReLogin(engine::Scene* scene) {
 
 void RequestFixture::SetUp() {
     ProfileFixture::SetUp();
+    sent.clear();
+    answers.clear();
+    toasts.clear();
+    analytics.clear();
     engine::Director::getInstance()->reset();
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
     engine::AudioEngine::getInstance()->reset();
@@ -81,6 +85,9 @@ void RequestFixture::SetUp() {
 
 void RequestFixture::TearDown() {
     MessageSender::setTransportForTests(nullptr);
+    // Sounds still waiting for their worker's turn play now, not in the
+    // next test.
+    engine::Clock::runDueWorkers();
     engine::Director::getInstance()->reset();
     host::Bridge::unregisterAll();
     GuideUI::_guide_is_running = false;
