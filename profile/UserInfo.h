@@ -416,6 +416,10 @@ public:
     // Diamonds left after a purchase: what was spent (when more than 0)
     // counts as task and event progress, then the count is set.
     void spendDiamondsTo(int diamondsLeft);
+    // Reward gold and stamina, added through the spending rules (saved and
+    // passed to the menu's counters).
+    void grantGold(int amount);
+    void grantStamina(int amount);
     // A reward role: a record with empty slots and no kills, added when the
     // character table has the role and the profile does not; saves roles.
     void grantRole(int roleId, bool owned);

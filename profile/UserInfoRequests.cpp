@@ -2,6 +2,7 @@
 // login-required prompt, the connection-lost path and its way back through
 // the re-login scene, the failure handlers, and the reply steps the
 // requests share.
+#include <climits>
 #include <utility>
 
 #include "app/EventLogManage.h"
@@ -144,6 +145,18 @@ void UserInfo::spendDiamondsTo(int diamondsLeft) {
     }
     setDiamondFromServer(diamondsLeft);
 }
+
+namespace {
+
+// The amount to spend so that n is added: -n, kept inside int for the one
+// value whose negation does not fit.
+int toSpend(int n) { return n == INT_MIN ? INT_MAX : -n; }
+
+}  // namespace
+
+void UserInfo::grantGold(int amount) { useGold(toSpend(amount)); }
+
+void UserInfo::grantStamina(int amount) { useAction(toSpend(amount)); }
 
 void UserInfo::grantRole(int roleId, bool owned) {
     pushNewRole(RoleData(roleId, -1, -1, -1, -1, 0, 0, 0, 0, owned));

@@ -1,5 +1,7 @@
 #include "RequestFixture.h"
 
+#include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "app/MessageSender.h"
@@ -92,6 +94,13 @@ void RequestFixture::TearDown() {
     host::Bridge::unregisterAll();
     GuideUI::_guide_is_running = false;
     ProfileFixture::TearDown();
+}
+
+void RequestFixture::restart() {
+    TearDown();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry);
+    profile = std::make_unique<UserInfo>();
+    SetUp();
 }
 
 void RequestFixture::addText(const char* id, const std::string& text) const {

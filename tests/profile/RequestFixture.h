@@ -35,6 +35,10 @@ protected:
         bool overlayUp;  // the loading overlay blocked touches as it went out
     };
 
+    // A fresh start for the next case of a table: the test's own TearDown,
+    // then its SetUp on an empty writable directory with a fresh profile.
+    void restart();
+
     void addText(const char* id, const std::string& text) const;
     // The next request is answered by its success handler with this reply.
     void answer(const std::string& reply) { answers.push_back(reply); }

@@ -54,8 +54,7 @@ TEST_F(RequestFrame, LoginPromptConfirmedLeadsToTheReLoginSceneOnlyFromTheMenu) 
     };
     for (const Case c : {Case{Place::Menu, true}, Case{Place::LoginScene, false}, Case{Place::Battle, false}}) {
         SCOPED_TRACE(static_cast<int>(c.place));
-        TearDown();
-        SetUp();
+        restart();
         enter(c.place);
         profile->pushLoginMode();
         pressConfirm();
@@ -95,8 +94,7 @@ TEST_F(RequestFrame, ConnectionLostConfirmedLeadsToTheReLoginSceneOnlyFromTheMen
     };
     for (const Case c : {Case{Place::Menu, true}, Case{Place::LoginScene, false}, Case{Place::Battle, false}}) {
         SCOPED_TRACE(static_cast<int>(c.place));
-        TearDown();
-        SetUp();
+        restart();
         enter(c.place);
         logInAsServerUser();
         profile->_time_check_pending = true;
@@ -160,8 +158,7 @@ TEST_F(RequestFrame, ManualUploadRepliesByCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        TearDown();
-        SetUp();
+        restart();
         addText("10143", "Saved on the server");
         logInAsServerUser();
         answer(c.reply);
