@@ -222,7 +222,7 @@ TEST_F(SamplePackage, EveryTextIdARowNamesHasAText) {
     std::set<std::string> ids = {"Game_Title", "10000", "10003", "10010", "10100", "10101", "10105", "10127",
                                  "10128",      "10136", "10143", "10149", "10150", "10160", "10161", "10169",
                                  "10170",      "10185", "10188", "50003", "50006", "50007", "50008", "Time_Error",
-                                 "Offline_Tag", "Redata_Tag"};
+                                 "Offline_Tag", "Redata_Tag", "Download_Tag"};
     auto add = [&ids](int id) { ids.insert(std::to_string(id)); };
     for (int skill = 0; skill <= 4; ++skill) add(32100 + skill);
     for (const CharacterInfo& r : CharacterInfo::infoList) add(r.name), add(r.textId), add(32100 + r.specialskill);
