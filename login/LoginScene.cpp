@@ -1,6 +1,7 @@
 #include "login/LoginScene.h"
 
 #include <new>
+#include <string>
 
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
@@ -25,10 +26,13 @@ bool LoginScene::enterWithFreshCaches(bool autoLogin) {
     engine::AnimationCache::destroyInstance();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* login = createScene(autoLogin);
-    engine::Scene* fade = login ? engine::TransitionFade::create(kFadeIn, login) : nullptr;
+    return fadeInto(createScene(autoLogin), "login");
+}
+
+bool LoginScene::fadeInto(engine::Scene* next, const char* what) {
+    engine::Scene* fade = next ? engine::TransitionFade::create(kFadeIn, next) : nullptr;
     if (!fade) {
-        engine::logError("login", "the login scene could not be made");
+        engine::logError("login", std::string("the ") + what + " scene could not be made");
         return false;
     }
     engine::Director::getInstance()->replaceScene(fade);

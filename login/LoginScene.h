@@ -15,6 +15,9 @@ public:
     // scene by a new login scene with a 0.5 s fade. False (logged) when the
     // scene cannot be made.
     static bool enterWithFreshCaches(bool autoLogin);
+    // Replaces the running scene by next with a 0.5 s fade. False, with an
+    // error naming what, when next is null or the fade cannot be made.
+    static bool fadeInto(engine::Scene* next, const char* what);
     static constexpr float kFadeIn = 0.5f;
 
     bool init() override;

@@ -2,16 +2,12 @@
 
 #include <new>
 
-#include "engine/Log.h"
 #include "login/LoginScene.h"
 
 engine::Scene* ReLoginScene::createScene(bool autoLogin) {
     ReLoginScene* layer = create();
     engine::Scene* scene = layer ? engine::Scene::create() : nullptr;
-    if (!scene) {
-        engine::logError("login", "the re-login scene could not be made");
-        return nullptr;
-    }
+    if (!scene) return nullptr;
     layer->_auto_login = autoLogin;
     scene->addChild(layer);
     return scene;

@@ -85,6 +85,9 @@ int savedNumber(const char* name, int fallback);
 // Writes a single-number part; true when the file and its twin hold it.
 bool saveNumber(const char* name, int value);
 
+// The value, or the nearest int when it does not fit one.
+int clampToInt(int64_t value);
+
 // Logged once per parse that skipped records: the part and how many.
 void reportSkipped(const char* part, size_t skipped);
 

@@ -408,9 +408,14 @@ public:
     // Runs a copy of _pending_callback (it may start the next request);
     // an empty one is skipped.
     void runPendingCallback();
-    // A message box with the text as given, the default title and no
-    // follow-up.
+    // The request of a page: the loading overlay, the page's callback kept
+    // in _pending_callback, then the request with its two handlers.
+    void sendPageRequest(const char* path, const std::string& body, std::function<void()> callback,
+                         const MessageCallback& failure, const MessageCallback& success);
+    // A message box with the text as given (or the text of an id), the
+    // default title and no follow-up.
     static void showServerMessage(const std::string& text);
+    static void showTextMessage(const char* textId);
     // Diamonds as the server counts them, passed to the menu's counter.
     void setDiamondFromServer(int diamonds);
     // Diamonds left after a purchase: what was spent (when more than 0)
@@ -605,6 +610,10 @@ public:
     RankingData _my_ranking;
 
 private:
+    // Empties a task list, its index and its positions by type (with an
+    // empty entry for every type the table uses).
+    void clearMainTasks();
+    void clearDailyTasks();
     // Raises a red-point counter by one.
     void addTipPoint(int key);
     // Fills the set-up's weapon slots from the equipped families and the

@@ -85,6 +85,20 @@ void takeServerCurrencies(UserInfo& profile, const rapidjson::Value& data) {
     profile._farm_coin = ServerReply::intAt(data, "farmCoin");
 }
 
+// A task claim holds its own login gate: offline it asks for the login.
+void sendTaskClaim(UserInfo& profile, int kind, int taskId, std::function<void()> callback,
+                   const MessageCallback& success) {
+    if (profile._login_type == -1) {
+        profile.pushLoginMode();
+        return;
+    }
+    FormBody body = profile.sessionBody();
+    body.value("type", kind).value("typeId", taskId);
+    profile.sendPageRequest(
+        kTaskPath, body.str(), std::move(callback), [&profile](const char* text) { profile.onComTaskError(text); },
+        success);
+}
+
 void warnNoRecord(const char* kind, int id) {
     engine::logWarning(kTag, std::string("claim reply for ") + kind + " " + std::to_string(id) +
                                  ", which the profile holds no record of; nothing granted");
@@ -96,31 +110,13 @@ void warnNoRecord(const char* kind, int id) {
 // Task claims
 
 void UserInfo::completeMainTask(int taskId, std::function<void()> callback) {
-    if (_login_type == -1) {
-        pushLoginMode();
-        return;
-    }
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    FormBody body = sessionBody();
-    body.value("type", kMainTaskClaim).value("typeId", taskId);
-    MessageSender::sendMessage(
-        kTaskPath, body.str(), [this](const char* text) { onComTaskError(text); },
-        [this, taskId](const char* reply) { onComMainTaskSuccess(reply, taskId); });
+    sendTaskClaim(*this, kMainTaskClaim, taskId, std::move(callback),
+                  [this, taskId](const char* reply) { onComMainTaskSuccess(reply, taskId); });
 }
 
 void UserInfo::completeDailyTask(int taskId, std::function<void()> callback) {
-    if (_login_type == -1) {
-        pushLoginMode();
-        return;
-    }
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    FormBody body = sessionBody();
-    body.value("type", kDailyTaskClaim).value("typeId", taskId);
-    MessageSender::sendMessage(
-        kTaskPath, body.str(), [this](const char* text) { onComTaskError(text); },
-        [this, taskId](const char* reply) { onComDailyTaskSuccess(reply, taskId); });
+    sendTaskClaim(*this, kDailyTaskClaim, taskId, std::move(callback),
+                  [this, taskId](const char* reply) { onComDailyTaskSuccess(reply, taskId); });
 }
 
 void UserInfo::onComMainTaskSuccess(const char* reply, int taskId) {
@@ -207,15 +203,13 @@ void UserInfo::completeEventOnce(int eventId, std::function<void()> callback) {
     // or every step is claimed.
     const TaskEventCondition* step = entryAt(row.condition, event->reached);
     if (!step) return;
-    _pending_callback = std::move(callback);
-    LoadingMask::popLoading();
     FormBody body = sessionBody();
     body.value("eventId", eventId)
         .value("condition1", step->condition1)
         .value("condition2", step->condition2)
         .value("condition3", step->condition3);
-    MessageSender::sendMessage(
-        kEventPath, body.str(), [this](const char* text) { onComEventError(text); },
+    sendPageRequest(
+        kEventPath, body.str(), std::move(callback), [this](const char* text) { onComEventError(text); },
         [this, eventId](const char* reply) { onComEventSuccess(reply, eventId); });
 }
 

@@ -94,8 +94,7 @@ bool UserInfo::useGold(int n) {
 
 bool UserInfo::useAction(int n) {
     if (_action < n) {
-        TheMessageBox::pushMessage(DataController::readStrFromId("10105"), TheMessageBox::_origin_attention,
-                                   MessageEmptyCall);
+        showTextMessage("10105");
         return false;
     }
     if (n > 0) updateEventByType(4, n, -1);

@@ -256,10 +256,20 @@ void UserInfo::readItem() {
     for (int id = 1000; id <= 1003; ++id) pushItemData(ItemData(id, 0));
 }
 
-void UserInfo::readMainTask() {
+void UserInfo::clearMainTasks() {
     _main_tasks.clear();
     _main_task_index.clear();
     enterTypes(_main_tasks_by_type, 0, 9);
+}
+
+void UserInfo::clearDailyTasks() {
+    _daily_tasks.clear();
+    _daily_task_index.clear();
+    enterTypes(_daily_tasks_by_type, 0, 14);
+}
+
+void UserInfo::readMainTask() {
+    clearMainTasks();
     std::string text;
     if (DataController::readDataFromCodedFile(file::kMainTask, text)) {
         analysisMainTask(text);
@@ -273,9 +283,7 @@ void UserInfo::readMainTask() {
 }
 
 void UserInfo::readDailyTask() {
-    _daily_tasks.clear();
-    _daily_task_index.clear();
-    enterTypes(_daily_tasks_by_type, 0, 14);
+    clearDailyTasks();
     std::string text;
     if (DataController::readDataFromCodedFile(file::kDailyTask, text)) {
         analysisDailyTask(text);

@@ -9,8 +9,6 @@
 // cannot break a saved part.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-#include <map>
 #include <vector>
 
 #include "app/EventLogManage.h"
@@ -28,6 +26,7 @@
 #include "ui/LoadingMask.h"
 
 namespace file = profile_text::file;
+using profile_text::clampToInt;
 using profile_text::cut;
 using profile_text::Fields;
 using profile_text::kTag;
@@ -37,11 +36,6 @@ namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 const engine::Color3B kTipColour(165, 167, 138);
 const engine::Color3B kOfflineColour(255, 0, 0);
-
-int clampToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The fields of the first ";" item of a one-item list.
 Fields firstItem(const std::string& list) {
@@ -72,11 +66,6 @@ void rebuildEvents(UserInfo& p, const std::string& list) {
             if (f.integer(i) == 1) ++ones;
         p.pushNewEvent(EventData(f.integer(0), 0, -1, ones - 1));
     }
-}
-
-void enterTypes(std::map<int, std::vector<int>>& byType, int first, int last) {
-    byType.clear();
-    for (int type = first; type <= last; ++type) byType[type];
 }
 
 }  // namespace
@@ -216,15 +205,11 @@ void UserInfo::logData(int gold, int action, int /*actionMax*/, int64_t actionTi
     updateStar();
     writeChapterLevel();
 
-    _main_tasks.clear();
-    _main_task_index.clear();
-    enterTypes(_main_tasks_by_type, 0, 9);
+    clearMainTasks();
     analysisMainTask(mainTasks);
     writeMainTask();
 
-    _daily_tasks.clear();
-    _daily_task_index.clear();
-    enterTypes(_daily_tasks_by_type, 0, 14);
+    clearDailyTasks();
     analysisDailyTask(dailyTasks);
     writeDailyTask();
 

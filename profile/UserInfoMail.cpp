@@ -97,11 +97,9 @@ void takeRanking(UserInfo& profile, const char* text, const char* scoreKey) {
 // Mail
 
 void UserInfo::recivedMail(int mailId, std::function<void()> callback) {
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    MessageSender::sendMessage(
-        kMailPath, mailBody(*this, mailId, kClaimMail), [this](const char* text) { onlookMailError(text); },
-        [this](const char* reply) { onrecivedMailSuccess(reply); });
+    sendPageRequest(
+        kMailPath, mailBody(*this, mailId, kClaimMail), std::move(callback),
+        [this](const char* text) { onlookMailError(text); }, [this](const char* reply) { onrecivedMailSuccess(reply); });
 }
 
 void UserInfo::onrecivedMailSuccess(const char* text) {
@@ -156,26 +154,20 @@ void UserInfo::updateMailByType(int mailId, int read, int received) {
 // Rankings
 
 void UserInfo::lookEndlessRanking(std::function<void()> callback) {
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    MessageSender::sendMessage(
-        kRankingPath, rankingBody(*this, 1), [this](const char* text) { onlookEndlessError(text); },
+    sendPageRequest(
+        kRankingPath, rankingBody(*this, 1), std::move(callback), [this](const char* text) { onlookEndlessError(text); },
         [this](const char* reply) { onlookEndlessSuccess(reply); });
 }
 
 void UserInfo::lookFarmRanking(std::function<void()> callback) {
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    MessageSender::sendMessage(
-        kRankingPath, rankingBody(*this, 2), [this](const char* text) { onlookFarmError(text); },
+    sendPageRequest(
+        kRankingPath, rankingBody(*this, 2), std::move(callback), [this](const char* text) { onlookFarmError(text); },
         [this](const char* reply) { onlookFarmSuccess(reply); });
 }
 
 void UserInfo::lookScoreRanking(std::function<void()> callback) {
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
-    MessageSender::sendMessage(
-        kRankingPath, rankingBody(*this, 3), [this](const char* text) { onlookScoreError(text); },
+    sendPageRequest(
+        kRankingPath, rankingBody(*this, 3), std::move(callback), [this](const char* text) { onlookScoreError(text); },
         [this](const char* reply) { onlookScoreSuccess(reply); });
 }
 
@@ -190,11 +182,9 @@ void UserInfo::doChangeName(std::string nickname, std::function<void()> callback
     // The server expects the name first and a closing "&".
     FormBody body;
     body.text("nickname", nickname).text("userId", _user_id).text("token", _token);
-    const std::string text = body.str() + "&";
-    _pending_callback = std::move(callback);
-    LoadingMask::popLoading();
-    MessageSender::sendMessage(
-        kChangeNamePath, text, [this](const char* failure) { doChangeNameError(failure); },
+    sendPageRequest(
+        kChangeNamePath, body.str() + "&", std::move(callback),
+        [this](const char* failure) { doChangeNameError(failure); },
         [this](const char* reply) { doChangeNameSuccess(reply); });
 }
 
@@ -228,12 +218,10 @@ void UserInfo::doChangeNameSuccess(const char* text) {
 // Redeem codes
 
 void UserInfo::doRedeemCode(std::string code, std::function<void()> callback) {
-    LoadingMask::popLoading();
     FormBody body = sessionBody();
     body.text("code", code);
-    _pending_callback = std::move(callback);
-    MessageSender::sendMessage(
-        kRedeemPath, body.str(), [this](const char* failure) { doRedeemCodeError(failure); },
+    sendPageRequest(
+        kRedeemPath, body.str(), std::move(callback), [this](const char* failure) { doRedeemCodeError(failure); },
         [this](const char* reply) { doRedeemCodeSuccess(reply); });
 }
 
@@ -251,15 +239,15 @@ void UserInfo::doRedeemCodeSuccess(const char* text) {
             if (f.size() < 4) continue;
             pushNewMail(MailData(f.integer(0), f.text(1), f.flag(2), false, f.integer64(3) / 1000));
         }
-        showServerMessage(DataController::readStrFromId("50006"));
+        showTextMessage("50006");
         runPendingCallback();
         break;
     case 2:
-        showServerMessage(DataController::readStrFromId("50007"));
+        showTextMessage("50007");
         runPendingCallback();
         break;
     case 3:
-        showServerMessage(DataController::readStrFromId("50008"));
+        showTextMessage("50008");
         runPendingCallback();
         break;
     default: break;

@@ -4,7 +4,6 @@
 // exchange record; the replies bring its counts back, and the goods go
 // through the profile's own rules, which save them.
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -31,15 +30,8 @@ constexpr int kOfflineRunStamina = 18;
 // The endless cooldown after an uploaded run, in seconds.
 constexpr int64_t kEndlessCooldown = 300;
 
-void showText(const char* id) { UserInfo::showServerMessage(DataController::readStrFromId(id)); }
-
 // A score sum that cannot wrap around.
-int addedScore(int total, int score) {
-    const int64_t sum = int64_t{total} + score;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
+int addedScore(int total, int score) { return profile_text::clampToInt(int64_t{total} + score); }
 
 // The goods of an exchange row. Kinds the device does not hold (diamonds)
 // arrive through the reply's "rmb" instead.
@@ -122,19 +114,17 @@ void UserInfo::completeEndLess(int exchangeId, std::function<void()> callback) {
         return;
     }
     if (_endless_score < row.needscore) {
-        showText("50003");
+        showTextMessage("50003");
         return;
     }
     if (_endless_coin < row.price) {
-        showText("10150");
+        showTextMessage("10150");
         return;
     }
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
     FormBody body = sessionBody();
     body.value("type", kEndless).value("typeId", exchangeId);
-    MessageSender::sendMessage(
-        kExchangePath, body.str(), [this](const char* text) { onComEndlessError(text); },
+    sendPageRequest(
+        kExchangePath, body.str(), std::move(callback), [this](const char* text) { onComEndlessError(text); },
         [this, exchangeId](const char* reply) { onComEndlessSuccess(reply, exchangeId); });
 }
 
@@ -171,15 +161,13 @@ void UserInfo::completeFarm(std::function<void()> callback) {
         return;
     }
     if (_farm_coin < row.price) {
-        showText("10149");
+        showTextMessage("10149");
         return;
     }
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
     FormBody body = sessionBody();
     body.value("type", kFarm).value("typeId", _farm_exchange_id);
-    MessageSender::sendMessage(
-        kExchangePath, body.str(), [this](const char* text) { onComFarmError(text); },
+    sendPageRequest(
+        kExchangePath, body.str(), std::move(callback), [this](const char* text) { onComFarmError(text); },
         [this](const char* reply) { onComFarmSuccess(reply); });
 }
 

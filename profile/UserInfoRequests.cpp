@@ -10,13 +10,9 @@
 #include "app/SoundFunctions.h"
 #include "app/SystemTools.h"
 #include "data/DataController.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
 #include "login/LoginScene.h"
 #include "login/ReLoginScene.h"
 #include "menu/MenuScene.h"
-#include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
 #include "ui/GuideUI.h"
 #include "ui/LoadingMask.h"
@@ -30,15 +26,15 @@ const char* const kErrorSound = "sfx_system_error";
 // login scene handles its own failures, and a battle goes on offline.
 bool mayLeaveForReLogin() { return !LoginScene::last_login_scene && MenuScene::getInstance(); }
 
-void fadeIntoReLogin() {
-    engine::Scene* relogin = ReLoginScene::createScene(true);
-    engine::Scene* fade = relogin ? engine::TransitionFade::create(LoginScene::kFadeIn, relogin) : nullptr;
-    if (!fade) {
-        engine::logError(profile_text::kTag, "the re-login scene could not be made");
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(fade);
+// Requests still out are dropped: the re-login scene starts over.
+void leaveForReLogin() {
+    MessageSender::clearAllMessage();
+    LoginScene::fadeInto(ReLoginScene::createScene(true), "re-login");
 }
+
+// The amount to spend so that n is added: -n, kept inside int for the one
+// value whose negation does not fit.
+int toSpend(int n) { return n == INT_MIN ? INT_MAX : -n; }
 
 }  // namespace
 
@@ -51,8 +47,7 @@ void UserInfo::pushLoginMode() {
 
 void UserInfo::pushLoginModeOK() {
     if (!mayLeaveForReLogin()) return;
-    MessageSender::clearAllMessage();
-    fadeIntoReLogin();
+    leaveForReLogin();
 }
 
 void UserInfo::pushReconect() {
@@ -73,8 +68,7 @@ void UserInfo::pushReconectOK() {
     EventLogManage::logSignOff();
     _time_check_pending = false;
     _login_type = -1;
-    MessageSender::clearAllMessage();
-    fadeIntoReLogin();
+    leaveForReLogin();
 }
 
 void UserInfo::getGameServer() { pushReconect(); }
@@ -126,9 +120,18 @@ void UserInfo::runPendingCallback() {
     if (callback) callback();
 }
 
+void UserInfo::sendPageRequest(const char* path, const std::string& body, std::function<void()> callback,
+                               const MessageCallback& failure, const MessageCallback& success) {
+    LoadingMask::popLoading();
+    _pending_callback = std::move(callback);
+    MessageSender::sendMessage(path, body, failure, success);
+}
+
 void UserInfo::showServerMessage(const std::string& text) {
     TheMessageBox::pushMessage(text, TheMessageBox::_origin_attention, MessageEmptyCall);
 }
+
+void UserInfo::showTextMessage(const char* textId) { showServerMessage(DataController::readStrFromId(textId)); }
 
 void UserInfo::setDiamondFromServer(int diamonds) {
     _diamond = diamonds;
@@ -145,14 +148,6 @@ void UserInfo::spendDiamondsTo(int diamondsLeft) {
     }
     setDiamondFromServer(diamondsLeft);
 }
-
-namespace {
-
-// The amount to spend so that n is added: -n, kept inside int for the one
-// value whose negation does not fit.
-int toSpend(int n) { return n == INT_MIN ? INT_MAX : -n; }
-
-}  // namespace
 
 void UserInfo::grantGold(int amount) { useGold(toSpend(amount)); }
 

@@ -16,7 +16,6 @@
 #include "engine/Log.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
-#include "ui/TheMessageBox.h"
 
 namespace file = profile_text::file;
 using profile_text::tableRow;
@@ -26,11 +25,6 @@ namespace {
 constexpr int kEliteAttempts = 3;
 constexpr int kLastLevelOfChapter = 9;
 constexpr int kLastChapter = 9;
-
-void showMessage(const char* textId) {
-    TheMessageBox::pushMessage(DataController::readStrFromId(textId), TheMessageBox::_origin_attention,
-                               MessageEmptyCall);
-}
 
 // The row of id, or false with an error naming what could not be set up.
 template <class Row>
@@ -128,7 +122,7 @@ bool UserInfo::setBattleData() {
     BattleRunningData::data.scoreMultiplier = level.type + 1;
     BattleRunningData::data.setLevel(level.id);
     if (level.type == 1 && getEliteNumber() < 1) {
-        showMessage("10185");
+        UserInfo::showTextMessage("10185");
         return false;
     }
     if (!useAction(level.costPower)) return false;
@@ -143,7 +137,7 @@ bool UserInfo::setNextBattle() {
     updateActionCooling();
     const LevelInfo& current = _battle_setup.level;
     if (current.nextLevel.empty()) {
-        showMessage(current.type == 1 ? "10161" : "10160");
+        UserInfo::showTextMessage(current.type == 1 ? "10161" : "10160");
         return false;
     }
     fillWeaponSlots();

@@ -111,13 +111,11 @@ int UserInfo::useDiamond(int price, int type, int typeId, std::function<void()> 
             MessageEmptyCall);
         return 0;
     }
-    LoadingMask::popLoading();
-    _pending_callback = std::move(callback);
     FormBody body = sessionBody();
     body.value("type", type).value("typeId", typeId);
     if (type == kSpendOnWeapon && boughtAtCutPrice(*this, typeId)) body.value("weaponCutType", 1);
-    MessageSender::sendMessage(
-        kSpendPath, body.str(), [this](const char* text) { onUseDiamondError(text); },
+    sendPageRequest(
+        kSpendPath, body.str(), std::move(callback), [this](const char* text) { onUseDiamondError(text); },
         [this](const char* reply) { onUseDiamondSuccess(reply); });
     return 1;
 }
@@ -139,10 +137,8 @@ void UserInfo::onUseDiamondSuccess(const char* text) {
 void UserInfo::doShopBuy(int itemShopId, std::function<void()> callback) {
     FormBody body = sessionBody();
     body.value("typeId", itemShopId);
-    _pending_callback = std::move(callback);
-    LoadingMask::popLoading();
-    MessageSender::sendMessage(
-        kShopPath, body.str(), [this](const char* text) { doShopBuyError(text); },
+    sendPageRequest(
+        kShopPath, body.str(), std::move(callback), [this](const char* text) { doShopBuyError(text); },
         [this](const char* reply) { doShopBuySuccess(reply); });
 }
 
@@ -193,10 +189,8 @@ void UserInfo::openTreasureBoxError(const char*) { answerTreasure(_treasure_call
 void UserInfo::doFirstRecharge(int levelId, std::function<void()> callback) {
     FormBody body = sessionBody();
     body.value("levelId", levelId);
-    _pending_callback = std::move(callback);
-    LoadingMask::popLoading();
-    MessageSender::sendMessage(
-        kFirstClearPath, body.str(), [this](const char* text) { doFirstRechargeError(text); },
+    sendPageRequest(
+        kFirstClearPath, body.str(), std::move(callback), [this](const char* text) { doFirstRechargeError(text); },
         [this](const char* reply) { doFirstRechargeSuccess(reply); });
 }
 
@@ -224,10 +218,8 @@ void UserInfo::doRechargeReceive(int payRewardId, std::function<void()> callback
         body.value("type", 1).value("weaponIds", kNoOwnedRewardWeapon);
     else
         body.value("type", 2).value("weaponIds", owned);
-    _pending_callback = std::move(callback);
-    LoadingMask::popLoading();
-    MessageSender::sendMessage(
-        kRewardTierPath, body.str(), [this](const char* text) { doRechargeReceiveError(text); },
+    sendPageRequest(
+        kRewardTierPath, body.str(), std::move(callback), [this](const char* text) { doRechargeReceiveError(text); },
         [this](const char* reply) { doRechargeReceiveSuccess(reply); });
 }
 

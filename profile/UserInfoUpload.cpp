@@ -7,7 +7,6 @@
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
 #include "ui/LoadingMask.h"
-#include "ui/TheMessageBox.h"
 
 namespace file = profile_text::file;
 
@@ -74,8 +73,7 @@ void UserInfo::UpdateSuccess(const char* reply) {
     switch (ServerReply(reply).code()) {
     case 0: pushReconect(); break;
     case 1:
-        TheMessageBox::pushMessage(DataController::readStrFromId("10143"), TheMessageBox::_origin_attention,
-                                   MessageEmptyCall);
+        showTextMessage("10143");
         break;
     case 10: getGameServer(); break;
     default: break;

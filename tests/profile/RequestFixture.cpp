@@ -37,6 +37,9 @@ void RequestFixture::SetUp() {
     answers.clear();
     toasts.clear();
     analytics.clear();
+    callbackRuns = 0;
+    sentWhenCallbackRan = 0;
+    boxUpWhenCallbackRan = false;
     engine::Director::getInstance()->reset();
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
     engine::AudioEngine::getInstance()->reset();
@@ -147,6 +150,22 @@ void RequestFixture::expectReconnectShown() const {
     EXPECT_EQ(profile->_login_type, -1);
     ASSERT_FALSE(analytics.empty());
     EXPECT_EQ(analytics.back(), "event try_reconnect");
+}
+
+void RequestFixture::expectFailedBehindTheOverlay() const {
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].overlayUp);
+    step(20);
+    EXPECT_FALSE(overlayBlocking());
+    expectReconnectShown();
+}
+
+std::function<void()> RequestFixture::countingCallback() {
+    return [this] {
+        ++callbackRuns;
+        sentWhenCallbackRan = sent.size();
+        boxUpWhenCallbackRan = boxShown();
+    };
 }
 
 bool RequestFixture::inReLoginScene() {

@@ -12,6 +12,7 @@
 // "10136" Connection lost; more with addText.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ protected:
     // The connection-lost message came up, the login type is -1 and
     // "try_reconnect" was reported.
     void expectReconnectShown() const;
+    // The one request made went out behind the overlay and failed: once the
+    // overlay's fade is over it is gone and the connection-lost message is
+    // up.
+    void expectFailedBehindTheOverlay() const;
+    // A page's callback that counts its runs and notes what stood when it
+    // last ran.
+    std::function<void()> countingCallback();
     // The running scene is, or is fading into, the re-login scene.
     static bool inReLoginScene();
 
@@ -75,6 +83,9 @@ protected:
     std::deque<std::string> answers;
     std::vector<std::string> toasts;
     std::vector<std::string> analytics;  // "event <name>", "signIn <id>", "signOff"
+    int callbackRuns = 0;
+    size_t sentWhenCallbackRan = 0;
+    bool boxUpWhenCallbackRan = false;
     // Everything logged during the test (and kept off the test's output).
     holdline_test::LogCapture logs;
 };

@@ -97,11 +97,7 @@ protected:
     }
 
     void claim(Claim kind, int id) {
-        const std::function<void()> page = [this] {
-            ++callbackRuns;
-            sentWhenCallbackRan = sent.size();
-            boxUpWhenCallbackRan = boxShown();
-        };
+        const std::function<void()> page = countingCallback();
         switch (kind) {
         case Claim::Main: profile->completeMainTask(id, page); break;
         case Claim::Daily: profile->completeDailyTask(id, page); break;
@@ -137,10 +133,6 @@ protected:
                profile->getRoleString() + "|" + profile->getWeaponString() + "|" + profile->getMainTaskString() + "|" +
                profile->getDailyTaskString() + "|" + profile->getEventTaskString();
     }
-
-    int callbackRuns = 0;
-    size_t sentWhenCallbackRan = 0;
-    bool boxUpWhenCallbackRan = false;
 };
 
 TEST_F(ClaimRequests, OfflineTaskClaimsAskForTheLoginAndSendNothing) {

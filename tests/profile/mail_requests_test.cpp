@@ -40,16 +40,10 @@ protected:
         logInAsServerUser();
         sent.clear();
         analytics.clear();
-        runs = 0;
-    }
-
-    std::function<void()> counting() {
-        return [this] { ++runs; };
+        callbackRuns = 0;
     }
 
     MailData* mail(int id) { return profile_text::recordOf(profile->_mails, profile->_mail_index, id); }
-
-    int runs = 0;
 };
 
 TEST_F(MailRequests, EveryRequestSendsItsBodyAndFailsOfflineWithoutItsCallback) {
@@ -64,15 +58,15 @@ TEST_F(MailRequests, EveryRequestSendsItsBodyAndFailsOfflineWithoutItsCallback) 
     };
     const std::string session = "userId=1001&token=t%26k%3D1";
     const Case cases[] = {
-        {"claim", [&] { profile->recivedMail(7, counting()); }, "/getEmail.json", session + "&emailId=7&type=2"},
+        {"claim", [&] { profile->recivedMail(7, countingCallback()); }, "/getEmail.json", session + "&emailId=7&type=2"},
         {"open", [&] { profile->lookMail(7, look); }, "/getEmail.json", session + "&emailId=7&type=1"},
         {"delete", [&] { profile->deletedMail(7, look); }, "/getEmail.json", session + "&emailId=7&type=3"},
-        {"endless", [&] { profile->lookEndlessRanking(counting()); }, "/getRanking.json", session + "&type=1"},
-        {"farm", [&] { profile->lookFarmRanking(counting()); }, "/getRanking.json", session + "&type=2"},
-        {"score", [&] { profile->lookScoreRanking(counting()); }, "/getRanking.json", session + "&type=3"},
-        {"rename", [&] { profile->doChangeName("Ann&gold=9 x", counting()); }, "/changeNicek.json",
+        {"endless", [&] { profile->lookEndlessRanking(countingCallback()); }, "/getRanking.json", session + "&type=1"},
+        {"farm", [&] { profile->lookFarmRanking(countingCallback()); }, "/getRanking.json", session + "&type=2"},
+        {"score", [&] { profile->lookScoreRanking(countingCallback()); }, "/getRanking.json", session + "&type=3"},
+        {"rename", [&] { profile->doChangeName("Ann&gold=9 x", countingCallback()); }, "/changeNicek.json",
          "nickname=Ann%26gold%3D9%20x&userId=1001&token=t%26k%3D1&"},
-        {"redeem", [&] { profile->doRedeemCode("AB=1&type=2", counting()); }, "/codeExchange.json",
+        {"redeem", [&] { profile->doRedeemCode("AB=1&type=2", countingCallback()); }, "/codeExchange.json",
          session + "&code=AB%3D1%26type%3D2"},
     };
     for (const Case& c : cases) {
@@ -83,11 +77,8 @@ TEST_F(MailRequests, EveryRequestSendsItsBodyAndFailsOfflineWithoutItsCallback) 
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].path, c.path);
         EXPECT_EQ(sent[0].body, c.body);
-        EXPECT_TRUE(sent[0].overlayUp);
-        step(20);
-        EXPECT_FALSE(overlayBlocking());
-        expectReconnectShown();
-        EXPECT_EQ(runs, 0);
+        expectFailedBehindTheOverlay();
+        EXPECT_EQ(callbackRuns, 0);
         EXPECT_TRUE(looked.empty()) << "a failed open or delete gives its callback nothing";
     }
     for (const auto& line : logs.all()) EXPECT_EQ(line.message.find("t%26k"), std::string::npos) << line.message;
@@ -113,10 +104,10 @@ TEST_F(MailRequests, ClaimGrantsThreeFieldRecordsAndRecountsTheRedPointAfterEach
         profile->_tip_data[8] = 5;
         const int gold = profile->_gold;
         answer(std::string(R"({"resultCode":1,"data":{"other":")") + c.other + R"("}})");
-        profile->recivedMail(1, counting());
+        profile->recivedMail(1, countingCallback());
         EXPECT_EQ(profile->_gold, gold + c.goldAdded);
         EXPECT_EQ(profile->_tip_data[8], c.recounted ? 1 : 5);
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(callbackRuns, 1);
         EXPECT_FALSE(boxShown());
         step(20);
         EXPECT_FALSE(overlayBlocking());
@@ -149,9 +140,9 @@ TEST_F(MailRequests, EachAttachmentKindGrantsItsOwnThing) {
         SCOPED_TRACE(c.record);
         reset();
         answer(std::string(R"({"resultCode":1,"data":{"other":")") + c.record + "\"" + values);
-        profile->recivedMail(1, counting());
+        profile->recivedMail(1, countingCallback());
         c.check();
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(callbackRuns, 1);
         expectReloadsSame();
     }
     EXPECT_EQ(profile->_gold, gold + 100) << "each grant happened once";
@@ -174,7 +165,7 @@ TEST_F(MailRequests, ClaimRefusalsShowTheServerMessageOrReconnect) {
         SCOPED_TRACE(c.reply);
         reset();
         answer(c.reply);
-        profile->recivedMail(1, counting());
+        profile->recivedMail(1, countingCallback());
         if (c.message) {
             EXPECT_EQ(boxText(), c.message);
             EXPECT_EQ(boxTitle(), "Attention");
@@ -183,7 +174,7 @@ TEST_F(MailRequests, ClaimRefusalsShowTheServerMessageOrReconnect) {
             expectReconnectShown();
         }
         EXPECT_EQ(profile->_gold, gold);
-        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(callbackRuns, 0);
         step(20);
         EXPECT_FALSE(overlayBlocking());
     }
@@ -255,7 +246,7 @@ TEST_F(MailRequests, RankingFillsTheOwnRowWithThePlaceAndTheOthersInOrder) {
         answer(R"({"resultCode":1,"data":{"myRanking":{"userId":1001,"myRank":7,")" + k +
                R"(":300},"allList":[{"userId":5,"nickname":"Ann","otherScore":1,")" + k +
                R"(":900},{"userId":6,"nickname":"Bo",")" + k + R"(":800}]}})");
-        (profile.get()->*kind.look)(counting());
+        (profile.get()->*kind.look)(countingCallback());
         EXPECT_EQ(profile->_my_ranking.userId, 1001);
         EXPECT_EQ(profile->_my_ranking.nickname, "7");
         EXPECT_EQ(profile->_my_ranking.score, 300);
@@ -265,7 +256,7 @@ TEST_F(MailRequests, RankingFillsTheOwnRowWithThePlaceAndTheOthersInOrder) {
         EXPECT_EQ(profile->_rankings[0].score, 900);
         EXPECT_EQ(profile->_rankings[1].nickname, "Bo");
         EXPECT_EQ(profile->_rankings[1].score, 800);
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(callbackRuns, 1);
         step(20);
         EXPECT_FALSE(overlayBlocking());
         expectReloadsSame();
@@ -279,11 +270,11 @@ TEST_F(MailRequests, RankingWithoutAListStillGivesTheOwnRowAndTheCallback) {
         profile->_rankings = {RankingData(1, "old", 1)};
         answer(std::string(R"({"resultCode":1,"data":{"myRanking":{"userId":1001,"myRank":2,"farmScore":40})") +
                list + "}}");
-        profile->lookFarmRanking(counting());
+        profile->lookFarmRanking(countingCallback());
         EXPECT_TRUE(profile->_rankings.empty());
         EXPECT_EQ(profile->_my_ranking.nickname, "2");
         EXPECT_EQ(profile->_my_ranking.score, 40);
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(callbackRuns, 1);
     }
 }
 
@@ -295,10 +286,10 @@ TEST_F(MailRequests, RankingFailuresLeaveTheRankingEmpty) {
         reset();
         profile->_rankings = {RankingData(1, "old", 1)};
         answer(reply);
-        profile->lookEndlessRanking(counting());
+        profile->lookEndlessRanking(countingCallback());
         EXPECT_TRUE(profile->_rankings.empty());
         expectReconnectShown();
-        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(callbackRuns, 0);
         step(20);
         EXPECT_FALSE(overlayBlocking());
     }
@@ -336,13 +327,13 @@ TEST_F(RenameRequest, SuccessSetsTheDiamondsLeftAndCountsWhatWasSpent) {
         reset();
         profile->_diamond = c.held;
         answer(R"({"resultCode":1,"data":)" + std::to_string(c.left) + "}");
-        profile->doChangeName("Ann", counting());
+        profile->doChangeName("Ann", countingCallback());
         total += c.spent;
         EXPECT_EQ(profile->_diamond, c.left);
         EXPECT_EQ(mainProgress(), total);
         EXPECT_EQ(dailyProgress(), total);
         EXPECT_EQ(eventTotal(), total);
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(callbackRuns, 1);
         EXPECT_FALSE(boxShown());
         step(20);
         EXPECT_FALSE(overlayBlocking());
@@ -360,13 +351,13 @@ TEST_F(RenameRequest, RefusedNamesShowTheirReasonAndChangeNothing) {
         reset();
         profile->_diamond = 80;
         answer(R"({"resultCode":)" + std::to_string(c.code) + R"(,"data":50})");
-        profile->doChangeName("Ann", counting());
+        profile->doChangeName("Ann", countingCallback());
         EXPECT_EQ(boxText(), c.text);
         EXPECT_EQ(boxTitle(), "Rename");
         EXPECT_EQ(profile->_diamond, 80);
         EXPECT_EQ(mainProgress(), 0);
         EXPECT_EQ(profile->_login_type, 1);
-        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(callbackRuns, 0);
         step(20);
         EXPECT_FALSE(overlayBlocking());
         expectReloadsSame();
@@ -388,19 +379,19 @@ TEST_F(RenameRequest, OtherCodesReadTheAccountBackAndReconnect) {
         profile->_account = "typed";
         profile->_quick_account = "typed";
         answer(c.reply);
-        profile->doChangeName("Ann", counting());
+        profile->doChangeName("Ann", countingCallback());
         EXPECT_EQ(profile->_account, c.readsBack ? "stored" : "typed");
         EXPECT_EQ(profile->_quick_account, c.readsBack ? "guest" : "typed");
         expectReconnectShown();
         EXPECT_EQ(profile->_diamond, 80);
-        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(callbackRuns, 0);
     }
 }
 
 TEST_F(MailRequests, RedeemedCodeReplacesTheMailbox) {
     profile->pushNewMail(MailData(1, "old", false, false, 0));
     answer(R"({"resultCode":1,"data":"5:Hello:0:1709251200999;6:Seen:1:1000;7:Short:1;;8:Next:2:0"})");
-    profile->doRedeemCode("GIFT", counting());
+    profile->doRedeemCode("GIFT", countingCallback());
     ASSERT_EQ(profile->_mails.size(), 3u);
     EXPECT_EQ(mail(1), nullptr);
     EXPECT_EQ(mail(7), nullptr) << "a record of three fields is skipped";
@@ -415,7 +406,7 @@ TEST_F(MailRequests, RedeemedCodeReplacesTheMailbox) {
     EXPECT_EQ(profile->_mails[0].id, 5);
     EXPECT_EQ(profile->_mails[2].id, 8);
     EXPECT_EQ(boxText(), "Code redeemed");
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(callbackRuns, 1);
     expectReloadsSame();
 }
 
@@ -443,7 +434,7 @@ TEST_F(MailRequests, RedeemCodesShowTheirMessageOrNothing) {
         profile->pushNewMail(MailData(1, "old", false, false, 0));
         const bool replaced = c.callback && std::string(c.message) == "Code redeemed";
         answer(c.reply);
-        profile->doRedeemCode("GIFT", counting());
+        profile->doRedeemCode("GIFT", countingCallback());
         EXPECT_EQ(profile->_mails.size(), replaced ? 0u : 1u);
         if (c.reconnect) {
             expectReconnectShown();
@@ -454,7 +445,7 @@ TEST_F(MailRequests, RedeemCodesShowTheirMessageOrNothing) {
             EXPECT_FALSE(boxShown());
             EXPECT_EQ(profile->_login_type, 1);
         }
-        EXPECT_EQ(runs, c.callback ? 1 : 0);
+        EXPECT_EQ(callbackRuns, c.callback ? 1 : 0);
         step(20);
         EXPECT_FALSE(overlayBlocking());
         expectReloadsSame();

@@ -22,8 +22,6 @@ class ModeRequests : public RequestFixture {
 protected:
     // Also run again by restart() for each case of a table.
     void SetUp() override {
-        callbackRuns = 0;
-        boxUpAtCallback = false;
         RequestFixture::SetUp();
         addText("50003", "Score too low");
         addText("10150", "Endless coins too few");
@@ -60,22 +58,10 @@ protected:
         return task ? task->progress : -1;
     }
 
-    // A callback that counts its runs, and notes whether a box was up when
-    // it last ran.
-    std::function<void()> countingCallback() {
-        return [this] {
-            ++callbackRuns;
-            boxUpAtCallback = boxShown();
-        };
-    }
-
     static std::string exchangeReply(int code, int rmb, int coin, const std::string& message = "") {
         return "{\"resultCode\":" + std::to_string(code) + ",\"resultMessage\":\"" + message +
                "\",\"data\":{\"rmb\":" + std::to_string(rmb) + ",\"coin\":" + std::to_string(coin) + "}}";
     }
-
-    int callbackRuns = 0;
-    bool boxUpAtCallback = false;
 };
 
 TEST_F(ModeRequests, EveryRequestOfflineHidesTheOverlayAndShowsConnectionLost) {
@@ -103,11 +89,7 @@ TEST_F(ModeRequests, EveryRequestOfflineHidesTheOverlayAndShowsConnectionLost) {
 
         c.send(*profile, countingCallback());
 
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_TRUE(sent[0].overlayUp);
-        step(20);
-        EXPECT_FALSE(overlayBlocking());
-        expectReconnectShown();
+        expectFailedBehindTheOverlay();
         EXPECT_EQ(callbackRuns, 0);
         EXPECT_EQ(profile->_action, stamina + c.staminaGained);
         if (c.staminaGained) {
@@ -420,7 +402,7 @@ TEST_F(ModeRequests, FarmExchangeAlreadyDoneRefreshesThePageThenShowsTheMessage)
     profile->completeFarm(countingCallback());
 
     EXPECT_EQ(callbackRuns, 1);
-    EXPECT_FALSE(boxUpAtCallback) << "the callback runs before the message";
+    EXPECT_FALSE(boxUpWhenCallbackRan) << "the callback runs before the message";
     EXPECT_TRUE(boxShown());
     EXPECT_EQ(boxText(), "Already taken");
     EXPECT_EQ(boxTitle(), "Attention");

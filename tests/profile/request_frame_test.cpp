@@ -30,6 +30,12 @@ protected:
             scene->addChild(LoginScene::create());
         }
     }
+    // Only from the menu does a confirmation leave for the re-login scene.
+    struct Where {
+        Place place;
+        bool leaves;
+    };
+    static constexpr Where kPlaces[] = {{Place::Menu, true}, {Place::LoginScene, false}, {Place::Battle, false}};
 };
 
 TEST_F(RequestFrame, LoginPromptOffersTheLoginAndPlaysTheErrorSound) {
@@ -48,11 +54,7 @@ TEST_F(RequestFrame, LoginPromptOffersTheLoginAndPlaysTheErrorSound) {
 }
 
 TEST_F(RequestFrame, LoginPromptConfirmedLeadsToTheReLoginSceneOnlyFromTheMenu) {
-    struct Case {
-        Place place;
-        bool leaves;
-    };
-    for (const Case c : {Case{Place::Menu, true}, Case{Place::LoginScene, false}, Case{Place::Battle, false}}) {
+    for (const Where c : kPlaces) {
         SCOPED_TRACE(static_cast<int>(c.place));
         restart();
         enter(c.place);
@@ -88,11 +90,7 @@ TEST_F(RequestFrame, AFailedRequestHidesTheOverlayAndShowsTheConnectionLostMessa
 }
 
 TEST_F(RequestFrame, ConnectionLostConfirmedLeadsToTheReLoginSceneOnlyFromTheMenu) {
-    struct Case {
-        Place place;
-        bool leaves;
-    };
-    for (const Case c : {Case{Place::Menu, true}, Case{Place::LoginScene, false}, Case{Place::Battle, false}}) {
+    for (const Where c : kPlaces) {
         SCOPED_TRACE(static_cast<int>(c.place));
         restart();
         enter(c.place);

@@ -28,8 +28,6 @@ class ShopRequests : public RequestFixture {
 protected:
     void SetUp() override {
         RequestFixture::SetUp();
-        callbackRuns = 0;
-        sentAtCallback = 0;
         shownDiamonds.clear();
         addText("10101", "Too few diamonds");
         // One task of each kind that counts diamonds spent.
@@ -50,13 +48,6 @@ protected:
         RequestFixture::TearDown();
     }
 
-    std::function<void()> countingCallback() {
-        return [this] {
-            ++callbackRuns;
-            sentAtCallback = sent.size();
-        };
-    }
-
     int mainProgress() { return profile_text::recordOf(profile->_main_tasks, profile->_main_task_index, 1)->progress; }
     int dailyProgress() {
         return profile_text::recordOf(profile->_daily_tasks, profile->_daily_task_index, 10)->progress;
@@ -74,8 +65,6 @@ protected:
         return line(PayRewardInfo::kCells, {{0, std::to_string(id)}, {5, "1:7"}, {6, rewards}, {7, "0:0"}});
     }
 
-    int callbackRuns = 0;
-    size_t sentAtCallback = 0;
     Values shownDiamonds;
 };
 
@@ -94,17 +83,12 @@ const PageRequest kPageRequests[] = {
 TEST_F(ShopRequests, EveryPageRequestOfflineHidesTheOverlayAndShowsConnectionLost) {
     for (const PageRequest& r : kPageRequests) {
         SCOPED_TRACE(r.name);
-        TearDown();
-        SetUp();
+        restart();
         profile->_first_checkpoint = {1000};
 
         r.send(*profile, countingCallback());
 
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_TRUE(sent[0].overlayUp);
-        step(20);
-        EXPECT_FALSE(overlayBlocking());
-        expectReconnectShown();
+        expectFailedBehindTheOverlay();
         EXPECT_EQ(callbackRuns, 0);
         EXPECT_EQ(profile->_diamond, 100);
         EXPECT_EQ(profile->_first_checkpoint, Ids{1000});
@@ -149,8 +133,7 @@ TEST_F(ShopRequests, RepliesOtherThanSuccessApplyNothing) {
     for (const PageRequest& r : kPageRequests) {
         for (const char* reply : replies) {
             SCOPED_TRACE(std::string(r.name) + " " + reply);
-            TearDown();
-            SetUp();
+            restart();
             profile->_first_checkpoint = {1000};
             profile->_recharge_exchange = "1";
             const int gold = profile->_gold;
@@ -215,8 +198,7 @@ TEST_F(ShopRequests, SpendingTakesTheServerCountAndBooksWhatWasSpent) {
     };
     for (const Case c : {Case{70, 30}, Case{120, 0}, Case{100, 0}, Case{0, 100}}) {
         SCOPED_TRACE(c.left);
-        TearDown();
-        SetUp();
+        restart();
         answer(R"({"resultCode":1,"data":)" + std::to_string(c.left) + "}");
         answer(kUploadOk);
 
@@ -228,7 +210,7 @@ TEST_F(ShopRequests, SpendingTakesTheServerCountAndBooksWhatWasSpent) {
         EXPECT_EQ(dailyProgress(), c.progress);
         EXPECT_EQ(eventTotal(), c.progress);
         EXPECT_EQ(callbackRuns, 1);
-        EXPECT_EQ(sentAtCallback, 1u) << "the page applies the purchase before the upload";
+        EXPECT_EQ(sentWhenCallbackRan, 1u) << "the page applies the purchase before the upload";
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(sent[1].path, "/updateCData.json");
         step(20);
@@ -259,8 +241,7 @@ TEST_F(ShopRequests, AWeaponBoughtDuringItsFamilysPriceCutSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        restart();
         profile->_weapons.at(101).priceCutEnd = now + c.cutEndFromNow;
         profile->_weapons.at(301).priceCutEnd = now + c.cutEndFromNow;
         if (c.newFamily) profile->_weapons.erase(301);
@@ -315,8 +296,7 @@ TEST_F(ShopRequests, TheTreasureBoxAnswersItsOwnCallbackOnceAndNeverComplains) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        restart();
         profile->_login_type = c.loginType;
         profile->_pending_callback = countingCallback();
         if (c.reply) answer(c.reply);
@@ -359,8 +339,7 @@ TEST_F(ShopRequests, FirstClearRepliesReplaceTheWholeClaimedList) {
     };
     for (const Case& c : {Case{"1000,1002", {1000, 1002}}, Case{"", {}}}) {
         SCOPED_TRACE(c.levelIds);
-        TearDown();
-        SetUp();
+        restart();
         profile->_first_checkpoint = {1001, 1003};
         answer(std::string(R"({"resultCode":1,"data":{"userRmb":33,"levelIds":")") + c.levelIds + "\"}}");
 
@@ -396,15 +375,13 @@ TEST_F(ShopRequests, ARewardTierNamesTheOwnedFamiliesOfItsWeapons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        restart();
         loadTable<PayRewardInfo>({tierRow(5, c.rewards)});
         profile->doRechargeReceive(5, nullptr);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].body, std::string("userId=1001&token=tok&topuprewardId=5&") + c.tail);
     }
-    TearDown();
-    SetUp();
+    restart();
     profile->doRechargeReceive(77, nullptr);  // no such tier
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "userId=1001&token=tok&topuprewardId=77&type=1&weaponIds=10100");
@@ -434,7 +411,7 @@ TEST_F(ShopRequests, AClaimedRewardTierGrantsEachRecordAndUploadsAfterEach) {
     ASSERT_EQ(sent.size(), 7u) << "one upload per readable record";
     for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].path, "/updateCData.json");
     EXPECT_EQ(callbackRuns, 1);
-    EXPECT_EQ(sentAtCallback, 7u) << "the page refreshes after the grants";
+    EXPECT_EQ(sentWhenCallbackRan, 7u) << "the page refreshes after the grants";
     EXPECT_TRUE(logs.said("too few fields"));
     step(20);
     EXPECT_FALSE(overlayBlocking());
