@@ -2,9 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "data/DataController.h"
 #include "engine/Log.h"
 
 namespace {
@@ -97,10 +99,9 @@ void MessageHolder::onGetUrlError(const char*) { runCopy(_getUrlFailed); }
 
 void MessageHolder::onGetUrlSuccess(const char* reply) {
     rapidjson::Document doc;
-    doc.Parse(reply ? reply : "");
     int code = 0;
     const rapidjson::Value* data = nullptr;
-    if (!doc.HasParseError() && doc.IsObject()) {
+    if (DataController::parseJson(doc, reply, reply ? std::strlen(reply) : 0) && doc.IsObject()) {
         auto found = doc.FindMember("resultCode");
         if (found != doc.MemberEnd() && found->value.IsInt()) code = found->value.GetInt();
         auto d = doc.FindMember("data");

@@ -428,3 +428,16 @@ bool copyFileToData(const std::string& name) {
     engine::logError(kTag, (result == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
     return false;
 }
+
+bool DataController::parseJson(rapidjson::Document& document, const char* text, size_t length) {
+    if (!text) {
+        text = "";
+        length = 0;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
+    return !document.HasParseError();
+}
+
+bool DataController::parseJson(rapidjson::Document& document, const std::string& text) {
+    return parseJson(document, text.data(), text.size());
+}

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "data/CodedForms.h"
 
 class DataController {
@@ -55,6 +57,15 @@ public:
     // Tests make GetCurrentS return what source returns; an empty function
     // puts the real clock back.
     static void setTimeSourceForTests(std::function<int64_t()> source);
+
+    // --- outside JSON ---------------------------------------------------------
+    // Parses text from outside the program (server replies, discovery,
+    // table updates, level files) with rapidjson's iterative parser, so
+    // nesting depth costs heap, never stack. False (document holding a parse
+    // error) when the text is not one whole JSON value; a null text reads as
+    // the empty text.
+    static bool parseJson(rapidjson::Document& document, const char* text, size_t length);
+    static bool parseJson(rapidjson::Document& document, const std::string& text);
 
     // --- the substitution --------------------------------------------------
     static constexpr const unsigned char* codeKey = coded::kCodeKey;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/DataController.h"
+
 namespace {
 
 const rapidjson::Value& nullValue() {
@@ -12,8 +14,8 @@ const rapidjson::Value& nullValue() {
 }  // namespace
 
 ServerReply::ServerReply(const char* text) {
-    _document.Parse(text ? text : "");
-    if (_document.HasParseError() || !_document.IsObject()) _document.SetObject();
+    if (!DataController::parseJson(_document, text, text ? std::strlen(text) : 0) || !_document.IsObject())
+        _document.SetObject();
 }
 
 const rapidjson::Value& ServerReply::memberAt(const rapidjson::Value& object, const char* key) {
