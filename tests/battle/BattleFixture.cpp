@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include <algorithm>
+
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
@@ -109,7 +111,10 @@ void BattleFixture::TearDown() {
 }
 
 void BattleFixture::writeLevel(const std::string& name, const std::string& json) const {
-    ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / (name + ".level"), coded::encodeData(json) + "\n"));
+    // A level is one line: the reader stops at the first line break.
+    std::string line = json;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / (name + ".level"), coded::encodeData(line) + "\n"));
 }
 
 void BattleFixture::load(const std::string& json) {

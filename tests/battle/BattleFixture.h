@@ -32,7 +32,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // "Levels/<name>.level" holding json in the level form.
+    // "Levels/<name>.level" holding json in the level form, on one line.
     void writeLevel(const std::string& name, const std::string& json) const;
     // writeLevel, then EnemyWave::loadWave into header.
     void load(const std::string& json);
