@@ -6,6 +6,7 @@ NpcBoss14* NpcBoss14::create(float hp, float damage, float speed, int skin, cons
                              const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2) {
     auto* npc = new (std::nothrow) NpcBoss14;
     if (npc) {
+        npc->countsAsEnemy = false;  // its wave makes the boss it creates count
         npc->hp = hp;
         npc->damage = damage;
         npc->speed = speed;

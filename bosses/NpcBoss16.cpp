@@ -8,6 +8,7 @@ NpcBoss16* NpcBoss16::create(float hp, float damage, float speed, const std::arr
                              const std::array<float, 4>& childWeapon, float childDamage, int childNumber) {
     auto* npc = new (std::nothrow) NpcBoss16;
     if (npc) {
+        npc->countsAsEnemy = false;  // its wave makes the boss it creates count
         npc->hp = hp;
         npc->damage = damage;
         npc->speed = speed;

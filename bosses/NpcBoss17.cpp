@@ -8,6 +8,7 @@ NpcBoss17* NpcBoss17::create(float hp, float damage, float speed, int skin, cons
                              const std::array<float, 4>& childWeapon) {
     auto* npc = new (std::nothrow) NpcBoss17;
     if (npc) {
+        npc->countsAsEnemy = false;  // its wave makes the boss it creates count
         npc->hp = hp;
         npc->damage = damage;
         npc->speed = speed;

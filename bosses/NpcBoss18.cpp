@@ -8,6 +8,7 @@ NpcBoss18* NpcBoss18::create(float hp, float damage, float speed, int skin, cons
                              const std::array<float, 2>& shootSpeed2) {
     auto* npc = new (std::nothrow) NpcBoss18;
     if (npc) {
+        npc->countsAsEnemy = false;  // its wave makes the boss it creates count
         npc->hp = hp;
         npc->damage = damage;
         npc->speed = speed;

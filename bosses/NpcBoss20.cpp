@@ -9,6 +9,7 @@ NpcBoss20* NpcBoss20::create(float hp, float damage, float speed, const std::arr
                              float healHp) {
     auto* npc = new (std::nothrow) NpcBoss20;
     if (npc) {
+        npc->countsAsEnemy = false;  // its wave makes the boss it creates count
         npc->hp = hp;
         npc->damage = damage;
         npc->speed = speed;

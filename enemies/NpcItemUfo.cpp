@@ -6,6 +6,7 @@ NpcItemUfo* NpcItemUfo::create(float stayTime, float speed, float switchTime, in
                                int itemType2) {
     auto* npc = new (std::nothrow) NpcItemUfo;
     if (npc) {
+        npc->countsAsEnemy = false;  // no enemy
         npc->stayTime = stayTime;
         npc->speed = speed;
         npc->switchTime = switchTime;
