@@ -46,6 +46,7 @@
 #include "battle/EnemyTrain.h"
 #include "battle/EnemyWarning.h"
 #include "data/DataController.h"
+#include "data/StaticTableRecord.h"
 #include "enemies/NPC.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -140,10 +141,8 @@ std::string EnemyWave::readText(const rapidjson::Value& wave, const char* key) {
 }
 
 std::vector<int> EnemyWave::readParts(const rapidjson::Value& wave, const char* key, size_t n, int missing) {
-    std::vector<std::string> pieces;
-    DataController::cutStringByFlag(readText(wave, key), pieces, ';');
-    std::vector<int> parts(n, missing);
-    for (size_t i = 0; i < n && i < pieces.size(); ++i) parts[i] = DataController::str2int(pieces[i]);
+    std::vector<int> parts = table::integersOf(readText(wave, key), ';');
+    parts.resize(n, missing);
     return parts;
 }
 
@@ -198,10 +197,7 @@ EnemyWave::EnemyWave(const rapidjson::Value& wave) {
 
 // "count;duration ms;xMin;xMax".
 void EnemyWave::readTimed(const std::string& info) {
-    std::vector<std::string> pieces;
-    DataController::cutStringByFlag(info, pieces, ';');
-    int parts[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < 4 && i < pieces.size(); ++i) parts[i] = DataController::str2int(pieces[i]);
+    const std::vector<int> parts = table::partsOf(info, ';', 4);
     count = parts[0];
     interval = count > 0 ? static_cast<float>(parts[1]) / 1000 / static_cast<float>(count) : 0;
     xMin = parts[2];
@@ -214,12 +210,9 @@ void EnemyWave::readFormation(const std::string& info) {
     std::vector<std::string> points;
     DataController::cutStringByFlag(info, points, ';');
     formation.reserve(points.size());
-    std::vector<std::string> xy;
     for (const std::string& point : points) {
-        DataController::cutStringByFlag(point, xy, ':');
-        const int x = xy.size() > 0 ? DataController::str2int(xy[0]) : 0;
-        const int y = xy.size() > 1 ? DataController::str2int(xy[1]) : 0;
-        formation.emplace_back(static_cast<float>(x) + kSpawnX, static_cast<float>(y) + kSpawnY);
+        const std::vector<int> xy = table::partsOf(point, ':', 2);
+        formation.emplace_back(static_cast<float>(xy[0]) + kSpawnX, static_cast<float>(xy[1]) + kSpawnY);
     }
     addToTotal(static_cast<int64_t>(formation.size()));
 }
