@@ -10,7 +10,7 @@ public:
     NPC* createNpc() override;
 
     Pair actionTime{};  // ms: minimum, maximum
-    Pair holdTime{};  // ms: minimum, maximum
+    Pair holdTime{};    // ms: minimum, maximum
     Pair attackDefence{};
     int childNumber = 0;
     float childHp = 0;

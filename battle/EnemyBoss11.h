@@ -12,9 +12,9 @@ public:
     void onRemove() override;
 
     float childHp = 0;
-    Pair actionTime0{};  // ms: minimum, maximum
-    Pair actionTime1{};  // ms: minimum, maximum
-    Pair actionTime2{};  // ms: minimum, maximum
+    Pair actionTime0{};      // ms: minimum, maximum
+    Pair actionTime1{};      // ms: minimum, maximum
+    Pair actionTime2{};      // ms: minimum, maximum
     Pair childActionTime{};  // ms: minimum, maximum
     Factors childWeapon{1.f, 1.f, 1.f, 1.f};
     float childDamage = 0;

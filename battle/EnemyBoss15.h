@@ -11,9 +11,9 @@ public:
     NPC* createNpc() override;
     void onRemove() override;
 
-    Pair actionTime0{};  // ms: minimum, maximum
-    Pair actionTime1{};  // ms: minimum, maximum
-    Pair actionTime2{};  // ms: minimum, maximum
+    Pair actionTime0{};                  // ms: minimum, maximum
+    Pair actionTime1{};                  // ms: minimum, maximum
+    Pair actionTime2{};                  // ms: minimum, maximum
     std::array<float, 2> shootSpeed0{};  // seconds between shots
     std::array<float, 2> shootSpeed1{};  // seconds between shots
     std::array<float, 2> shootSpeed2{};  // seconds between shots

@@ -11,9 +11,9 @@ public:
     NPC* createNpc() override;
     void onRemove() override;
 
-    Pair actionTime0{};  // ms: minimum, maximum
-    Pair actionTime1{};  // ms: minimum, maximum
-    Pair actionTime2{};  // ms: minimum, maximum
+    Pair actionTime0{};     // ms: minimum, maximum
+    Pair actionTime1{};     // ms: minimum, maximum
+    Pair actionTime2{};     // ms: minimum, maximum
     float shootSpeed0 = 0;  // seconds between shots
     float shootSpeed1 = 0;  // seconds between shots
     float shootSpeed2 = 0;  // seconds between shots

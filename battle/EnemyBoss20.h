@@ -11,9 +11,9 @@ public:
     NPC* createNpc() override;
     void onRemove() override;
 
-    Pair actionTime0{};  // ms: minimum, maximum
-    Pair actionTime1{};  // ms: minimum, maximum
-    Pair actionTime2{};  // ms: minimum, maximum
+    Pair actionTime0{};                 // ms: minimum, maximum
+    Pair actionTime1{};                 // ms: minimum, maximum
+    Pair actionTime2{};                 // ms: minimum, maximum
     std::array<float, 3> shootSpeed{};  // "ShootSpeed0" to "ShootSpeed2": seconds between shots
     float childHp = 0;
     Factors childWeapon{1.f, 1.f, 1.f, 1.f};

@@ -14,12 +14,12 @@ public:
     float childHp = 0;
     float childDamage = 0;
     Factors childWeapon{1.f, 1.f, 1.f, 1.f};
-    Pair attackTime0{};  // ms: minimum, maximum
-    Pair attackTime1{};  // ms: minimum, maximum
-    Pair attackTime2{};  // ms: minimum, maximum
+    Pair attackTime0{};   // ms: minimum, maximum
+    Pair attackTime1{};   // ms: minimum, maximum
+    Pair attackTime2{};   // ms: minimum, maximum
     Pair defenceTime0{};  // ms: minimum, maximum
     Pair defenceTime1{};  // ms: minimum, maximum
     Pair defenceTime2{};  // ms: minimum, maximum
-    Pair dashTime{};  // ms: minimum, maximum
+    Pair dashTime{};      // ms: minimum, maximum
     float blockDamage = 0;
 };

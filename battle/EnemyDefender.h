@@ -11,5 +11,5 @@ public:
 
     int activeDis = 0;
     Pair defenceTime{};  // ms: minimum, maximum
-    Pair holdTime{};  // ms: minimum, maximum
+    Pair holdTime{};     // ms: minimum, maximum
 };

@@ -9,8 +9,8 @@ public:
     explicit EnemyFlyItem(const rapidjson::Value& wave);
     NPC* createNpc() override;
 
-    float stayTime = 0;  // seconds
-    float switchTime = 0;  // seconds
+    float stayTime = 0;             // seconds
+    float switchTime = 0;           // seconds
     std::array<int, 4> itemType{};  // the fourth part is not passed on
 
 protected:

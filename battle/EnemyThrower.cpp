@@ -10,8 +10,8 @@ EnemyThrower::EnemyThrower(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyThrower::createNpc() {
-    NpcThrower* npc = NpcThrower::create(skin, hp, damage, speed, activeDis, attackTime[0], attackTime[1], itemHp,
-                                         itemSpeed);
+    NpcThrower* npc =
+        NpcThrower::create(skin, hp, damage, speed, activeDis, attackTime[0], attackTime[1], itemHp, itemSpeed);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -3,8 +3,8 @@
 #include <new>
 
 NpcBoss1* NpcBoss1::create(float hp, float damage, float speed, const std::array<int, 2>& actionTime0,
-                           const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                           float childHp, float childSpeed, const std::array<float, 4>& childWeapon,
+                           const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2, float childHp,
+                           float childSpeed, const std::array<float, 4>& childWeapon,
                            const std::array<int, 2>& attackType, const std::array<int, 2>& eggTime) {
     auto* npc = new (std::nothrow) NpcBoss1;
     if (npc) {

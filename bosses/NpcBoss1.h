@@ -11,8 +11,8 @@
 class NpcBoss1 : public NPC {
 public:
     static NpcBoss1* create(float hp, float damage, float speed, const std::array<int, 2>& actionTime0,
-                            const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                            float childHp, float childSpeed, const std::array<float, 4>& childWeapon,
+                            const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2, float childHp,
+                            float childSpeed, const std::array<float, 4>& childWeapon,
                             const std::array<int, 2>& attackType, const std::array<int, 2>& eggTime);
     static void preloadStyles() { styleCalls.preload(); }
     static void removeStyles() { styleCalls.remove(); }

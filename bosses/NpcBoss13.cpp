@@ -5,8 +5,7 @@
 NpcBoss13* NpcBoss13::create(float hp, float damage, float childDamage, float speed,
                              const std::array<int, 2>& actionTime0, const std::array<int, 2>& actionTime1,
                              const std::array<int, 2>& actionTime2, float childHp, float blockDamage,
-                             const std::array<float, 4>& childWeapon, const std::array<int, 2>& attackType,
-                             bool last) {
+                             const std::array<float, 4>& childWeapon, const std::array<int, 2>& attackType, bool last) {
     auto* npc = new (std::nothrow) NpcBoss13;
     if (npc) {
         npc->hp = hp;

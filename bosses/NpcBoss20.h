@@ -13,8 +13,7 @@ public:
     static NpcBoss20* create(float hp, float damage, float speed, const std::array<int, 2>& actionTime0,
                              const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
                              const std::array<float, 3>& shootSpeed, float childHp, float childSpeed,
-                             const std::array<float, 4>& childWeapon, float childDamage, int childNumber,
-                             float healHp);
+                             const std::array<float, 4>& childWeapon, float childDamage, int childNumber, float healHp);
     static void preloadStyles() { styleCalls.preload(); }
     static void removeStyles() { styleCalls.remove(); }
     static inline StyleCalls styleCalls;

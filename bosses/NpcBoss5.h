@@ -12,8 +12,8 @@ class NpcBoss5 : public NPC {
 public:
     static NpcBoss5* create(float hp, float damage, float speed, float childHp, const std::array<int, 2>& actionTime0,
                             const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                            const std::array<int, 2>& attackType, int childNumber, float childSpeed,
-                            float childDamage, float blockDamage);
+                            const std::array<int, 2>& attackType, int childNumber, float childSpeed, float childDamage,
+                            float blockDamage);
     static void preloadStyles() { styleCalls.preload(); }
     static void removeStyles() { styleCalls.remove(); }
     static inline StyleCalls styleCalls;

@@ -3,8 +3,8 @@
 #include <new>
 
 NpcBoss7* NpcBoss7::create(float hp, float damage, float speed, int skin, const std::array<int, 2>& actionTime0,
-                           const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                           float childHp, const std::array<float, 4>& childWeapon, float standY) {
+                           const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2, float childHp,
+                           const std::array<float, 4>& childWeapon, float standY) {
     auto* npc = new (std::nothrow) NpcBoss7;
     if (npc) {
         npc->hp = hp;

@@ -11,8 +11,8 @@
 class NpcBoss7 : public NPC {
 public:
     static NpcBoss7* create(float hp, float damage, float speed, int skin, const std::array<int, 2>& actionTime0,
-                            const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                            float childHp, const std::array<float, 4>& childWeapon, float standY);
+                            const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2, float childHp,
+                            const std::array<float, 4>& childWeapon, float standY);
     static void preloadStyles() { styleCalls.preload(); }
     static void removeStyles() { styleCalls.remove(); }
     static inline StyleCalls styleCalls;

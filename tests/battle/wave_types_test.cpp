@@ -643,12 +643,8 @@ protected:
         BattleFixture::SetUp();
         BattleScene::runningBattle = &scene;
         WeaponController::_running_controller = &controller;
-        EnemyWarning::_warning_step = [this] {
-            events.push_back("warning " + now());
-        };
-        BattleRunningData::data.setGameOverCall([this] {
-            events.push_back("gameover " + now());
-        });
+        EnemyWarning::_warning_step = [this] { events.push_back("warning " + now()); };
+        BattleRunningData::data.setGameOverCall([this] { events.push_back("gameover " + now()); });
     }
     static std::string now() { return std::to_string(LogicTimer::getCurrentS()); }
 
