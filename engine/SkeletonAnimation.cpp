@@ -85,7 +85,8 @@ void SkeletonAnimation::apply(const SkeletonData& data, SkeletonPose& pose, floa
         }
         if (t.kind == Kind::Color) {
             if (size_t(t.target) < slots.size())
-                for (int i = 0; i < 4; ++i) pose.slots[size_t(t.target)].color[i] = value[i];
+                for (int i = 0; i < 4; ++i)  // a curve may overshoot
+                    pose.slots[size_t(t.target)].color[i] = std::min(1.f, std::max(0.f, value[i]));
             continue;
         }
         if (size_t(t.target) >= bones.size()) continue;

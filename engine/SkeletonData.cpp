@@ -248,7 +248,7 @@ public:
             if (!curve(key, &c, at)) return false;
             const size_t first = t->values.size();
             t->values.resize(first + n);
-            if (!readKey(key, &t->values[first], at)) return false;
+            if (!readKey(key, t->values.data() + first, at)) return false;
             t->times.push_back(time);
             t->curves.push_back(c);
         }
