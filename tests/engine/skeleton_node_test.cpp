@@ -364,3 +364,32 @@ TEST_F(SkeletonNodeTest, WithoutARendererTheTracksStillRun) {
 }
 
 }  // namespace
+
+namespace {
+
+class SkeletonStateDataTest : public holdline_test::SkeletonTest {};
+
+TEST_F(SkeletonStateDataTest, MixesNeedNamesTheDataHasAndStateDataFitsOnlyItsOwnData) {
+    engine::SkeletonData* data = load(fixtureSkeleton(kAnimations));
+    engine::SkeletonData* other = load(fixtureSkeleton(kAnimations));
+    engine::SkeletonStateData* mixes = engine::SkeletonStateData::create(data);
+    const engine::SkeletonAnimation* left = data->findAnimation("left");
+    const engine::SkeletonAnimation* right = data->findAnimation("right");
+    holdline_test::LogCapture log;
+    mixes->setDefaultMix(0.1f);
+    mixes->setMix("left", "right", 0.3f);
+    mixes->setMix("left", "gone", 0.5f);
+    mixes->setMix("right", "left", -1.f);
+    EXPECT_FLOAT_EQ(mixes->getMix(left, right), 0.3f);
+    EXPECT_FLOAT_EQ(mixes->getMix(right, left), 0.f) << "a negative time counts as none";
+    EXPECT_FLOAT_EQ(mixes->getMix(left, left), 0.1f) << "pairs of their own fall back on the default";
+    EXPECT_TRUE(log.said("\"gone\""));
+
+    SkeletonNode* node = SkeletonNode::create(other, mixes);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getStateData(), nullptr);
+    EXPECT_TRUE(log.said("does not fit"));
+    mixes->dispose();
+}
+
+}  // namespace
