@@ -88,14 +88,12 @@ TEST_F(WeaponRules, UpgradeMovesToASameOrHigherRowOfTheFamilyOnly) {
         profile->_tip_data[1] = 9;
         profile->upgradeWeaponByName(c.family, c.to);
         EXPECT_EQ(held(101), c.applied ? c.to : c.before);
-        if (c.before > 0) {
-            EXPECT_EQ(profile->_weapon_kills.at(profile->_weapon_kill_index.at(101)).weaponId, held(101))
-                << "the family's kill record follows";
-        }
+        // A family bought from nothing gets its kill record at once.
+        EXPECT_EQ(profile->_weapon_kills.at(profile->_weapon_kill_index.at(101)).weaponId, held(101))
+            << "the family's kill record follows";
         EXPECT_EQ(profile->_weapons.at(101).priceCutEnd, c.applied ? 0 : 4102444800);
         EXPECT_EQ(profile->_tip_data[1], c.applied ? 0 : 9) << "an upgrade recounts the weapon red points";
-        // A family that had no kill record gets one only from the next load.
-        if (c.before > 0) expectReloadsSame();
+        expectReloadsSame();
     }
 }
 
