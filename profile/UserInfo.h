@@ -635,8 +635,17 @@ private:
     // caller saves it).
     bool followKillRecord(int family);
 
-    // 300 s periods of the running clock-back already charged to stamina.
+    // The running clock-back already charged to stamina: its 300 s periods
+    // and the check time they were counted from. Kept in its own part, so a
+    // restart does not charge them again.
     int64_t _clock_back_charged = 0;
+    int64_t _clock_back_check_time = 0;
+    // The periods charged against the present check time (0 once the check
+    // time has moved on).
+    int64_t chargedClockBack() const;
+    // Records and saves the periods charged against the present check time.
+    void setChargedClockBack(int64_t periods);
+    void readChargedClockBack();
 
     static UserInfo _userInfo;
     static std::function<void()> _game_on_resume_callback;

@@ -106,6 +106,7 @@ void UserInfo::readAction() {
     else if (const UserInitializationInfo* initial = initialRow())
         _action = initial->action;
     if (!readNumber(file::kActionCheckTime, _action_check_time)) _action_check_time = DataController::GetCurrentS();
+    readChargedClockBack();
 }
 
 void UserInfo::actionProtect() {
