@@ -123,6 +123,19 @@ TEST_F(WeaponRules, ACutOnAnUnownedFamilyShowsTheWeaponAndHoldsForTwoHours) {
     EXPECT_EQ(savedText("userdata_weapon"), profile->getWeaponString());
 }
 
+TEST_F(WeaponRules, ACutGivesTheWeaponOnlyToAFamilyBelowZero) {
+    struct Case {
+        int before, after;
+    };
+    for (const Case c : {Case{-1, 30100}, Case{-7, 30100}, Case{0, 0}}) {
+        SCOPED_TRACE(c.before);
+        hold(301, c.before);
+        profile->cutWeaponPrice(30100);
+        EXPECT_EQ(held(301), c.after);
+        EXPECT_EQ(profile->_weapons.at(301).priceCutEnd, kNow + 7200) << "the cut runs either way";
+    }
+}
+
 TEST_F(WeaponRules, NoCutIsOfferedForAWeaponOfLevelOneOrMore) {
     hold(201, 20101);
     EXPECT_FALSE(profile->checkWeaponPriceCut(201));
