@@ -215,8 +215,9 @@ public:
     // followKillRecord). Saves nothing.
     void pushNewWeapon(int weaponId);
     // Moves a family to a row of its own of the same or a higher level; ends
-    // its price cut, follows with its kill record, saves both parts and
-    // recounts the weapon red points. Anything else changes nothing.
+    // its price cut, gives the family its kill record or moves the record
+    // along, saves both parts and recounts the weapon red points. Anything
+    // else changes nothing.
     void upgradeWeaponByName(int family, int weaponId);
     int getWeaponIdByName(int family);
     // A copy of the family's entry. While the family holds weapon 20400, a
