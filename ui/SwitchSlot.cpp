@@ -47,8 +47,11 @@ void SwitchSlot::tryLoadTexture(float) {
     if (SpriteFrame* picture = loadUiPicture(_imagePath)) setSpriteFrame(picture);
     _loaded = true;
     _loadedCallback(this);
+    // Where the two sides of the wave meet, the slot is already due: asking
+    // again would put its load off by another step.
     for (SwitchSlot* next : {_left, _right})
-        if (next && !next->_loaded) next->scheduleOnce(schedule_selector(SwitchSlot::tryLoadTexture), kLoadStep);
+        if (next && !next->_loaded && !next->isScheduled(schedule_selector(SwitchSlot::tryLoadTexture)))
+            next->scheduleOnce(schedule_selector(SwitchSlot::tryLoadTexture), kLoadStep);
     setRotation3D(Vec3(0.f, 90.f, 0.f));
     runAction(EaseSineIn::create(RotateTo3D::create(kFlipTime, Vec3(0.f, 0.f, 0.f))));
 }
