@@ -358,8 +358,11 @@ TEST_F(CarouselTest, PicturesLoadLazilyFromTheCentreOutwards) {
         for (SwitchSlot* s : slots)
             if (s->isLoaded()) got.insert(s->getId());
         EXPECT_EQ(got, expected);
+        // The centre slot loads in frame 1 and turns for 0.2 s (12 frames).
+        float turn = slots[0]->getRotation3D().y;
+        EXPECT_EQ(turn > 0.f, frame < 12) << turn;
         if (frame == 1) {
-            EXPECT_GT(slots[0]->getRotation3D().y, 80.f) << "flipping in";
+            EXPECT_GT(turn, 80.f);
         }
     }
     EXPECT_EQ(loaded.size(), 9u) << "each loaded callback runs once";
