@@ -436,6 +436,21 @@ TEST_F(CarouselTest, UnsetCallbacksDoNothing) {
     empty->addFinish();
 }
 
+// The owner may refill from a loaded callback; the wave then ends there.
+TEST_F(CarouselTest, ALoadedCallbackMayEmptyTheCarousel) {
+    SwitchHolderX* c = addCarousel();
+    for (int id = 1; id <= 8; ++id) {
+        writePicture(picture(id));
+        c->addSlot(SwitchSlot::create(id, picture(id), [c](engine::Node*) { c->clearSlots(); }));
+    }
+    step(1);  // the release pool lets go of the new slots: the carousel alone holds them
+    c->addFinish();
+    step(20);
+    EXPECT_EQ(c->getSlotCount(), 0);
+    EXPECT_EQ(c->getChildrenCount(), 0u);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(picture(1)), nullptr);
+}
+
 TEST_F(CarouselTest, BadInputsAreRefusedWithALogLine) {
     holdline_test::LogCapture log;
     EXPECT_EQ(SwitchHolderX::create(302.f, 68.f, 0), nullptr);
