@@ -247,9 +247,18 @@ void LoginScene::onExit() {
 // --- the start-up chain ---------------------------------------------------------
 
 // Closure timers hold no reference to the scene, so a scene made and never
-// shown still goes with the release pool (and its timers with it).
+// shown still goes with the release pool (and its timers with it). A poll
+// first looks on the frame after the one that started it, also when it was
+// started before that frame's timers ran (by a button): so the retry's
+// first step shows for a frame before the chain answers it.
 void LoginScene::poll(void (LoginScene::*step)(float), const char* key) {
-    schedule([this, step](float dt) { (this->*step)(dt); }, key);
+    const unsigned startedIn = engine::Director::getInstance()->getTotalFrames();
+    schedule(
+        [this, step, startedIn](float dt) {
+            if (engine::Director::getInstance()->getTotalFrames() == startedIn) return;
+            (this->*step)(dt);
+        },
+        key);
 }
 
 void LoginScene::startLoginWorker(void (*body)(const std::shared_ptr<LoginWorkFlags>&)) {
