@@ -77,11 +77,13 @@ TEST_F(VersionUpdate, ANewVersionTableIsWhatTheNextCheckSends) {
 
 TEST_F(VersionUpdate, AnUnknownNameIsSkippedAndTheMarkerEndsAt12) {
     const std::string guideFile = tableFile(GuideInfo::kFile);
-    const size_t guides = GuideInfo::infoList.size();
     checkWith(R"({"resultCode":1,"data":{"tableNames":["guide"],"updateMap":{"guide":[{"id":1}]}}})");
     EXPECT_EQ(marker(), "12");
     EXPECT_EQ(tableFile(GuideInfo::kFile), guideFile);
-    EXPECT_EQ(GuideInfo::infoList.size(), guides);
+    std::vector<std::string> rows;
+    DataController::readStringLinesFromCodedFile(GuideInfo::kFile, rows);
+    EXPECT_GT(rows.size(), 1u);
+    EXPECT_EQ(GuideInfo::infoList.size(), rows.size()) << "the packaged rows, not the one sent";
 }
 
 TEST_F(VersionUpdate, NoticesWithoutTableNamesReplaceTheNoticesAndLeaveTheMarker) {
