@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,11 @@ struct MarkerCase {
     bool installs;
     int framesToDiscovery;  // frames after the first one
 };
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 
-class Install : public LoginFixture, public ::testing::WithParamInterface<MarkerCase> {};
+class InstallByMarker : public LoginFixture, public ::testing::WithParamInterface<MarkerCase> {};
 
-TEST_P(Install, TheMarkerDecidesWhetherTheTablesAreInstalledBeforeTheyAreLoaded) {
+TEST_P(InstallByMarker, TheMarkerDecidesWhetherTheTablesAreInstalledBeforeTheyAreLoaded) {
     const MarkerCase& c = GetParam();
     if (c.marker) {
         preinstall(c.marker);
@@ -60,7 +62,7 @@ TEST_P(Install, TheMarkerDecidesWhetherTheTablesAreInstalledBeforeTheyAreLoaded)
     EXPECT_EQ(transport.paths(), Texts{kDiscovery}) << "one discovery and nothing else yet";
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, Install,
+INSTANTIATE_TEST_SUITE_P(Markers, InstallByMarker,
                          ::testing::Values(MarkerCase{"FirstStart", nullptr, true, 2},
                                            MarkerCase{"InterruptedUpdate", "00", true, 2},
                                            MarkerCase{"LaterStart", "12", false, 1}),
@@ -96,6 +98,7 @@ struct DiscoveryCase {
     const char* reply;  // null: the transport fails the request
     int textId;
 };
+void PrintTo(const DiscoveryCase& c, std::ostream* os) { *os << c.name; }
 
 class DiscoveryFails : public LoginFixture, public ::testing::WithParamInterface<DiscoveryCase> {};
 
@@ -187,6 +190,7 @@ struct VerdictCase {
     const char* boxTextId;   // the box shows this text id ...
     const char* boxMessage;  // ... or this text; neither: no box
 };
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
 
 class Verdict : public LoginFixture, public ::testing::WithParamInterface<VerdictCase> {};
 

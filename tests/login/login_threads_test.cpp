@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "LoginFixture.h"
+#include "data/DataController.h"
 #include "data/WeaponInfo.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
@@ -37,8 +41,20 @@ protected:
     }
 };
 
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+// A weapon table long enough that its load outlasts a frame by far.
+constexpr size_t kLongTable = 20000;
+
 TEST_P(WorkerOutlivesScene, TheSceneIsDestroyedWhileItsWorkerRuns) {
-    if (GetParam().installed) preinstall("12");
+    if (GetParam().installed) {
+        preinstall("12");
+        std::vector<std::string> rows;
+        DataController::readStringLinesFromCodedFile(WeaponInfo::kFile, rows);
+        ASSERT_FALSE(rows.empty());
+        rows.resize(kLongTable, rows.front());
+        ASSERT_TRUE(DataController::writeStaticTable(WeaponInfo::kFile, rows));
+    }
     WeaponInfo::infoList.clear();
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
     director()->runWithScene(LoginScene::createScene(true));
@@ -50,9 +66,12 @@ TEST_P(WorkerOutlivesScene, TheSceneIsDestroyedWhileItsWorkerRuns) {
     director()->replaceScene(other);
     step(1);
     EXPECT_EQ(LoginScene::last_login_scene, nullptr) << "the login scene is gone";
+    if (GetParam().installed) {
+        EXPECT_GT(engine::Clock::liveWorkers(), 0u) << "while the load still runs";
+    }
     ASSERT_TRUE(waitForWorkers());
     if (GetParam().installed) {
-        EXPECT_FALSE(WeaponInfo::infoList.empty()) << "the load ran to its end";
+        EXPECT_EQ(WeaponInfo::infoList.size(), kLongTable) << "the load ran to its end";
     } else {
         EXPECT_EQ(marker(), "12") << "the install ran to its end";
     }

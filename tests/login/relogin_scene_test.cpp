@@ -42,6 +42,8 @@ TEST_F(ReLogin, TheLoginSceneGetsTheFlagTheBounceWasMadeWith) {
         step(120);
         ASSERT_NE(LoginScene::last_login_scene, nullptr) << autoLogin;
         EXPECT_EQ(LoginScene::last_login_scene->isAutoLogin(), autoLogin);
+        // Either way the offline transport ends its start-up at the error panel.
+        EXPECT_EQ(LoginScene::last_login_scene->getPanelHolder()->getPositionX(), 640.f) << autoLogin;
     }
 }
 

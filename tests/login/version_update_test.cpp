@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ struct KeptCase {
     bool writeBlocked;  // a folder where the enemy table file goes
     const char* marker;
 };
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptTable : public VersionUpdate, public ::testing::WithParamInterface<KeptCase> {};
 
