@@ -1,0 +1,43 @@
+// A thousand kills of a writer in the middle of its coded twin writes (the
+// same rounds as the data tests' kill test, at a larger count). Counters:
+// kills, values_lost (must be 0), kills_with_the_main_copy_cut.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "tests/support/CodedKillRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using holdline_test::CodedKillRun;
+
+const struct WriterMode {
+    WriterMode() { CodedKillRun::writerModeIfAsked(); }
+} g_writerMode;
+
+void BM_ThousandKillsOfTheTwinWriter(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "holdline-kill-XXXXXX").string();
+    if (!mkdtemp(&pattern[0])) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    engine::FileUtils::getInstance()->setWritablePath(pattern);
+    CodedKillRun::Result result;
+    for (auto _ : state) result = CodedKillRun::run(pattern, 1000, 2024);
+    state.counters["kills"] = result.kills;
+    state.counters["values_lost"] = result.valuesLost;
+    state.counters["kills_with_the_main_copy_cut"] = result.mainCopyCut;
+    if (result.valuesLost != 0) state.SkipWithError(result.firstLoss.c_str());
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+}
+BENCHMARK(BM_ThousandKillsOfTheTwinWriter)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
