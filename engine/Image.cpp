@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -334,7 +335,9 @@ const uint64_t kMaxDeflateRatio = 1032;
 // tRNS become RGB(A) of 8 bits, 16-bit samples keep their high byte. No
 // gamma or colour-space chunk changes a sample, so the art loads as stored.
 bool Image::decodePNG(const uint8_t* data, size_t size, const std::string& what) {
-    PngRead read;
+    // On the heap: the long jump may lose what a local of this frame held.
+    const std::unique_ptr<PngRead> readState(new PngRead);
+    PngRead& read = *readState;
     read.data = data;
     read.size = size;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, pngError, pngWarning);
