@@ -1,6 +1,7 @@
 // A thousand kills of a writer in the middle of its coded twin writes (the
 // same rounds as the data tests' kill test, at a larger count). Counters:
-// kills, values_lost (must be 0), kills_with_the_main_copy_cut.
+// kills, values_lost (must be 0), kills_with_the_main_copy_cut, and
+// kills_inside_a_write (those that left a temporary file behind).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@ void BM_ThousandKillsOfTheTwinWriter(benchmark::State& state) {
     state.counters["kills"] = result.kills;
     state.counters["values_lost"] = result.valuesLost;
     state.counters["kills_with_the_main_copy_cut"] = result.mainCopyCut;
+    state.counters["kills_inside_a_write"] = result.midWrite;
     if (result.valuesLost != 0) state.SkipWithError(result.firstLoss.c_str());
     std::error_code ec;
     fs::remove_all(pattern, ec);

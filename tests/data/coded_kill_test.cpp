@@ -49,9 +49,9 @@ TEST_F(CodedKill, EveryReadAfterAKillIsOneCompleteValue) {
     const CodedKillRun::Result result = CodedKillRun::run(data.string(), 200, 12345);
     EXPECT_EQ(result.kills, 200);
     EXPECT_EQ(result.valuesLost, 0) << result.firstLoss;
-    RecordProperty("kills_with_the_main_file_cut", result.mainCopyCut);
+    EXPECT_GT(result.midWrite, 0) << "no kill landed inside a write";
+    RecordProperty("kills_inside_a_write", result.midWrite);
 
-    DataController::removeLeftoverTemporaries();
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "userdata_weapon" || name == "userdata_weapon.backup") << name << " was left behind";

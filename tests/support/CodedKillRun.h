@@ -5,6 +5,9 @@
 // moment; after each kill the file must read as one complete value that
 // was written, never as nothing and never as a mix.
 //
+// After each kill the temporaries it left are removed, as the next launch
+// does; their count shows how many kills cut a write short.
+//
 // A program that runs rounds must call CodedKillRun::writerModeIfAsked()
 // before anything else (a static initializer does): in the writer that
 // call never returns.
@@ -37,6 +40,7 @@ public:
         int kills = 0;
         int valuesLost = 0;     // reads that failed or gave a value never written
         int mainCopyCut = 0;    // kills after which the main copy alone did not read
+        int midWrite = 0;       // kills that left a temporary file: they cut a write short
         std::string firstLoss;  // what the first loss looked like
     };
 
@@ -86,6 +90,8 @@ public:
         for (int round = 0; round < rounds; ++round) {
             if (!killOnce(dir, round % 2 == 0 ? 'B' : 'A', delayMicros(random), &result)) return result;
             ++result.kills;
+            // What the next launch would find and remove.
+            if (DataController::removeLeftoverTemporaries() > 0) ++result.midWrite;
             std::string once;
             if (!DataController::readDataFromCodedFileOnce(kFileName, once)) ++result.mainCopyCut;
             std::string text;
