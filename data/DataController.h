@@ -84,6 +84,7 @@ public:
     // Reads name, and only when that fails name + ".backup". A file without
     // its closing line feed does not read. On failure text is empty.
     static bool readDataFromCodedFile(const std::string& name, std::string& text);
+    // One copy alone, replaced the same way.
     static bool writeCodedDataToFileOnce(const std::string& name, const std::string& text);
     static bool readDataFromCodedFileOnce(const std::string& name, std::string& text);
     // Removes the temporary files that a killed write left in the writable
