@@ -5,11 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "tests/support/CodedKillRun.h"
 
 namespace {
@@ -28,6 +30,11 @@ void BM_ThousandKillsOfTheTwinWriter(benchmark::State& state) {
         return;
     }
     engine::FileUtils::getInstance()->setWritablePath(pattern);
+    // Each removal of a kill's temporary says so; only problems are shown.
+    const engine::LogSink previous = engine::setLogSink([](engine::LogLevel level, const std::string& tag,
+                                                           const std::string& message) {
+        if (level != engine::LogLevel::Info) std::fprintf(stderr, "%s: %s\n", tag.c_str(), message.c_str());
+    });
     CodedKillRun::Result result;
     for (auto _ : state) result = CodedKillRun::run(pattern, 1000, 2024);
     state.counters["kills"] = result.kills;
@@ -35,6 +42,7 @@ void BM_ThousandKillsOfTheTwinWriter(benchmark::State& state) {
     state.counters["kills_with_the_main_copy_cut"] = result.mainCopyCut;
     state.counters["kills_inside_a_write"] = result.midWrite;
     if (result.valuesLost != 0) state.SkipWithError(result.firstLoss.c_str());
+    engine::setLogSink(previous);
     std::error_code ec;
     fs::remove_all(pattern, ec);
 }
