@@ -26,17 +26,34 @@ std::atomic<bool> g_armed{false};
 std::atomic<size_t> g_largest{0};
 }  // namespace
 
-// GCC takes malloc and free inside these replacements for a mismatch.
+// Every plain form of new and delete is replaced, so that what one form
+// allocates another may free (the sanitizers check the pairs). GCC takes
+// malloc and free inside these replacements for a mismatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
+namespace {
+void* tracked(size_t size) noexcept {
     if (g_armed.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
         g_largest.store(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+void* operator new(size_t size) {
+    if (void* p = tracked(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](size_t size) {
+    if (void* p = tracked(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return tracked(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return tracked(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace {
