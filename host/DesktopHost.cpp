@@ -453,6 +453,8 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
     } else {
         code = runFrames(options, script, &frame, output, lifecycle);
     }
+    // While the renderer still lives: the scenes' textures go with them.
+    director->shutdown();
     if (director->getRenderer() == renderer.get()) director->setRenderer(nullptr);
     renderer.reset();
     director->setSceneChangedCallback(nullptr);

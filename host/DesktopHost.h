@@ -8,7 +8,9 @@
 // unreadable files are reported on standard error with exit code 2.
 // With --frames the clock is stepped and N frames of 1/60 s run as fast as
 // possible; without it the loop runs in real time at 60 frames a second
-// until SIGINT/SIGTERM or Director::end(). Whenever the running scene
+// until SIGINT/SIGTERM or Director::end(). However the loop ends, the
+// director's end step (Director::shutdown) follows before the run returns,
+// so the scenes exit and nothing waits in the engine's queues. Whenever the running scene
 // changes one line "frame N: scene NAME" goes to standard output; --quiet
 // drops the informational log lines of the engine and the game (warnings
 // and errors still go to standard error).
