@@ -130,6 +130,8 @@ std::unique_ptr<GameWindow> GameWindow::open(float scale, double frameInterval, 
         *error = "--window: no OpenGL ES 2 context for the window: " + sdlError();
         return nullptr;
     }
+    self->_surfaceFollowsSize = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+    self->_surfaceSize = self->drawableSize();
     self->_vsync = useVsync(self->_window, frameInterval);
     if (!self->_vsync) SDL_GL_SetSwapInterval(0);
     const engine::Size drawable = self->drawableSize();
@@ -172,10 +174,37 @@ engine::Size GameWindow::windowSize() const {
 
 void GameWindow::syncFrameSize() {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    const engine::Size drawable = drawableSize();
-    if (!view || drawable.width <= 0.f || drawable.height <= 0.f) return;
+    engine::Size drawable = drawableSize();
+    if (drawable.width <= 0.f || drawable.height <= 0.f) return;
+    if (!_surfaceFollowsSize && (drawable.width != _surfaceSize.width || drawable.height != _surfaceSize.height)) {
+        if (!remakeAtSize(drawable)) {
+            SDL_SetWindowSize(_window, int(_surfaceSize.width), int(_surfaceSize.height));
+            drawable = _surfaceSize;
+        }
+    }
+    if (!view) return;
     const engine::Size& frame = view->getFrameSize();
     if (frame.width != drawable.width || frame.height != drawable.height) view->setFrameSize(drawable);
+}
+
+bool GameWindow::remakeAtSize(const engine::Size& size) {
+    const Uint32 flags = SDL_GetWindowFlags(_window) &
+                         (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_Window* next =
+        SDL_CreateWindow(SDL_GetWindowTitle(_window), x, y, int(size.width), int(size.height), flags);
+    if (!next || (_context && SDL_GL_MakeCurrent(next, _context) != 0)) {
+        engine::logError(kTag, "the window cannot take the size " + std::to_string(int(size.width)) + "x" +
+                                   std::to_string(int(size.height)) + ": " + sdlError());
+        if (next) SDL_DestroyWindow(next);
+        if (_context) SDL_GL_MakeCurrent(_window, _context);
+        return false;
+    }
+    SDL_DestroyWindow(_window);
+    _window = next;
+    _surfaceSize = size;
+    return true;
 }
 
 bool GameWindow::pollEvents() {
@@ -187,7 +216,8 @@ bool GameWindow::pollEvents() {
                 _closed = true;
                 break;
             case SDL_WINDOWEVENT:
-                handleWindowEvent(event.window);
+                // Not those of a window made anew and gone (remakeAtSize).
+                if (event.window.windowID == SDL_GetWindowID(_window)) handleWindowEvent(event.window);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 setHidden(true);

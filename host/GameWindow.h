@@ -19,6 +19,11 @@
 // the view's frame size to the new drawable size; closing it ends the run.
 // present() shows the frame drawn (after screenshots were read from it).
 //
+// The offscreen driver draws into a surface of the window's first size and
+// keeps it when the window is resized; there the window is made anew at the
+// new size and the context moves over to it, as a real window's surface
+// follows its size.
+//
 // In a real-time run the swap waits for the display's refresh when the
 // driver offers it and the display runs at the frame rate (pacesFrames());
 // otherwise, and in stepped runs, swaps do not wait.
@@ -68,6 +73,7 @@ private:
     GameWindow() = default;
     void handleWindowEvent(const SDL_WindowEvent& event);
     void syncFrameSize();
+    bool remakeAtSize(const engine::Size& size);
     void setHidden(bool hidden);
     engine::Size windowSize() const;
 
@@ -78,6 +84,8 @@ private:
     bool _hidden = true;  // until show()
     bool _closed = false;
     bool _videoStarted = false;
+    bool _surfaceFollowsSize = true;
+    engine::Size _surfaceSize;  // where the surface does not follow
     WindowInput _input;
 };
 
