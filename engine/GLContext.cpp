@@ -53,6 +53,7 @@ bool hasExtension(EGLDisplay display, const char* name) {
 const char* GLContext::lastError() { return g_lastError.c_str(); }
 void GLContext::setWindowSurface(WindowSurface* surface) { g_windowSurface = surface; }
 GLContext::WindowSurface* GLContext::windowSurface() { return g_windowSurface; }
+bool GLContext::openHeadlessDisplay() { return openDisplay() != EGL_NO_DISPLAY; }
 unsigned GLContext::liveGeneration() { return g_liveGeneration; }
 
 std::unique_ptr<GLContext> GLContext::create(int width, int height) {

@@ -34,6 +34,9 @@ public:
     // The surface must outlive every context made through it.
     static void setWindowSurface(WindowSurface* surface);
     static WindowSurface* windowSurface();
+    // Opens the headless display without making a context (it then stays
+    // open for the run, as after create()); false when there is none.
+    static bool openHeadlessDisplay();
 
     // Null (and a logged reason) when no context can be made.
     static std::unique_ptr<GLContext> create(int width, int height);

@@ -27,12 +27,32 @@ bool showsNothing(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// SDL's video, once started, stays up with its GL library loaded for the
+// rest of the process, as the headless EGL display does: the driver does
+// not free all of itself when SDL unloads it with the last window. The next
+// window of the process uses them again.
+bool g_videoUp = false;
+bool g_glLoaded = false;
+
+void stopVideo() {
+    if (g_glLoaded) SDL_GL_UnloadLibrary();
+    if (g_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_glLoaded = g_videoUp = false;
+}
+
 // Starts SDL's video on the driver SDL_VIDEODRIVER names, or else on the
 // first driver that shows a window.
 bool startVideo(std::string* error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (g_videoUp) {
+        const char* running = SDL_GetCurrentVideoDriver();
+        const std::string current = running ? running : "";
+        if (asked && asked[0] ? current == asked : !showsNothing(current)) return true;
+        stopVideo();  // another driver is asked for
+    }
     if (asked && asked[0]) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        g_videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (g_videoUp) return true;
         *error = "--window: SDL video driver '" + std::string(asked) + "' cannot start: " + sdlError();
         return false;
     }
@@ -47,7 +67,8 @@ bool startVideo(std::string* error) {
             why = "wayland not available";
         } else {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            g_videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (g_videoUp) return true;
             why = sdlError();
         }
         tried += (tried.empty() ? "" : "; ") + why;
@@ -112,9 +133,22 @@ std::unique_ptr<GameWindow> GameWindow::open(float scale, double frameInterval, 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
     std::unique_ptr<GameWindow> self(new GameWindow);
+    // The driver is loaded and set up by the renderer's own display first,
+    // as in a headless run, and SDL's display then shares it: set up by
+    // SDL's first, Mesa's thread-local data has been seen to confuse the
+    // leak checker's scan at exit.
+    engine::GLContext::openHeadlessDisplay();
     if (!startVideo(error)) return nullptr;
-    self->_videoStarted = true;
     requestSurface();
+    if (!g_glLoaded) {
+        g_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        if (!g_glLoaded) {
+            *error = "--window: cannot open an OpenGL ES 2 window: " + sdlError();
+            return nullptr;
+        }
+    }
+    // Nothing of an earlier window of this process is read as this one's.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     int width = 0, height = 0;
     windowSizeFor(scale, &width, &height);
     self->_window = SDL_CreateWindow("holdline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -150,8 +184,6 @@ GameWindow::~GameWindow() {
         SDL_GL_DeleteContext(_context);
     }
     if (_window) SDL_DestroyWindow(_window);
-    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
 }
 
 void GameWindow::show(const std::string& title) {

@@ -83,7 +83,6 @@ private:
     bool _vsync = false;
     bool _hidden = true;  // until show()
     bool _closed = false;
-    bool _videoStarted = false;
     bool _surfaceFollowsSize = true;
     engine::Size _surfaceSize;  // where the surface does not follow
     WindowInput _input;

@@ -546,7 +546,7 @@ TEST_F(Window, WithoutADisplayTheRunExitsTwoWithOneLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"dummy", "holdline: --window: cannot open an OpenGL ES 2 window: OpenGL support is"},
+        {"dummy", "holdline: --window: cannot open an OpenGL ES 2 window: "},
         {"no-such-driver", "holdline: --window: SDL video driver 'no-such-driver' cannot start"},
         {nullptr, "holdline: --window needs a display, and no SDL video driver could open one (x11 not available"},
     };
