@@ -442,6 +442,8 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot create the writable folder '" + data + "'");
 
+    if (options.window && !GameWindow::startDisplay(&error)) return fail(error);
+
     HostOutput output(out, err, options.quiet);
     engine::markMainThread();
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -121,7 +121,7 @@ bool useVsync(SDL_Window* window, double frameInterval) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(float scale, double frameInterval, std::string* error) {
+bool GameWindow::startDisplay(std::string* error) {
     // The host's own signal handlers stay; SDL's would turn SIGINT into a
     // close in stepped runs, which end on SIGINT without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -131,14 +131,17 @@ std::unique_ptr<GameWindow> GameWindow::open(float scale, double frameInterval, 
     // A click that focuses the window is a touch like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-
-    std::unique_ptr<GameWindow> self(new GameWindow);
     // The driver is loaded and set up by the renderer's own display first,
     // as in a headless run, and SDL's display then shares it: set up by
     // SDL's first, Mesa's thread-local data has been seen to confuse the
     // leak checker's scan at exit.
     engine::GLContext::openHeadlessDisplay();
-    if (!startVideo(error)) return nullptr;
+    return startVideo(error);
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(float scale, double frameInterval, std::string* error) {
+    std::unique_ptr<GameWindow> self(new GameWindow);
+    if (!startDisplay(error)) return nullptr;
     requestSurface();
     if (!g_glLoaded) {
         g_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;

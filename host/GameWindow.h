@@ -44,6 +44,10 @@ public:
     static constexpr double kMinScale = 0.1;
     static constexpr double kMaxScale = 8.0;
 
+    // Starts SDL's video on a driver that shows windows (see above); false
+    // with a one-line reason when there is none. open() does it too; the
+    // host asks first, so a run without a display stops before anything.
+    static bool startDisplay(std::string* error);
     // scale 0: fit the screen. frameInterval is the real-time run's frame
     // length in seconds, 0 for a stepped run. Null with a one-line reason
     // when no window with an OpenGL ES 2 context can be made.

@@ -560,6 +560,7 @@ TEST_F(Window, WithoutADisplayTheRunExitsTwoWithOneLine) {
         const std::string said = err.str();
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(out.str(), "");
         EXPECT_FALSE(started);
     }
     // The headless run needs no display.
