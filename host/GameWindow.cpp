@@ -1,8 +1,8 @@
 #include "host/GameWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/Director.h"
 #include "engine/GLView.h"

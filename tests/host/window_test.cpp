@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GLRenderer.h"
 #include "engine/GLView.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
@@ -252,7 +253,9 @@ TEST_F(Window, OpensAtTheScaleAskedOrFitsTheScreen) {
         SCOPED_TRACE(c.width);
         int w = 0, h = 0, dw = 0, dh = 0;
         engine::Size frame;
+        std::string title;
         useScene(ResolutionPolicy::FixedWidth, [&](unsigned) {
+            title = SDL_GetWindowTitle(theWindow());
             SDL_GetWindowSize(theWindow(), &w, &h);
             SDL_GL_GetDrawableSize(theWindow(), &dw, &dh);
             frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
@@ -273,6 +276,7 @@ TEST_F(Window, OpensAtTheScaleAskedOrFitsTheScreen) {
             EXPECT_NEAR(double(h) / w, 1136.0 / 640.0, 0.01);
             EXPECT_LE(double(h) / w, 1.775) << "never taller than the design's shape";
         }
+        EXPECT_EQ(title, "scene") << "the title the view was made with";
         EXPECT_EQ(frame.width, float(dw)) << "the view's frame is the drawable";
         EXPECT_EQ(frame.height, float(dh));
     }
@@ -443,6 +447,23 @@ TEST_F(Window, AResizedWindowKeepsThePolicysPicture) {
         EXPECT_EQ(left[0] == 0 && left[1] == 0 && left[2] == 0, c.bandAtTheLeft);
         EXPECT_EQ(top[0] == 0 && top[1] == 0 && top[2] == 0, c.bandAtTheTop);
     }
+}
+
+// A lost context is made again through the window, which goes on drawing.
+TEST_F(Window, ALostContextIsMadeAgainInTheWindow) {
+    const fs::path shown = tmp / "window.png", headless = tmp / "headless.png";
+    bool remade = false;
+    useScene(ResolutionPolicy::ShowAll, [&](unsigned frame) {
+        if (frame == 2) remade = engine::GLRenderer::current()->recreateContext();
+    });
+    ASSERT_EQ(run({"--window", "--scale", "0.5", "--frames", "3", "--screenshot", "3:" + shown.string()}), 0)
+        << err.str();
+    EXPECT_TRUE(remade);
+    useScene(ResolutionPolicy::ShowAll, [](unsigned) {}, engine::Size(320.f, 568.f));
+    ASSERT_EQ(run({"--frames", "3", "--screenshot", "3:" + headless.string()}), 0) << err.str();
+    const Picture window = readPicture(shown), phone = readPicture(headless);
+    ASSERT_EQ(window.width, 320);
+    EXPECT_TRUE(window == phone);
 }
 
 // The frame read from the window is the frame the headless renderer draws.
