@@ -2,6 +2,7 @@
 // offscreen video driver: its size, the mouse and touch fingers as
 // touches, resizing, the frame it shows, closing, and pause and resume.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -124,6 +125,15 @@ struct Picture {
     std::vector<uint8_t> rgb;
     const uint8_t* at(int x, int y) const { return rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3; }
     bool operator==(const Picture& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+    // Equal but for blend rounding: two GL contexts may round a partly
+    // covered pixel (the placeholder art's antialiased names) one level
+    // apart; a wrong scale, offset or band moves far more than that.
+    bool closeTo(const Picture& o) const {
+        if (width != o.width || height != o.height || rgb.size() != o.rgb.size()) return false;
+        for (size_t i = 0; i < rgb.size(); ++i)
+            if (std::abs(int(rgb[i]) - int(o.rgb[i])) > 1) return false;
+        return true;
+    }
 };
 
 Picture readPicture(const fs::path& file) {
@@ -484,7 +494,7 @@ TEST_F(Window, TheWindowsFrameIsTheHeadlessFramePixelForPixel) {
     const Picture window = readPicture(shown), phone = readPicture(headless);
     ASSERT_EQ(window.width, 640);
     ASSERT_EQ(window.height, 1136);
-    EXPECT_TRUE(window == phone);
+    EXPECT_TRUE(window.closeTo(phone));
     size_t lit = 0;
     for (uint8_t v : window.rgb) lit += v != 0;
     EXPECT_GT(lit, window.rgb.size() / 50) << "the health tip is drawn, not a black frame";
