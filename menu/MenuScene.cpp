@@ -118,7 +118,11 @@ MenuScene* MenuScene::create() {
 }
 
 MenuScene::~MenuScene() {
-    if (_inst == this) _inst = nullptr;
+    // The hooks of a layer dropped without leaving the stage must not name it.
+    if (_inst == this) {
+        _inst = nullptr;
+        clearHooks();
+    }
     // A layer that never ran still has the marquee moving: its actions
     // would keep the label alive after the layer.
     for (engine::Node* child : _children) child->cleanup();
@@ -292,7 +296,9 @@ void MenuScene::buildPetter() {
 // --- leaving ---------------------------------------------------------------
 
 void MenuScene::onExit() {
-    clearHooks();
+    // The hooks are this layer's while it is the instance; a newer menu
+    // made before this one left keeps its own.
+    if (_inst == this) clearHooks();
     removeAllChildrenWithCleanup(true);
     forgetChildren();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();

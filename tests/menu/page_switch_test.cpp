@@ -231,3 +231,33 @@ TEST_F(PageSwitch, LeavingTheStagePutsTheHooksAtRest) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+class MenuLifetime : public MenuFixture {};
+
+TEST_F(MenuLifetime, AMenuDroppedWithoutRunningLeavesTheHooksAtRest) {
+    {
+        engine::RefPtr<MenuScene> menu(MenuScene::create());
+        step(1);
+    }
+    EXPECT_EQ(MenuScene::getInstance(), nullptr);
+    UserInfo::getInstance()->useGold(-1);  // must not reach the layer that went
+    UserInfo::getInstance()->useAction(0);
+    UserInfo::getInstance()->viewDiamond();
+}
+
+TEST_F(MenuLifetime, AMenuMadeBeforeTheOldOneLeftKeepsItsHooks) {
+    runMenu();
+    engine::Scene* next = MenuScene::createScene(false);
+    MenuScene* newer = MenuScene::getInstance();
+    director()->replaceScene(next);
+    step(2);
+    ASSERT_EQ(MenuScene::getInstance(), newer);
+    UserInfo::getInstance()->useGold(-100);
+    EXPECT_EQ(newer->_gold_view->getString(), "5100");
+}
+
+}  // namespace
+}  // namespace menu_test
