@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "menu/MenuPage.h"
 #include "menu/MenuScene.h"
+#include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
