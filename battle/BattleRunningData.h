@@ -8,18 +8,21 @@
 // filled when the profile loads. The rest belongs to the current battle and
 // is rewritten by the battle set-up.
 //
-// The profile's battle set-ups use what is built here: the score
-// multiplier, the chapter number of the chosen level (setLevel), the chapter
-// index of a level (getPlayableChapterIdx), the numbering itself
-// (readLevelNumber) and the endless and farm caps. The per-battle rules
-// (hit points, fury, score, rewards, stars) come with the battle scene; the
-// three callbacks hold do-nothing callables until the scene and the HUD
-// register theirs.
+// Set-up order of a battle: the profile writes the score multiplier, the
+// chapter number (setLevel) and the mode caps; the scene runs setCharacter;
+// BattleWave::loadWaves runs loadMostPower and the level reader sets the
+// enemy total; the HUD and the scene register their callbacks (which do
+// nothing until then); every start and restart runs fullHP. Nothing is
+// cleared when a battle ends: the next set-up overwrites.
+//
+// Counters and rewards saturate instead of wrapping: scores, coins and the
+// enemy table's values are outside data.
 //
 // Main thread only.
 
 #include <functional>
 #include <map>
+#include <utility>
 
 class BattleRunningData {
 public:
@@ -72,4 +75,83 @@ public:
     int getPlayableChapterIdx(int levelId);
     void setCoinTop(int n) { coinTop = n; }
     void setFarm(int n) { farmTarget = n; }
+
+    // --- set-up ------------------------------------------------------------
+    // The best power of each family among the player's visible weapons: a
+    // row of level 0 counts nothing; power = wAtk x wRate / 60.
+    static void loadMostPower();
+    // Hit points, fury start and gain from the role table; the fury cost is
+    // 0.4 x "rageCost".
+    void setCharacter(int id);
+    // Start of play: counters, hit points, fury and the four battle items'
+    // uses back to their start, the shot records cleared. The enemy total,
+    // the multiplier, the chapter and the mode caps stay.
+    void fullHP();
+
+    // --- enemies -----------------------------------------------------------
+    void setTotalEnemies(int n) { totalEnemies = enemiesLeft = n; }
+    void farmTheWaves() { totalEnemies = enemiesLeft = farmTarget; }
+    void outAnEnemy();
+    int getEnemyNumbers() const { return enemiesLeft; }
+    bool checkFarm() const { return spawnedEnemies >= farmTarget; }
+
+    // --- score, combo, coins -------------------------------------------------
+    void dropCoin(int n);
+    int getDropCoin() const { return droppedCoins; }
+    // Fury gain first, then n x scoreMultiplier points.
+    void scoreUp(int n);
+    int getScore() const { return score; }
+    void comboUp();
+    void comboBlock() { combo = 0; }
+    int getCombo() const { return combo; }
+
+    // --- hit points ------------------------------------------------------------
+    // A negative d is a hit: the combo resets, hitCall runs, and hit points
+    // below 0 become 0 and run gameOverCall; the line counts as hit. Any
+    // other d is a heal, capped at maxHp. progressCall hears the fraction
+    // last.
+    void changeHP(float d);
+    void healHP() { changeHP(maxHp / 3); }
+    // hp / maxHp; 0 while maxHp is not above 0.
+    float hpFraction() const;
+
+    // --- fury --------------------------------------------------------------------
+    // Unless the gauge is full: rageAdd more; past 1 it is full and the HUD
+    // hears of it.
+    void addCrazy();
+    // Half a gauge more, topping a full gauge up to 1.
+    void crazyUp();
+    // Spends furyCost of a full gauge; below 0 it empties and is no longer
+    // full.
+    void useCrazy();
+    void emptyCrazy() {
+        furyReady = false;
+        fury = 0;
+    }
+    float getCrazy() const { return fury; }
+
+    // --- items and callbacks ------------------------------------------------------
+    // The item's uses in this battle, one more; returns the new count.
+    int useItem(int id);
+    void setGetHitCall(std::function<void()> call) { hitCall = std::move(call); }
+    void setProgressCall(std::function<void(float)> call) { progressCall = std::move(call); }
+    // Also binds the game-over wave to the same action.
+    void setGameOverCall(const std::function<void()>& call);
+
+    // --- rewards (integer arithmetic, truncated) ----------------------------------
+    // Dropped coins + score x (chapter + 100) / 2000.
+    int getGoldLevel() const;
+    int getGoldLevelDefeated() const;
+    // Dropped coins + score / 10.
+    int getGoldEndless() const;
+    // The smaller of score / 10 and coinTop.
+    int getCoinEndless() const;
+    // Dropped coins + the share of coinTop that the enemies out earned; no
+    // share with a farm target of 0.
+    int getGoldFarm() const;
+    // The smaller of score / 30 and coinTop.
+    int getCoinFarm() const;
+
+    // Whether the star condition of LevelStarInfo row starId holds.
+    bool checkStar(int starId);
 };

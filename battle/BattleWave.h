@@ -28,4 +28,9 @@ public:
 
     // attack and hitPoints are table values scaled by 10000.
     static void setPointsMultiple(float attack, float hitPoints);
+
+    static void selectetFile(const std::string& name);
+    // The most-power values first, then the level of selectedFile: its
+    // header into options, its waves into EnemyWave::currentBattleList.
+    static void loadWaves();
 };

@@ -118,6 +118,7 @@ void UserInfo::updateLevelStar(int levelId, bool star1, bool star2, bool star3) 
     // leave the level list alone, but nothing should depend on that.
     for (int weaponId : row.weaponunlock) pushNewWeapon(weaponId);
     writeWeapon();
+    writeWeaponForKill();  // a family the level brings books its kills from now on
     pushNewRole(RoleData(row.characterunlock));
     writeRole();
     if (row.type == 1) setEliteNumber(std::max(0, getEliteNumber() - 1));

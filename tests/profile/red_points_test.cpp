@@ -83,6 +83,23 @@ TEST_F(RedPoints, DailyTasksOfTypes15To17HaveNoRedPoint) {
     EXPECT_EQ(count(5), 2) << "14 and 18";
 }
 
+TEST_F(RedPoints, ADailyTaskAddedWaitingRaisesItsRedPointUnlessOfTypes15To17) {
+    struct Case {
+        int id;  // its type too
+        int raise;
+    };
+    for (const Case c : {Case{14, 1}, Case{15, 0}, Case{16, 0}, Case{17, 0}, Case{18, 1}}) {
+        SCOPED_TRACE(c.id);
+        profile->_tip_data[5] = 3;
+        profile->pushDailyTaskData(TaskData(c.id, 1, true, false));
+        EXPECT_EQ(count(5), 3 + c.raise);
+    }
+    profile->_tip_data[5] = 3;
+    profile->pushDailyTaskData(TaskData(19, 1, true, true));   // claimed
+    profile->pushDailyTaskData(TaskData(19, 0, false, false));  // not done
+    EXPECT_EQ(count(5), 3);
+}
+
 TEST_F(RedPoints, EnoughWaitingTasksOrARoleOrWeaponRewardMeanRewardsPileUp) {
     struct Case {
         const char* what;

@@ -1,0 +1,19 @@
+#pragma once
+// "boss2" waves: boss 2. The boss's art is loaded when the level is read and
+// released when the wave is removed.
+
+#include "battle/EnemyWave.h"
+
+class EnemyBoss2 : public EnemyWave {
+public:
+    EnemyBoss2() = default;
+    explicit EnemyBoss2(const rapidjson::Value& wave);
+    NPC* createNpc() override;
+    void onRemove() override;
+
+    Pair actionTime0{};  // ms: minimum, maximum
+    Pair actionTime1{};  // ms: minimum, maximum
+    Pair actionTime2{};  // ms: minimum, maximum
+    Pair attackType{};
+    float blockDamage = 0;
+};

@@ -1,0 +1,13 @@
+#include "battle/EnemyFactoryBoard.h"
+
+#include "battle/BattleScene.h"
+
+EnemyFactoryBoard::EnemyFactoryBoard(const rapidjson::Value& wave) : EnemyWave(wave) {
+    boardSpeed = {readNumber(wave, "BoardSpeed0"), readNumber(wave, "BoardSpeed1"), readNumber(wave, "BoardSpeed2")};
+    stepFunc = static_cast<StepFunc>(&EnemyFactoryBoard::stepFactoryBoard);
+}
+
+void EnemyFactoryBoard::stepFactoryBoard(float) {
+    if (BattleScene::runningBattle) BattleScene::runningBattle->createRunningFoot(boardSpeed);
+    finished = true;
+}

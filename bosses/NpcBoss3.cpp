@@ -1,0 +1,23 @@
+#include "bosses/NpcBoss3.h"
+
+#include <new>
+
+NpcBoss3* NpcBoss3::create(float hp, float damage, float speed, const std::array<int, 2>& actionTime0,
+                           const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
+                           const std::array<int, 2>& attackType0, const std::array<int, 2>& attackType1,
+                           const std::array<int, 2>& attackType2, float childHp) {
+    auto* npc = new (std::nothrow) NpcBoss3;
+    if (npc) {
+        npc->hp = hp;
+        npc->damage = damage;
+        npc->speed = speed;
+        npc->actionTime0 = &actionTime0;
+        npc->actionTime1 = &actionTime1;
+        npc->actionTime2 = &actionTime2;
+        npc->attackType0 = &attackType0;
+        npc->attackType1 = &attackType1;
+        npc->attackType2 = &attackType2;
+        npc->childHp = childHp;
+    }
+    return engine::finishCreate(npc, npc && npc->init());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Boss 5, in its least form: it keeps what its wave hands to create (pairs and
+// factor sets as pointers into the wave, which outlives it) and counts the
+// loads and releases of its styles. The boss's own issue gives it its
+// behaviour and art.
+
+#include <array>
+
+#include "enemies/NPC.h"
+
+class NpcBoss5 : public NPC {
+public:
+    static NpcBoss5* create(float hp, float damage, float speed, float childHp, const std::array<int, 2>& actionTime0,
+                            const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
+                            const std::array<int, 2>& attackType, int childNumber, float childSpeed, float childDamage,
+                            float blockDamage);
+    static void preloadStyles() { styleCalls.preload(); }
+    static void removeStyles() { styleCalls.remove(); }
+    static inline StyleCalls styleCalls;
+
+    float hp = 0;
+    float damage = 0;
+    float speed = 0;
+    float childHp = 0;
+    const std::array<int, 2>* actionTime0 = nullptr;
+    const std::array<int, 2>* actionTime1 = nullptr;
+    const std::array<int, 2>* actionTime2 = nullptr;
+    const std::array<int, 2>* attackType = nullptr;
+    int childNumber = 0;
+    float childSpeed = 0;
+    float childDamage = 0;
+    float blockDamage = 0;
+
+protected:
+    NpcBoss5() = default;
+};

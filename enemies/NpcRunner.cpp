@@ -1,0 +1,14 @@
+#include "enemies/NpcRunner.h"
+
+#include <new>
+
+NpcRunner* NpcRunner::create(int skin, float hp, float damage, float speed) {
+    auto* npc = new (std::nothrow) NpcRunner;
+    if (npc) {
+        npc->skin = skin;
+        npc->hp = hp;
+        npc->damage = damage;
+        npc->speed = speed;
+    }
+    return engine::finishCreate(npc, npc && npc->init());
+}

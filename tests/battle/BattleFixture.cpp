@@ -1,0 +1,140 @@
+#include "BattleFixture.h"
+
+#include <algorithm>
+
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyGameOver.h"
+#include "battle/EnemyWarning.h"
+#include "battle/GamePlayUI.h"
+#include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss13.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss16.h"
+#include "bosses/NpcBoss17.h"
+#include "bosses/NpcBoss18.h"
+#include "bosses/NpcBoss19.h"
+#include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss20.h"
+#include "bosses/NpcBoss21.h"
+#include "bosses/NpcBoss3.h"
+#include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss6.h"
+#include "bosses/NpcBoss7.h"
+#include "bosses/NpcBoss8.h"
+#include "bosses/NpcBoss9.h"
+#include "data/CodedForms.h"
+#include "enemies/NPC.h"
+#include "enemies/NpcStander.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "support/StageRoot.h"
+#include "weapons/GUN.h"
+#include "weapons/WeaponController.h"
+
+namespace battle_test {
+
+namespace {
+
+void resetBossStyles() {
+    NpcBoss1::styleCalls = {};
+    NpcBoss2::styleCalls = {};
+    NpcBoss3::styleCalls = {};
+    NpcBoss4::styleCalls = {};
+    NpcBoss5::styleCalls = {};
+    NpcBoss6::styleCalls = {};
+    NpcBoss7::styleCalls = {};
+    NpcBoss8::styleCalls = {};
+    NpcBoss9::styleCalls = {};
+    NpcBoss10::styleCalls = {};
+    NpcBoss11::styleCalls = {};
+    NpcBoss12::styleCalls = {};
+    NpcBoss13::styleCalls = {};
+    NpcBoss14::styleCalls = {};
+    NpcBoss15::styleCalls = {};
+    NpcBoss16::styleCalls = {};
+    NpcBoss17::styleCalls = {};
+    NpcBoss18::styleCalls = {};
+    NpcBoss19::styleCalls = {};
+    NpcBoss20::styleCalls = {};
+    NpcBoss21::styleCalls = {};
+}
+
+void resetBattle() {
+    EnemyWave::clearWave();
+    EnemyWave::setWorldNode(nullptr);
+    resetBossStyles();
+    NpcStander::viewHPCalls = 0;
+    NpcStander::viewHPParent = nullptr;
+    BattleRunningData::data = BattleRunningData();
+    BattleWave::options = BattleOptions();
+    NPC::killed_id.clear();
+    NPC::attached_weapon.clear();
+    LogicTimer::_kill_in_slow.clear();
+    LogicTimer::_kill_in_normal.clear();
+    LogicTimer::clearTimer();
+    LogicTimer::setTimeScale(1);
+    LogicTimer::setLogicScale(1);
+    GUN::clearGunShoot();
+    EnemyWarning::_warning_step = [] {};
+    EnemyGameOver::_over_step = [] {};
+    BattleScene::runningBattle = nullptr;
+    GamePlayUI::_running_ui = nullptr;
+    WeaponController::_running_controller = nullptr;
+}
+
+}  // namespace
+
+void BattleFixture::SetUp() {
+    EngineFixture::SetUp();
+    resetBattle();
+    engine::Random::seed(24);
+    _oldSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({dir.string()});
+    world = holdline_test::enterStageRoot();
+    EnemyWave::setWorldNode(world);
+    header = &BattleWave::options;
+}
+
+void BattleFixture::TearDown() {
+    resetBattle();
+    holdline_test::leaveStageRoot(world);
+    engine::FileUtils::getInstance()->setSearchPaths(_oldSearchPaths);
+    EngineFixture::TearDown();
+}
+
+void BattleFixture::writeLevel(const std::string& name, const std::string& json) const {
+    // A level is one line: the reader stops at the first line break.
+    std::string line = json;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / (name + ".level"), coded::encodeData(line) + "\n"));
+}
+
+void BattleFixture::load(const std::string& json) {
+    writeLevel("test", json);
+    EnemyWave::loadWave("test", *header);
+    _started = 0;
+}
+
+std::string BattleFixture::levelOf(const std::vector<std::string>& waves) {
+    std::string json = R"({"Waves": [)";
+    for (size_t i = 0; i < waves.size(); ++i) json += (i ? ", " : "") + waves[i];
+    return json + "]}";
+}
+
+void BattleFixture::frame(float dt) {
+    LogicTimer::timerUpdate(dt);
+    const std::vector<EnemyWave*>& list = EnemyWave::currentBattleList;
+    while (_started < list.size() && LogicTimer::getCurrentS() > list[_started]->beginTime)
+        list[_started++]->startWave();
+    for (size_t i = 0; i < _started; ++i) list[i]->waveStep(LogicTimer::getCurrentPassS());
+}
+
+}  // namespace battle_test

@@ -1,0 +1,716 @@
+// What each wave class reads and hands to its enemy's create, the boss art
+// it loads and releases, and the five one-shot events.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "battle/BattleScene.h"
+#include "battle/EnemyBoss7.h"
+#include "battle/EnemyFlyItem.h"
+#include "battle/EnemyGameOver.h"
+#include "battle/EnemyWarning.h"
+#include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss13.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss16.h"
+#include "bosses/NpcBoss17.h"
+#include "bosses/NpcBoss18.h"
+#include "bosses/NpcBoss19.h"
+#include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss20.h"
+#include "bosses/NpcBoss21.h"
+#include "bosses/NpcBoss3.h"
+#include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss6.h"
+#include "bosses/NpcBoss7.h"
+#include "bosses/NpcBoss8.h"
+#include "bosses/NpcBoss9.h"
+#include "enemies/NpcBatMan.h"
+#include "enemies/NpcCivilian.h"
+#include "enemies/NpcCommander.h"
+#include "enemies/NpcDefenser.h"
+#include "enemies/NpcItemUfo.h"
+#include "enemies/NpcRunner.h"
+#include "enemies/NpcStander.h"
+#include "enemies/NpcTaller.h"
+#include "enemies/NpcThrower.h"
+#include "enemies/NpcTitan.h"
+#include "enemies/NpcTrain.h"
+#include "enemies/NpcWalker.h"
+#include "ui/GuideUI.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+
+template <class T>
+T* as(NPC* npc) {
+    T* typed = dynamic_cast<T*>(npc);
+    EXPECT_NE(typed, nullptr) << "not the enemy the wave should make";
+    return typed;
+}
+
+// Every key any wave class reads, each with its own value, so an argument
+// in the wrong place shows. A row's own keys come first and win.
+const char* const kEveryKey = R"("Hp": 101, "Damage": 102, "Speed": 103, "Skin": 4, "Weapon": "100;200;300;400",
+    "WaveType": 1, "WaveInfo": "0:0",
+    "ActionTime0": "1;2", "ActionTime1": "3;4", "ActionTime2": "5;6", "AttackType": "7;8",
+    "AttackType0": "9;10", "AttackType1": "11;12", "AttackType2": "13;14", "EggTime": "15;16",
+    "ChildActionTime": "17;18", "AttackTime0": "19;20", "AttackTime1": "21;22", "AttackTime2": "23;24",
+    "DefenceTime0": "25;26", "DefenceTime1": "27;28", "DefenceTime2": "29;30", "DashTime": "31;32",
+    "AttackTime": "33;34", "DefenceTime": "35;36", "HoldTime": "37;38", "CopyTime": "39;40",
+    "ActionTime": "41;42", "AttackDefence": "43;44",
+    "ChildHp": 201, "ChildSpeed": 202, "ChildDamage": 203, "ChildNumber": 204, "BlockDamage": 205,
+    "HitSpeed": 206, "StandY": 207, "BlockerHp": 208, "SideHp": 209, "RocketHp": 210, "RocketDamage": 211,
+    "ActiveDis": 212, "ItemHp": 213, "ItemSpeed": 214, "CopyNumber": 215, "BodyNumber": 216, "RushY": 217,
+    "HealHp": 218, "Circle0": 5, "Circle1": 0, "DizzyDamage": 1500, "StayTime": 2500, "SwitchTime": 1250,
+    "ItemType": "1;2;3;4", "ChildWeapon": "500;600;700;800", "BlockerWeapon": "1100;1200;1300;1400",
+    "SideWeapon": "2100;2200;2300;2400", "RocketWeapon": "3100;3200;3300;3400",
+    "ShootSpeed0": "30;60", "ShootSpeed1": "120;240", "ShootSpeed2": "15;20")";
+
+std::string waveOf(const std::string& type, const std::string& ownKeys = "") {
+    return R"({"Type": ")" + type + R"(", )" + ownKeys + kEveryKey + "}";
+}
+
+bool countsByItsWave(const std::string& type) {
+    for (const char* boss : {"boss14", "boss15", "boss16", "boss17", "boss18", "boss20"})
+        if (type == boss) return true;
+    return false;
+}
+
+class WaveTypes : public battle_test::BattleFixture {};
+
+TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
+    const struct {
+        const char* type;
+        const char* ownKeys;
+        std::function<void(NPC*)> check;
+    } cases[] = {
+        {"civilian", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcCivilian>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+         }},
+        {"normal", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcWalker>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+         }},
+        {"quick", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcRunner>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+         }},
+        {"big", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcTaller>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+         }},
+        {"titan", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcTitan>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+         }},
+        {"group", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcCommander>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_TRUE(n->circle0);
+             EXPECT_FALSE(n->circle1);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->reserved, 0.f);
+         }},
+        {"thrower", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcThrower>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->activeDis, 212);
+             EXPECT_EQ(n->attackTimeMin, 33);
+             EXPECT_EQ(n->attackTimeMax, 34);
+             EXPECT_EQ(n->itemHp, 213.f);
+             EXPECT_EQ(n->itemSpeed, 214.f);
+         }},
+        {"defender", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcDefenser>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->activeDis, 212);
+             EXPECT_EQ(n->defenceTimeMin, 35);
+             EXPECT_EQ(n->defenceTimeMax, 36);
+             EXPECT_EQ(n->holdTimeMin, 37);
+             EXPECT_EQ(n->holdTimeMax, 38);
+         }},
+        {"copier", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcStander>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->activeDis, 212);
+             EXPECT_EQ(n->copyTimeMin, 39.f);
+             EXPECT_EQ(n->copyTimeMax, 40.f);
+             EXPECT_EQ(n->copyNumber, 215);
+         }},
+        {"batman", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBatMan>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(*n->actionTime, (EnemyWave::Pair{41, 42}));
+             EXPECT_EQ(*n->holdTime, (EnemyWave::Pair{37, 38}));
+             EXPECT_EQ(*n->attackDefence, (EnemyWave::Pair{43, 44}));
+             EXPECT_EQ(n->childNumber, 204);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childSpeed, 202.f);
+         }},
+        {"flyitem", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcItemUfo>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->stayTime, 2.5f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->switchTime, 1.25f);
+             EXPECT_EQ(n->itemType0, 1);
+             EXPECT_EQ(n->itemType1, 2);
+             EXPECT_EQ(n->itemType2, 3);
+         }},
+        {"train", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcTrain>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->bodyNumber, 216);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->rushY, 217);
+         }},
+        {"boss1", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss1>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childSpeed, 202.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_EQ(*n->eggTime, (EnemyWave::Pair{15, 16}));
+         }},
+        {"boss2", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss2>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_EQ(n->blockDamage, 205.f);
+         }},
+        {"boss4", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss4>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_EQ(n->blockDamage, 205.f);
+         }},
+        {"boss3", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss3>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+             EXPECT_EQ(n->childHp, 201.f);
+         }},
+        {"boss5", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss5>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_EQ(n->childNumber, 204);
+             EXPECT_EQ(n->childSpeed, 202.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->blockDamage, 205.f);
+         }},
+        {"boss6", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss6>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->attackTime0, (EnemyWave::Pair{19, 20}));
+             EXPECT_EQ(*n->attackTime1, (EnemyWave::Pair{21, 22}));
+             EXPECT_EQ(*n->attackTime2, (EnemyWave::Pair{23, 24}));
+             EXPECT_EQ(*n->defenceTime0, (EnemyWave::Pair{25, 26}));
+             EXPECT_EQ(*n->defenceTime1, (EnemyWave::Pair{27, 28}));
+             EXPECT_EQ(*n->defenceTime2, (EnemyWave::Pair{29, 30}));
+             EXPECT_EQ(*n->dashTime, (EnemyWave::Pair{31, 32}));
+             EXPECT_EQ(n->blockDamage, 205.f);
+         }},
+        {"boss7", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss7>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(n->standY, 207.f);
+         }},
+        {"boss8", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss8>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+             EXPECT_EQ(n->blockerHp, 208.f);
+             EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
+             EXPECT_EQ(n->sideHp, 209.f);
+             EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
+             EXPECT_EQ(n->rocketHp, 210.f);
+             EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
+             EXPECT_EQ(n->rocketDamage, 211.f);
+         }},
+        {"boss19", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss19>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+             EXPECT_EQ(n->blockerHp, 208.f);
+             EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
+             EXPECT_EQ(n->sideHp, 209.f);
+             EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
+             EXPECT_EQ(n->rocketHp, 210.f);
+             EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
+             EXPECT_EQ(n->rocketDamage, 211.f);
+         }},
+        {"boss9", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss9>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->blockDamage, 205.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_TRUE(n->last);
+         }},
+        {"boss13", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss13>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->blockDamage, 205.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             EXPECT_TRUE(n->last);
+         }},
+        {"boss10", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss10>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(n->hitSpeed, 206.f);
+         }},
+        {"boss11", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss11>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+         }},
+        {"boss21", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss21>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+         }},
+        {"boss12", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss12>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(n->dizzyDamage, 1500.f);
+             EXPECT_EQ(n->dizzyDamageScaled, 1.5f);
+         }},
+        {"boss14", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss14>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+         }},
+        {"boss15", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss15>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
+             EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
+             EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
+         }},
+        {"boss18", R"()",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss18>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
+             EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
+             EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
+         }},
+        {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss16>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childSpeed, 202.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->childNumber, 204);
+         }},
+        {"boss17", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss17>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->skin, 4);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->shootSpeed0, 2.f);
+             EXPECT_EQ(n->shootSpeed1, 0.5f);
+             EXPECT_EQ(n->shootSpeed2, 4.f);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+         }},
+        {"boss20", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
+         [](NPC* npc) {
+             auto* n = as<NpcBoss20>(npc);
+             if (!n) return;
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->damage, 102.f);
+             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childSpeed, 202.f);
+             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             EXPECT_EQ(n->childDamage, 203.f);
+             EXPECT_EQ(n->childNumber, 204);
+             EXPECT_EQ(n->healHp, 218.f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        load(levelOf({waveOf(c.type, c.ownKeys)}));
+        ASSERT_EQ(waves().size(), 1u);
+        NpcStander::viewHPCalls = 0;
+        frame();
+        ASSERT_EQ(world->getChildrenCount(), 1u);
+        NPC* npc = dynamic_cast<NPC*>(world->getChildren()[0]);
+        ASSERT_NE(npc, nullptr);
+        c.check(npc);
+        EXPECT_EQ(npc->weaponFactors, (EnemyWave::Factors{0.1f, 0.2f, 0.3f, 0.4f}));
+        EXPECT_EQ(npc->getPosition(), engine::Vec2(320, 1140));
+        if (countsByItsWave(c.type)) {
+            EXPECT_TRUE(npc->countsAsEnemy);
+        }
+        if (std::string(c.type) == "flyitem") {
+            EXPECT_FALSE(npc->countsAsEnemy);
+        }
+        if (std::string(c.type) == "copier") {
+            EXPECT_EQ(NpcStander::viewHPCalls, 1);
+            EXPECT_EQ(NpcStander::viewHPParent, world);
+        }
+        world->removeAllChildren();
+    }
+}
+
+TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
+    load(levelOf({waveOf("boss7"), waveOf("flyitem")}));
+    ASSERT_EQ(waves().size(), 2u);
+    EXPECT_EQ(dynamic_cast<EnemyBoss7&>(*waves()[0]).childSpeed, 202.f);
+    EXPECT_EQ(dynamic_cast<EnemyFlyItem&>(*waves()[1]).itemType, (std::array<int, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
+    std::vector<std::string> level;
+    for (int boss = 1; boss <= 21; ++boss)
+        for (int twice = 0; twice < 2; ++twice) level.push_back(waveOf("boss" + std::to_string(boss)));
+    level.push_back(waveOf("batman"));
+    load(levelOf(level));
+    ASSERT_EQ(waves().size(), 43u);
+    const std::array<const StyleCalls*, 21> styles = {
+        &NpcBoss1::styleCalls,  &NpcBoss2::styleCalls,  &NpcBoss3::styleCalls,  &NpcBoss4::styleCalls,
+        &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,
+        &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss12::styleCalls,
+        &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls,
+        &NpcBoss17::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
+        &NpcBoss21::styleCalls};
+    for (size_t i = 0; i < styles.size(); ++i) {
+        SCOPED_TRACE("boss " + std::to_string(i + 1));
+        EXPECT_EQ(styles[i]->preloads, 2);
+        EXPECT_EQ(styles[i]->removes, 0);
+    }
+    for (int i = 0; i < 200; ++i) frame();  // the bosses come and the waves finish: the art stays
+    for (const StyleCalls* calls : styles) EXPECT_EQ(calls->removes, 0);
+
+    EnemyWave::clearWave();
+    for (size_t i = 0; i < styles.size(); ++i) {
+        SCOPED_TRACE("boss " + std::to_string(i + 1));
+        EXPECT_EQ(styles[i]->removes, 2);
+        EXPECT_FALSE(styles[i]->loaded);
+    }
+    EXPECT_EQ(NpcBatMan::styleCalls.preloads, 0) << "the battle scene loads the final boss with the other enemies";
+}
+
+class OneShotWaves : public battle_test::BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        BattleScene::runningBattle = &scene;
+        WeaponController::_running_controller = &controller;
+        EnemyWarning::_warning_step = [this] { events.push_back("warning " + now()); };
+        BattleRunningData::data.setGameOverCall([this] { events.push_back("gameover " + now()); });
+    }
+    static std::string now() { return std::to_string(LogicTimer::getCurrentS()); }
+
+    BattleScene scene;
+    WeaponController controller;
+    std::vector<std::string> events;
+};
+
+TEST_F(OneShotWaves, EachRunsItsEventInTheFirstFramePastItsBeginOncePerStart) {
+    load(levelOf({
+        R"({"Type": "guide", "Begin": 500, "Id": 7, "WaveType": 0, "WaveInfo": "0;0;0;0"})",
+        R"({"Type": "smoke", "Begin": 1000, "Skin": 2, "Level": 3, "TimeMin": 4, "TimeMax": 5, "PosMin": 6,
+            "PosMax": 7, "MoveDis": 8, "WaveType": 0, "WaveInfo": "0;0;0;0"})",
+        R"({"Type": "factoryboard", "Begin": 1500, "BoardSpeed0": 10, "BoardSpeed1": -20, "BoardSpeed2": 30,
+            "WaveType": 0, "WaveInfo": "0;0;0;0"})",
+        R"({"Type": "gameover", "Begin": 2000, "WaveType": 0, "WaveInfo": "0;0;0;0"})",
+        R"({"Type": "warning", "Begin": 2500, "WaveType": 0, "WaveInfo": "3;0;0;0"})",
+    }));
+    EXPECT_EQ(BattleRunningData::data.totalEnemies, 3) << "a one-shot wave's declared count joins the total";
+
+    GuideUI* guide = GuideUI::create();  // the tutorial overlay is asked, and never starts
+    ASSERT_NE(guide, nullptr);
+    guide->retain();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        LogicTimer::clearTimer();
+        restart();
+        events.clear();
+        scene.smokeCalls.clear();
+        scene.beltCalls.clear();
+        std::vector<std::string> framesPast;  // battle time of the first frame past each begin
+        std::string smokeAt, beltsAt;
+        float before = 0;
+        for (int i = 0; i < 240; ++i) {
+            frame();
+            const float t = LogicTimer::getCurrentS();
+            for (float begin : {0.5f, 1.f, 1.5f, 2.f, 2.5f})
+                if (before <= begin && t > begin) framesPast.push_back(now());
+            before = t;
+            if (smokeAt.empty() && !scene.smokeCalls.empty()) smokeAt = now();
+            if (beltsAt.empty() && !scene.beltCalls.empty()) beltsAt = now();
+        }
+        ASSERT_EQ(framesPast.size(), 5u);
+        EXPECT_EQ(smokeAt, framesPast[1]);
+        EXPECT_EQ(beltsAt, framesPast[2]);
+        EXPECT_EQ(events, (std::vector<std::string>{"gameover " + framesPast[3], "warning " + framesPast[4]}));
+        EXPECT_EQ(scene.smokeCalls, (std::vector<std::array<int, 7>>{{2, 3, 4, 5, 6, 7, 8}}));
+        EXPECT_EQ(scene.beltCalls, (std::vector<std::array<float, 3>>{{10.f, -20.f, 30.f}}));
+        EXPECT_EQ(controller.touchBlocks, 0);
+        for (EnemyWave* wave : waves()) EXPECT_TRUE(wave->finished);
+        EXPECT_EQ(world->getChildrenCount(), 0u);
+        EXPECT_EQ(BattleRunningData::data.spawnedEnemies, 0);
+    }
+    guide->release();
+}
+
+TEST_F(OneShotWaves, WithoutTheirTargetTheyOnlyFinish) {
+    BattleScene::runningBattle = nullptr;
+    WeaponController::_running_controller = nullptr;
+    ASSERT_EQ(GuideUI::getInstance(), nullptr);
+    load(levelOf({R"({"Type": "guide", "Id": 7})", R"({"Type": "smoke", "Level": 3})",
+                  R"({"Type": "factoryboard", "BoardSpeed0": 10})"}));
+    frame();
+    for (EnemyWave* wave : waves()) EXPECT_TRUE(wave->finished);
+    EXPECT_TRUE(scene.smokeCalls.empty());
+    EXPECT_TRUE(scene.beltCalls.empty());
+}
+
+}  // namespace
