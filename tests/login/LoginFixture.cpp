@@ -42,11 +42,7 @@ void LoginFixture::SetUp() {
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string()));
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     host::Bridge::unregisterAll();
-    host::Bridge::registerMethod("sdk.linker.analytics/SdkAnalytics", "logEvent", "(Ljava/lang/String;)V",
-                                 [this](const host::BridgeArgs& args) {
-                                     analytics.push_back(std::get<std::string>(args.at(0)));
-                                     return host::BridgeValue{};
-                                 });
+    hostAccount.install();
 }
 
 void LoginFixture::TearDown() {

@@ -1,7 +1,8 @@
 #pragma once
 // The login scene in stepped time on the built sample package (strict
 // frames: the package must hold every frame the scene asks for), a fresh
-// writable directory, a scripted transport, the host's analytics caught.
+// writable directory, a scripted transport, the fake host account service
+// (which also catches the host's tips and analytics).
 //
 // start() runs a login scene; the chain then moves one poll a frame.
 // Helpers read what the screen shows from the scene graph and press buttons
@@ -16,6 +17,7 @@
 #include "engine/Geometry.h"
 #include "login/LoginScene.h"
 #include "support/EngineFixture.h"
+#include "support/FakeHostAccount.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedTransport.h"
 #include "support/TempDir.h"
@@ -42,8 +44,9 @@ protected:
     static void preinstall(const std::string& marker);
     static std::string marker();
 
-    // Runs a new login scene and steps one frame.
-    LoginScene* start(bool autoLogin = true);
+    // Runs a new login scene and steps one frame. Without the automatic
+    // login a passing version check shows the login panel at once.
+    LoginScene* start(bool autoLogin = false);
     static LoginScene* scene() { return LoginScene::last_login_scene; }
     // Steps until the transport has seen `n` requests to path; the frames it
     // took, or -1 after `limit` frames.
@@ -70,7 +73,7 @@ protected:
     holdline_test::LogCapture logs;
     holdline_test::TempDir tmp{"login"};
     holdline_test::ScriptedTransport transport;
-    std::vector<std::string> analytics;
+    holdline_test::FakeHostAccount hostAccount;
 };
 
 }  // namespace login_test
