@@ -54,6 +54,17 @@ protected:
     // Steps until the chain has come to rest (a panel in, the bar faded).
     void settle() { step(30); }
 
+    // Discovery and a passing version check answered, a scene started and
+    // settled: the login panel, or the automatic login under way.
+    LoginScene* toLoginPanel(bool autoLogin = false);
+    // Whether the loading overlay blocks touches.
+    static bool overlayBlocking();
+    // The message box's buttons pressed once the box has slid in.
+    void pressBoxOk();
+    void pressBoxConfirm();
+    void pressBoxCancel();
+    static std::string boxTitle();
+
     // The panel the holder stands at or moves to (None: both out).
     static Panel panelShown();
     static float holderX();
