@@ -141,7 +141,11 @@ protected:
         }
         EXPECT_EQ(fresh._gold, p._gold);
         EXPECT_EQ(fresh._action, p._action);
-        EXPECT_EQ(fresh._action_check_time, p._action_check_time);
+        // Without its file the stamina clock starts at the second of the
+        // load, so only a saved one can be compared.
+        if (saved("userdata_action_last_checkTime") != "<none>") {
+            EXPECT_EQ(fresh._action_check_time, p._action_check_time);
+        }
         EXPECT_EQ(fresh._games, p._games);
         EXPECT_EQ(fresh._wins, p._wins);
         EXPECT_EQ(fresh.getRoleString(), profile().getRoleString());
@@ -172,6 +176,7 @@ TEST_P(LoginReply, TheReplyIsTakenIntoTheProfileAndLeadsOn) {
         ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_machinecode", std::to_string(c.storedVersion)));
     }
     ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_gold", "500"));
+    ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_action_last_checkTime", "1709000000"));
     // Event records of an earlier session, which the reply's event list
     // completes.
     ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_eventtask", ";1000:7:1:0;1001:3:0:-1;"));
