@@ -1,6 +1,10 @@
 #include "barracks/MenuShopPage.h"
 
-MenuShopPage* MenuShopPage::createPage(int) {
-    sayNotBuiltYet("MenuShopPage");
-    return nullptr;
+#include <new>
+
+MenuShopPage* MenuShopPage::createPage(int tab) {
+    auto* page = new (std::nothrow) MenuShopPage;
+    if (!page || !page->init()) return engine::finishCreate(page, false);
+    page->setType(tab);
+    return engine::finishCreate(page, true);
 }
