@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "battle/GunSwitchButton.h"
 #include "battle/HudFixture.h"
 
 namespace {
@@ -157,6 +158,48 @@ TEST_F(Selector, AnOverheatShowsTheMaskAndAResetHidesIt) {
     hud->resetUI();
     EXPECT_FALSE(mask->isVisible());
     EXPECT_TRUE(guns[0]->usable);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Vec2;
+
+class SelectorCopy : public hud_test::HudFixture {};
+
+// The tutorial overlay's copies: a slot shows its look, ready bar and icon
+// and selects its gun when pressed; an empty slot's copy has no icon; the
+// switch button's copy carries its icon.
+TEST_F(SelectorCopy, CopiesLookLikeTheirButtonsAndActLikeThem) {
+    buildBattle({{0, gunData()}, {1, gunData(0, 2, 102)}});
+    auto makeTarget = [this] {
+        ClickButton* target =
+            ClickButton::create("gameplay_ui_pause_0.png", "gameplay_ui_pause_1.png", "gameplay_ui_pause_2.png");
+        scene->addChild(target, 20);
+        return target;
+    };
+    GunSelectButton* second = hud->getGunSelecter()->getButtons()[1];
+    ClickButton* copy = makeTarget();
+    second->copyViewType(copy);
+    EXPECT_EQ(copy->getPosition(), onScreen(second));
+    EXPECT_EQ(copy->getFrameNormal(), second->getFrameNormal());
+    EXPECT_EQ(copy->getChildrenCount(), 2u) << "ready bar and icon";
+    second->buttonCopyFun();
+    EXPECT_EQ(controller->currentGun(), guns[1]);
+
+    GunSelectButton* empty = GunSelectButton::create("gameplay_ui_weapon_0.png");
+    hud->getGunSelecter()->addChild(empty);
+    ClickButton* emptyCopy = makeTarget();
+    empty->copyViewType(emptyCopy);
+    EXPECT_EQ(emptyCopy->getChildrenCount(), 1u) << "no icon";
+    empty->changeSelect();
+    EXPECT_EQ(controller->currentGun(), guns[1]) << "an empty slot cannot be selected";
+
+    ClickButton* switchCopy = makeTarget();
+    hud->getSwitchButton()->copyViewType(switchCopy);
+    ASSERT_EQ(switchCopy->getChildrenCount(), 1u);
+    EXPECT_EQ(switchCopy->getChildren().front()->getPosition(), Vec2(48, 48));
 }
 
 }  // namespace
