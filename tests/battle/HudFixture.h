@@ -3,7 +3,8 @@
 // a profile with battle items in a temporary data directory, a running
 // weapon controller with machine guns in chosen set-up slots, a world layer
 // and a stand-in battle scene for the skills, and the battle clock ticked
-// every frame as the battle scene ticks it. No enemy is needed.
+// every frame as the battle scene ticks it. No enemy is needed, and no world
+// batch is placed, so the guns pull their triggers without bullets.
 //
 // Header only, so the weapons tests can host the HUD too.
 
@@ -37,6 +38,7 @@
 #include "weapons/AirRush.h"
 #include "weapons/Bullet.h"
 #include "weapons/CrazyLaser.h"
+#include "weapons/DamageView.h"
 #include "weapons/GUN.h"
 #include "weapons/GunSelectButton.h"
 #include "weapons/GunSelecter.h"
@@ -111,6 +113,23 @@ protected:
         NpcItemUfo::setItemCall(nullptr);
         BattleRunningData::data = BattleRunningData();
         LogicTimer::setTimeScale(1);
+        // The class-wide art lets its texture go while a renderer may still
+        // live.
+        if (GamePlayUI::_bigTexture) GamePlayUI::_bigTexture->release();
+        GamePlayUI::_bigTexture = nullptr;
+        for (engine::SpriteFrame** frame : {&GunSelectButton::_frame_normal, &GunSelectButton::_frame_selected}) {
+            if (*frame) (*frame)->release();
+            *frame = nullptr;
+        }
+        ClickButton::setRedPointFrame(nullptr);
+        MachineGun::bulletFrames.clear();
+        MachineGun::effectAnimations.clear();
+        for (auto& f : DamageView::viewFrames_0) f.reset();
+        for (auto& f : DamageView::viewFrames_1) f.reset();
+        DamageView::_bigTexture.reset();
+        Bullet::_bigTexture.reset();
+        GUN::bulletTexture.reset();
+        CrazyLaser::_shoot_effect.reset();
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
