@@ -540,3 +540,37 @@ TEST_F(Hud, LateCallsAfterTheHudHasLeftDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Vec2;
+
+class HudHandOver : public hud_test::HudFixture {};
+
+// The next battle's HUD is built while the last one is still on stage (a
+// scene is made before the one it replaces leaves): the old HUD leaving
+// afterwards takes none of the class-wide bindings with it.
+TEST_F(HudHandOver, AnOldHudLeavingAfterTheNextIsBuiltLeavesTheNewBindings) {
+    buildBattle({{0, gunData()}, {1, gunData(0, 2, 102)}});
+    GamePlayUI* old = hud;
+    GamePlayUI* next = GamePlayUI::create();
+    scene->addChild(next, 7);
+    for (const auto& [slot, gun] : guns) next->getGunSelecter()->pushWeapon(gun, slot);
+    GunSelectButton* selected = GunSelectButton::_lastSelected;
+    ASSERT_EQ(selected, next->getGunSelecter()->getButtons().front());
+
+    old->removeFromParentAndCleanup(true);
+    step(2);
+    hud = next;
+    EXPECT_EQ(GamePlayUI::_running_ui, next);
+    EXPECT_EQ(GunSelectButton::_lastSelected, selected);
+    EXPECT_NE(guns[0]->hotMark, nullptr) << "the new slot's mask";
+    GUN::_on_touch_reload(Vec2(100, 300), 1);
+    EXPECT_EQ(next->getReloadRing()->getPosition(), Vec2(100, 400));
+    BattleRunningData::data.changeHP(-900);
+    EXPECT_TRUE(next->isLowHpAlarm());
+    next->getGunSelecter()->selectNext();
+    EXPECT_EQ(controller->currentGun(), guns[1]);
+}
+
+}  // namespace
