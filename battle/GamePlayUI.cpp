@@ -101,6 +101,7 @@ GamePlayUI::~GamePlayUI() {
 void GamePlayUI::onExit() {
     if (_self) *_self = nullptr;
     if (_running_ui == this) _running_ui = nullptr;
+    if (GunSelectButton::getWeaponHolder() == _iconLayer) GunSelectButton::setWeaponHolder(nullptr);
     Node::onExit();
 }
 

@@ -86,16 +86,22 @@ bool GunSelectButton::init(const std::string& frameName) {
     return true;
 }
 
+// The overheat mask goes with the HUD, so the gun forgets it.
 void GunSelectButton::onExit() {
     if (_lastSelected == this) _lastSelected = nullptr;
+    if (GUN* gun = liveGun())
+        if (gun->hotMark == _hotMask) gun->hotMark = nullptr;
     ClickButton::onExit();
 }
+
+GUN* GunSelectButton::liveGun() const { return _gunCell && *_gunCell ? _gun : nullptr; }
 
 void GunSelectButton::setWeapon(GUN* gun) {
     if (!gun) return;
     if (_gunIcon) _gunIcon->removeFromParentAndCleanup(true);
     _gunIcon = nullptr;
     _gun = gun;
+    _gunCell = gun->getLifeCell();
     _empty = false;
 
     _gunIcon = Sprite::create(gun->iconPath);
@@ -112,6 +118,7 @@ void GunSelectButton::setWeapon(GUN* gun) {
         mask->setPosition(getPosition());
         mask->setVisible(!gun->usable);
         gun->hotMark = mask;
+        _hotMask = mask;
         if (_weapon_holder) _weapon_holder->addChild(mask, 6);
         mask->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.4f, 128), FadeTo::create(0.4f, 255),
                                                                FadeTo::create(0.4f, 64), FadeTo::create(0.4f, 255))));
@@ -133,14 +140,16 @@ void GunSelectButton::changeSelect() {
 }
 
 bool GunSelectButton::changeSelectByCold() {
-    if (!_gun || !_gun->usable) return false;
-    _gun->autoSwitchByHot();
+    GUN* gun = liveGun();
+    if (!gun || !gun->usable) return false;
+    gun->autoSwitchByHot();
     changeSelect();
     return true;
 }
 
 void GunSelectButton::doSelect() {
-    if (WeaponController* controller = WeaponController::_running_controller) controller->switchWeapon(_gun);
+    if (WeaponController* controller = WeaponController::_running_controller)
+        if (GUN* gun = liveGun()) controller->switchWeapon(gun);
     if (_frame_selected) setFrameNormal(_frame_selected);
     _selected = true;
     _lastSelected = this;
@@ -168,13 +177,14 @@ void GunSelectButton::doDisselect() {
 }
 
 void GunSelectButton::progressStep(float) {
-    if (_empty || !_gun) return;
-    if (_readyBar) _readyBar->setProgress(clamp01(_gun->getBulletProgress()));
-    if (_heatBar) _heatBar->setProgress(clamp01(_gun->getCoolingProgress()));
+    GUN* gun = liveGun();
+    if (_empty || !gun) return;
+    if (_readyBar) _readyBar->setProgress(clamp01(gun->getBulletProgress()));
+    if (_heatBar) _heatBar->setProgress(clamp01(gun->getCoolingProgress()));
 }
 
 void GunSelectButton::resetCoolingTime() {
-    if (_gun) _gun->resetFireTime();
+    if (GUN* gun = liveGun()) gun->resetFireTime();
 }
 
 void GunSelectButton::copyViewType(ClickButton* target) {

@@ -14,6 +14,7 @@
 // atlas, so they live in the weapon holder (the HUD's weapon icon layer),
 // at the slot's board coordinates. Main thread only.
 
+#include <memory>
 #include <string>
 
 #include "ui/ClickButton.h"
@@ -69,9 +70,15 @@ private:
     GunSelectButton() = default;
     ~GunSelectButton() override;
 
+    // The gun while it exists; the controller owns it and may let it go
+    // first.
+    GUN* liveGun() const;
+
     bool _selected = false;
     engine::Sprite* _gunIcon = nullptr;
     GUN* _gun = nullptr;
+    std::shared_ptr<engine::Node*> _gunCell;  // the gun's life cell
+    engine::Sprite* _hotMask = nullptr;       // in the weapon holder
     ProgressView* _readyBar = nullptr;
     ProgressView* _heatBar = nullptr;
     bool _empty = true;
