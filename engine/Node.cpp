@@ -54,6 +54,7 @@ bool canAdopt(const Node* parent, const Node* child) {
 Node::Node() = default;
 
 Node::~Node() {
+    if (_lifeCell) *_lifeCell = nullptr;
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -64,6 +65,11 @@ Node::~Node() {
     // listeners can still name a node that goes.
     if (_hasClosureTimers) director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+const std::shared_ptr<Node*>& Node::getLifeCell() {
+    if (!_lifeCell) _lifeCell = std::make_shared<Node*>(this);
+    return _lifeCell;
 }
 
 Node* Node::create() {

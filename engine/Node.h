@@ -11,6 +11,7 @@
 // Removing with clean-up also stops actions, schedules and listeners.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,11 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
+    // A cell that names this node until the node is destroyed and is null
+    // from then on; weak handles (engine/NodeHandle.h) share it. Made on
+    // first use. Main thread only.
+    const std::shared_ptr<Node*>& getLifeCell();
+
 protected:
     Node();
     ~Node() override;
@@ -241,6 +247,7 @@ protected:
     bool _beingRemoved = false;     // between the start and the end of its own removal
     bool _hasClosureTimers = false; // closures the scheduler must forget when the node goes
     std::function<void()> _onEnterCallback, _onExitCallback;
+    std::shared_ptr<Node*> _lifeCell;
 };
 
 // Lists root and every node under it in draw order, back to front: a

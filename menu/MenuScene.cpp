@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 void emptySetMoney(int) {}
 
@@ -10,6 +11,16 @@ MenuScene* MenuScene::_inst = nullptr;
 CounterHook MenuScene::upDateGold;
 CounterHook MenuScene::upDateDiamond;
 CounterHook MenuScene::upDateAction;
+
+// The opening from the login scene comes with the page host; the flag is
+// taken now so that the callers need not change then.
+engine::Scene* MenuScene::createScene(bool) {
+    MenuScene* layer = create();
+    engine::Scene* scene = layer ? engine::Scene::create() : nullptr;
+    if (!scene) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
 
 MenuScene* MenuScene::create() {
     auto* layer = new (std::nothrow) MenuScene;
@@ -37,6 +48,10 @@ void MenuScene::clearHooks() {
     upDateDiamond = emptySetMoney;
     upDateAction = emptySetMoney;
 }
+
+void MenuScene::backToMainPage() {}
+
+void MenuScene::popFirst() {}
 
 // The exchange box and the shop page come with the menu's own pages; until
 // then these say what was asked and change nothing.

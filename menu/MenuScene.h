@@ -31,13 +31,25 @@ private:
     std::function<void(int)> _call = emptySetMoney;
 };
 
+namespace engine {
+class Scene;
+}
+
 class MenuScene : public engine::Layer {
 public:
+    // A new scene holding a new menu layer; null when either cannot be
+    // made. fromLogin is true when the login scene opens the menu.
+    static engine::Scene* createScene(bool fromLogin);
     static MenuScene* create();
     static MenuScene* getInstance() { return _inst; }
 
     bool init() override;
     void onExit() override;
+
+    // The home page, and the daily popup for a logged-in player. The pages
+    // come with the menu's own page host; until then both do nothing.
+    void backToMainPage();
+    void popFirst();
 
     // Gold exchange panel (diamonds to gold), and the way to the shop.
     void popAddGold();

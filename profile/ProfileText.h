@@ -16,6 +16,8 @@ namespace file {
 inline constexpr const char* kGold = "userdata_gold";
 inline constexpr const char* kAction = "userdata_action";
 inline constexpr const char* kActionCheckTime = "userdata_action_last_checkTime";
+// The clock-back already charged to stamina: "<check time>:<periods>".
+inline constexpr const char* kActionClockBack = "userdata_action_clockback";
 inline constexpr const char* kRole = "userdata_role";
 inline constexpr const char* kWeapon = "userdata_weapon";
 inline constexpr const char* kCheckedWeapons = "userdata_checkedWeapons";

@@ -211,11 +211,13 @@ public:
     //
     // Gives the player a weapon row; a row of lower level never replaces a
     // higher one of its family; a new row of level 0 raises the red point of
-    // its type even then. Saves nothing.
+    // its type even then. The family's kill record follows (see
+    // followKillRecord). Saves nothing.
     void pushNewWeapon(int weaponId);
     // Moves a family to a row of its own of the same or a higher level; ends
-    // its price cut, follows with its kill record, saves both parts and
-    // recounts the weapon red points. Anything else changes nothing.
+    // its price cut, gives the family its kill record or moves the record
+    // along, saves both parts and recounts the weapon red points. Anything
+    // else changes nothing.
     void upgradeWeaponByName(int family, int weaponId);
     int getWeaponIdByName(int family);
     // A copy of the family's entry. While the family holds weapon 20400, a
@@ -228,10 +230,12 @@ public:
     bool isWeaponUpable();
     // The treasure box's two-hour price cut: offered when no cut runs and the
     // family has no weapon of level 1 or more; cutting gives an unowned
-    // family the weapon and saves the weapon part.
+    // family the weapon and saves the weapon part (and the kill part when
+    // the family gained its kill record).
     bool checkWeaponPriceCut(int family);
     void cutWeaponPrice(int weaponId);
-    // A family without a weapon takes this one. Saves nothing.
+    // A family without a weapon takes this one; its kill record follows.
+    // Saves nothing.
     void checkAndUnlockWeaponById(int weaponId);
     // The weapon rewards of the endless exchanges already taken.
     void checkAndUnlockWeaponByEndless();
@@ -428,7 +432,9 @@ public:
     // A reward role: a record with empty slots and no kills, added when the
     // character table has the role and the profile does not; saves roles.
     void grantRole(int roleId, bool owned);
-    // A reward weapon with a fresh kill record; saves the weapons.
+    // A reward weapon; a family new to the player gets its kill record, one
+    // that has a record keeps it and its kills. Saves the weapons and the
+    // kill records.
     void grantWeapon(int weaponId);
 
     // --- profile upload and server time check ------------------------------
@@ -623,9 +629,24 @@ private:
     void fillCharacter();
     // The entry of a family, entered as {family, -1, 0} when missing.
     WeaponInfoData& weaponFamily(int family);
+    // Keeps the family's kill record in step with the weapon it holds: a
+    // family that holds a bought weapon and has no record gets (weapon, 0
+    // kills), as the load would give it; a record keeps its kills and takes
+    // the family's current weapon. True when the kill list changed (the
+    // caller saves it).
+    bool followKillRecord(int family);
 
-    // 300 s periods of the running clock-back already charged to stamina.
+    // The running clock-back already charged to stamina: its 300 s periods
+    // and the check time they were counted from. Kept in its own part, so a
+    // restart does not charge them again.
     int64_t _clock_back_charged = 0;
+    int64_t _clock_back_check_time = 0;
+    // The periods charged against the present check time (0 once the check
+    // time has moved on).
+    int64_t chargedClockBack() const;
+    // Records and saves the periods charged against the present check time.
+    void setChargedClockBack(int64_t periods);
+    void readChargedClockBack();
 
     static UserInfo _userInfo;
     static std::function<void()> _game_on_resume_callback;

@@ -34,16 +34,18 @@ bool UserInfo::updateActionCooling() {
     const int64_t now = DataController::GetCurrentS();
     const int64_t elapsed = now - _action_check_time;
     const int64_t periods = elapsed / kStaminaPeriod;  // toward zero
-    if (elapsed >= 0) _clock_back_charged = 0;
+    if (elapsed >= 0 && chargedClockBack() != 0) setChargedClockBack(0);  // the clock caught up
     if (periods == 0) return false;
 
     if (periods < 0) {
         // The clock is behind the last step. The check time keeps its later
         // value, so setting the clock right refills nothing; each period of
-        // this clock-back is charged once, however many steps see it.
-        const int64_t uncharged = -periods - _clock_back_charged;
+        // this clock-back is charged once, however many steps or restarts
+        // see it. What is charged is saved first: a stop in between costs
+        // the player nothing twice.
+        const int64_t uncharged = -periods - chargedClockBack();
         if (uncharged <= 0) return false;
-        _clock_back_charged = -periods;
+        setChargedClockBack(-periods);
         if (_action > 0) {
             _action = static_cast<int>(std::max<int64_t>(0, _action - uncharged));
             MenuScene::upDateAction(_action);
@@ -68,6 +70,30 @@ bool UserInfo::updateActionCooling() {
     MessageSender::sendMessage("/checkCTime.json", body, ignoreReply, ignoreReply);
     _time_check_pending = true;
     return true;
+}
+
+int64_t UserInfo::chargedClockBack() const {
+    return _clock_back_check_time == _action_check_time ? _clock_back_charged : 0;
+}
+
+void UserInfo::setChargedClockBack(int64_t periods) {
+    _clock_back_charged = periods;
+    _clock_back_check_time = _action_check_time;
+    DataController::writeCodedDataToFile(file::kActionClockBack, DataController::long2str(_action_check_time) + ":" +
+                                                                     DataController::long2str(periods));
+}
+
+// A missing or unreadable part, or one of another check time, means that
+// nothing is charged yet.
+void UserInfo::readChargedClockBack() {
+    _clock_back_charged = 0;
+    _clock_back_check_time = 0;
+    std::string text;
+    if (!DataController::readDataFromCodedFile(file::kActionClockBack, text)) return;
+    const profile_text::Fields f(text, ':');
+    if (f.size() != 2 || f.integer64(1) <= 0) return;
+    _clock_back_check_time = f.integer64(0);
+    _clock_back_charged = f.integer64(1);
 }
 
 bool UserInfo::useGold(int n) {

@@ -155,8 +155,10 @@ void UserInfo::logIn(const std::string& token, const std::string& userId, const 
     // The weapons of endless exchanges taken on the server are saved here,
     // so that an offline start still has them.
     const std::string weaponsBefore = getWeaponString();
+    const std::string killsBefore = getWeaponForKillString();
     checkAndUnlockWeaponByEndless();
     if (getWeaponString() != weaponsBefore) writeWeapon();
+    if (getWeaponForKillString() != killsBefore) writeWeaponForKill();
 }
 
 void UserInfo::logData(int gold, int action, int /*actionMax*/, int64_t actionTime, int64_t /*dateTime*/,

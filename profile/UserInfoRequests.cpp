@@ -160,6 +160,6 @@ void UserInfo::grantRole(int roleId, bool owned) {
 
 void UserInfo::grantWeapon(int weaponId) {
     pushNewWeapon(weaponId);
-    pushNewWeaponForKill(WeaponForKill(weaponId, 0));
     writeWeapon();
+    writeWeaponForKill();
 }

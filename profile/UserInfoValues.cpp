@@ -65,12 +65,26 @@ void removeWithTwin(const std::string& name) {
     }
 }
 
+bool existsWithTwin(const std::string& name) {
+    const std::string& dir = engine::FileUtils::getInstance()->getWritablePath();
+    if (dir.empty()) return false;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(dir) / name, error) ||
+           std::filesystem::exists(std::filesystem::path(dir) / (name + ".backup"), error);
+}
+
 // A password an older profile kept as a coded file moves into the
-// credential store; the files go once the store holds it. An unreadable
-// file moves nothing.
+// credential store; the files go once the store holds it. An empty or
+// unreadable file holds no password: it never replaces the stored one, and
+// both copies are removed.
 void moveLegacyPassword() {
+    if (!existsWithTwin(file::kPassword)) return;
     std::string legacy;
-    if (!DataController::readDataFromCodedFile(file::kPassword, legacy)) return;
+    if (!DataController::readDataFromCodedFile(file::kPassword, legacy) || legacy.empty()) {
+        removeWithTwin(file::kPassword);
+        engine::log(kTag, "older password file without a password removed; the stored password stays");
+        return;
+    }
     if (!host::CredentialStore::set(file::kPassword, legacy)) {
         engine::logError(kTag, "the stored password could not be moved to the credential store; it stays in place");
         return;
@@ -106,6 +120,7 @@ void UserInfo::readAction() {
     else if (const UserInitializationInfo* initial = initialRow())
         _action = initial->action;
     if (!readNumber(file::kActionCheckTime, _action_check_time)) _action_check_time = DataController::GetCurrentS();
+    readChargedClockBack();
 }
 
 void UserInfo::actionProtect() {

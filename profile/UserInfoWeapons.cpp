@@ -1,6 +1,8 @@
 // The weapon rules: new rows, upgrades, the timed price cut, unlocks and the
 // seen marks.
 
+#include <cstddef>
+
 #include "data/DataController.h"
 #include "data/EndlessExchangeInfo.h"
 #include "data/WeaponInfo.h"
@@ -41,6 +43,7 @@ void UserInfo::pushNewWeapon(int weaponId) {
             family.weaponId = weaponId;
     }
     if (row.level == 0 && row.type >= 0 && row.type <= 3) addTipPoint(1 + row.type);
+    followKillRecord(row.name);
 }
 
 void UserInfo::upgradeWeaponByName(int family, int weaponId) {
@@ -57,11 +60,37 @@ void UserInfo::upgradeWeaponByName(int family, int weaponId) {
     if (hasCurrent && row.level < current.level) return;
     entry.weaponId = weaponId;
     entry.priceCutEnd = 0;
-    if (WeaponForKill* kills = profile_text::recordOf(_weapon_kills, _weapon_kill_index, family))
-        kills->weaponId = weaponId;
+    followKillRecord(family);
     writeWeapon();
     writeWeaponForKill();
     updataWeaponRed();
+}
+
+bool UserInfo::followKillRecord(int family) {
+    // Only what the load gives a record: the bought weapon (a row above
+    // level 0) of an owned family from 100 to 999.
+    if (family < 100 || family > 999) return false;
+    const auto entry = _weapons.find(family);
+    if (entry == _weapons.end() || entry->second.weaponId <= 0) return false;
+    const int weaponId = entry->second.weaponId;
+    WeaponInfo row;
+    if (!tableRow(weaponId, row) || row.name != family || row.level <= 0) return false;
+    if (WeaponForKill* record = profile_text::recordOf(_weapon_kills, _weapon_kill_index, family)) {
+        // The load finds a family's record by its current weapon.
+        if (record->weaponId == weaponId) return false;
+        record->weaponId = weaponId;
+        return true;
+    }
+    // The load lists the records in family order: the new one takes its
+    // place among them, and the positions after it move up by one.
+    size_t at = _weapon_kills.size();
+    for (auto later = _weapon_kill_index.upper_bound(family); later != _weapon_kill_index.end(); ++later)
+        if (later->second >= 0 && static_cast<size_t>(later->second) < at) at = static_cast<size_t>(later->second);
+    _weapon_kills.insert(_weapon_kills.begin() + static_cast<std::ptrdiff_t>(at), WeaponForKill(weaponId, 0));
+    for (auto& [key, position] : _weapon_kill_index)
+        if (position >= static_cast<int>(at)) ++position;
+    _weapon_kill_index[family] = static_cast<int>(at);
+    return true;
 }
 
 int UserInfo::getWeaponIdByName(int family) { return weaponFamily(family).weaponId; }
@@ -111,6 +140,7 @@ void UserInfo::cutWeaponPrice(int weaponId) {
     if (entry.weaponId < 0) entry.weaponId = weaponId;
     entry.priceCutEnd = DataController::GetCurrentS() + kPriceCutSeconds;
     writeWeapon();
+    if (followKillRecord(row.name)) writeWeaponForKill();
 }
 
 void UserInfo::checkAndUnlockWeaponById(int weaponId) {
@@ -121,6 +151,7 @@ void UserInfo::checkAndUnlockWeaponById(int weaponId) {
     }
     WeaponInfoData& entry = weaponFamily(row.name);
     if (entry.weaponId <= 0) entry.weaponId = weaponId;
+    followKillRecord(row.name);
 }
 
 void UserInfo::checkAndUnlockWeaponByEndless() {

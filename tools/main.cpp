@@ -3,7 +3,8 @@
 //   holdline_pack --assets DIR --out DIR [--file NAME=SOURCE]...
 //
 // --file copies SOURCE to NAME inside the package (the build passes the
-// fonts this way). Placeholder single images come from *.images.txt lists. Any failure prints its reason and exits non-zero.
+// fonts this way). Placeholder single images come from *.images.txt lists,
+// placeholder skeletons from *.skeletons.txt manifests. Any failure prints its reason and exits non-zero.
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "tools/ImagePack.h"
 #include "tools/PackFiles.h"
+#include "tools/SkeletonPack.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     }
     if (options.assetsDir.empty() || options.outDir.empty()) return usage("--assets and --out are required");
     std::string error;
-    if (!packer::runPack(options, &error) || !packer::packImageLists(options.assetsDir, options.outDir, &error)) {
+    if (!packer::runPack(options, &error) || !packer::packImageLists(options.assetsDir, options.outDir, &error) ||
+        !packer::packSkeletonManifests(options.assetsDir, options.outDir, &error)) {
         std::fprintf(stderr, "holdline_pack: %s\n", error.c_str());
         return 1;
     }

@@ -15,6 +15,7 @@
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
 #include "ui/UiAtlas.h"
+#include "ui/UiPicture.h"
 
 using namespace engine;
 
@@ -35,10 +36,7 @@ void holdFrame(SpriteFrame*& slot, SpriteFrame* frame) {
 
 // A frame for a reward image: the image itself, else the cache's
 // placeholder for its name (null only in strict mode).
-SpriteFrame* rewardFrame(const std::string& imagePath) {
-    if (SpriteFrame* frame = TheMessageBox::pathToFrame(imagePath)) return frame;
-    return SpriteFrameCache::getInstance()->getSpriteFrameByName(imagePath);
-}
+SpriteFrame* rewardFrame(const std::string& imagePath) { return loadUiPicture(imagePath); }
 
 void askGuideAfterReward() {
     if (GuideUI* guide = GuideUI::getInstance()) guide->tryToRunGuideByType(kGuideAfterReward);

@@ -118,6 +118,7 @@ protected:
         return -1;
     }
 
+    holdline_test::LogCapture quiet;  // the login scene's art is not in this test's package
     holdline_test::TempDir tmp{"health-tip"};
     holdline_test::RecordingRenderer drawn;
 };

@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -13,16 +14,25 @@
 #include "login/LoginScene.h"
 #include "login/ReLoginScene.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
+// The login scene that follows runs its start-up chain (install, load, a
+// discovery that fails) in a folder of the test's own.
 class ReLogin : public holdline_test::EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(tmp.string()));
+    }
     void TearDown() override {
         EngineFixture::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::AnimationCache::destroyInstance();
     }
+    holdline_test::LogCapture quiet;  // the login scene's art is not in this test's package
+    holdline_test::TempDir tmp{"relogin"};
 };
 
 TEST_F(ReLogin, TheLoginSceneGetsTheFlagTheBounceWasMadeWith) {
@@ -32,6 +42,8 @@ TEST_F(ReLogin, TheLoginSceneGetsTheFlagTheBounceWasMadeWith) {
         step(120);
         ASSERT_NE(LoginScene::last_login_scene, nullptr) << autoLogin;
         EXPECT_EQ(LoginScene::last_login_scene->isAutoLogin(), autoLogin);
+        // Either way the offline transport ends its start-up at the error panel.
+        EXPECT_EQ(LoginScene::last_login_scene->getPanelHolder()->getPositionX(), 640.f) << autoLogin;
     }
 }
 

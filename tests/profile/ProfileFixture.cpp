@@ -35,6 +35,12 @@ std::string ProfileFixture::line(size_t count, std::initializer_list<std::pair<s
     return joined;
 }
 
+std::string ProfileFixture::weaponRow(int id, int family, int type, int level) {
+    return line(WeaponInfo::kCells, {{0, std::to_string(id)}, {1, std::to_string(family)}, {2, "gun"},
+                                     {5, std::to_string(type)}, {7, "sfx"}, {8, "fire"}, {9, "bullet"},
+                                     {11, "3;" + std::to_string(level)}});
+}
+
 void ProfileFixture::SetUp() {
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dir.string()));
     BattleRunningData::data = BattleRunningData();
@@ -46,14 +52,9 @@ void ProfileFixture::SetUp() {
                                             {12, "1"}});
     };
     loadTable<CharacterInfo>({role(1000), role(1001), role(1002)});
-    const auto weapon = [](int id, int family, int type, int level) {
-        return line(WeaponInfo::kCells, {{0, std::to_string(id)}, {1, std::to_string(family)}, {2, "gun"},
-                                         {5, std::to_string(type)}, {7, "sfx"}, {8, "fire"}, {9, "bullet"},
-                                         {11, "3;" + std::to_string(level)}});
-    };
-    loadTable<WeaponInfo>({weapon(10100, 101, 0, 0), weapon(10101, 101, 0, 1), weapon(10102, 101, 0, 2),
-                           weapon(20101, 201, 1, 1), weapon(30100, 301, 2, 0), weapon(9901, 99, 3, 1),
-                           weapon(100001, 1000, 3, 1)});
+    loadTable<WeaponInfo>({weaponRow(10100, 101, 0, 0), weaponRow(10101, 101, 0, 1), weaponRow(10102, 101, 0, 2),
+                           weaponRow(20101, 201, 1, 1), weaponRow(30100, 301, 2, 0), weaponRow(9901, 99, 3, 1),
+                           weaponRow(100001, 1000, 3, 1)});
     const auto enemy = [](int id, int point) {
         return line(EnemyInfo::kCells, {{0, std::to_string(id)}, {3, "zombie"}, {11, std::to_string(point)}});
     };

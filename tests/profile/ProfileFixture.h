@@ -83,6 +83,9 @@ protected:
 
     // A table line of count cells: the given ones, "0" elsewhere.
     static std::string line(size_t count, std::initializer_list<std::pair<size_t, std::string>> cells);
+    // A weapon table line as the fixture's weapons have it: family, type
+    // and level (of a family of top level 3).
+    static std::string weaponRow(int id, int family, int type, int level);
 
     // The wall clock the profile reads; tests move it.
     int64_t now = kNow;

@@ -68,7 +68,10 @@ void RequestFixture::SetUp() {
 
     MessageSender::setTransportForTests([this](const std::string& path, const std::string& body,
                                                const MessageCallback& failure, const MessageCallback& success) {
-        sent.push_back({path, body, mask && mask->isBlockingTouches()});
+        // The fixture's scene may have gone (a re-login bounce whose login
+        // scene asks for the server): then no overlay of its own was up.
+        const LoadingMask* overlay = maskHandle.get();
+        sent.push_back({path, body, overlay && overlay->isBlockingTouches()});
         if (answers.empty()) {
             failure("NONE");
             return;
@@ -86,6 +89,7 @@ void RequestFixture::SetUp() {
     scene->addChild(mask, 11);
     engine::Director::getInstance()->runWithScene(scene);
     step(1);
+    maskHandle = engine::NodeHandle<LoadingMask>(mask);
 }
 
 void RequestFixture::TearDown() {

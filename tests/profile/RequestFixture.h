@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "engine/NodeHandle.h"
 #include "engine/Scene.h"
 #include "menu/MenuScene.h"
 #include "support/LogCapture.h"
@@ -79,6 +80,7 @@ protected:
     engine::Scene* scene = nullptr;
     TheMessageBox* box = nullptr;
     LoadingMask* mask = nullptr;
+    engine::NodeHandle<LoadingMask> maskHandle;  // null once the fixture's scene has gone
     std::vector<Sent> sent;
     std::deque<std::string> answers;
     std::vector<std::string> toasts;

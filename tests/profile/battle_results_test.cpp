@@ -2,10 +2,12 @@
 // event progress, game counters, stars, unlocks, elite attempts and the
 // first-clear gift; the win rate and the endless and farm timers.
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "data/DataController.h"
 #include "data/EnemyInfo.h"
 #include "data/LevelInfo.h"
 #include "data/TaskDailyInfo.h"
@@ -93,6 +95,32 @@ TEST_F(BattleResults, CiviliansAndOtherTypesCountIntoTheirOwnGroupsOrNone) {
     EXPECT_EQ(enemyKills(11003), 1);
     const RoleData role = profile->getRoleDataById(1000);
     EXPECT_EQ(role.kills0 + role.kills1 + role.kills2 + role.kills3, 0) << "family 301 is not owned";
+}
+
+TEST_F(BattleResults, EveryEnemyTypeCountsIntoItsOwnKillGroup) {
+    struct Case {
+        int type;
+        int x, y, z;  // daily tasks 30, 31 and 32 gain
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {8, 1, 0, 0}, {9, 1, 0, 0},  {3, 0, 1, 0},
+        {4, 0, 1, 0}, {5, 0, 1, 0}, {6, 0, 1, 0}, {7, 0, 1, 0}, {-1, 0, 0, 1}, {10, 0, 0, 0},
+    };
+    std::vector<std::string> rows;
+    for (const Case& c : cases)
+        rows.push_back(line(EnemyInfo::kCells,
+                            {{0, std::to_string(12000 + c.type)}, {3, "zombie"}, {4, std::to_string(c.type)}}));
+    ASSERT_TRUE(DataController::writeStaticTable(EnemyInfo::kFile, rows));
+    EnemyInfo::preloadInfo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int x = dailyProgress(30), y = dailyProgress(31), z = dailyProgress(32), main = mainProgress(20);
+        profile->checkBattleKilling({12000 + c.type}, {}, false);
+        EXPECT_EQ(dailyProgress(30) - x, c.x);
+        EXPECT_EQ(dailyProgress(31) - y, c.y);
+        EXPECT_EQ(dailyProgress(32) - z, c.z);
+        EXPECT_EQ(mainProgress(20) - main, c.x + c.y) << "main type 6 counts groups X and Y";
+    }
 }
 
 TEST_F(BattleResults, AWinCountsByModeAndLevelType) {
@@ -208,6 +236,19 @@ TEST_F(BattleResults, WinRateIsAPercentRoundedDown) {
     fresh.readGameData();
     EXPECT_EQ(fresh._games, -2);
     EXPECT_EQ(fresh._wins, 1);
+}
+
+TEST_F(BattleResults, GameCountsSavedAtTheirLimitStayThere) {
+    profile->updataGameData(INT_MAX, INT_MAX);
+    UserInfo loaded;
+    loaded.readGameData();
+    loaded._selected_level = 1000;
+    loaded._special_mode = 0;
+    loaded.checkBattleKilling({}, {}, true);
+    EXPECT_EQ(loaded._games, INT_MAX);
+    EXPECT_EQ(loaded._wins, INT_MAX);
+    loaded.checkBattleKilling({}, {}, false);
+    EXPECT_EQ(loaded._games, INT_MAX);
 }
 
 TEST_F(BattleResults, EndlessCooldownCountsDownToZero) {

@@ -137,6 +137,39 @@ TEST_F(BattleSetup, CampaignFillsTheRecordAndSpendsTheStamina) {
     EXPECT_EQ(enabledSlots(), (std::vector<bool>{true, true, false, false}));
 }
 
+TEST_F(BattleSetup, EachWeaponTypesSkillFactorReadsItsOwnKillCounter) {
+    // A skill curve per type, each growing by its own step per kill.
+    loadTable<RoleSkillInfo>({"1,0,0,10000,30000,5000,0,10", "3,0,0,10000,90000,1000,0,1",
+                              "4,0,0,10000,90000,10000,0,1", "5,0,0,10000,90000,2000,0,1"});
+    loadTable<CharacterInfo>({line(CharacterInfo::kCells, {{0, "1000"}, {2, "hero1000"}, {9, "1"}, {10, "3"},
+                                                           {11, "4"}, {12, "5"}, {19, "4"}})});
+    loadTable<WeaponInfo>({
+        line(WeaponInfo::kCells, {{0, "10101"}, {1, "101"}, {2, "m4"}, {5, "0"}, {11, "3;1"}, {14, "40"}}),
+        line(WeaponInfo::kCells, {{0, "20101"}, {1, "201"}, {2, "spas"}, {5, "1"}, {11, "3;1"}, {14, "20"}}),
+        line(WeaponInfo::kCells, {{0, "30101"}, {1, "301"}, {2, "awp"}, {5, "2"}, {11, "3;1"}, {14, "200"}}),
+        line(WeaponInfo::kCells, {{0, "40101"}, {1, "401"}, {2, "rpg"}, {5, "3"}, {11, "3;1"}, {14, "100"}}),
+    });
+    profile->_weapons.insert_or_assign(301, WeaponInfoData(301, 30101, 0));
+    profile->_weapons.insert_or_assign(401, WeaponInfoData(401, 40101, 0));
+    saveText("userdata_weaponids", "101;201;301;401;");
+    RoleData& role = profile->_roles.at(0);
+    role.kills0 = 10;  // machine gun: 1.0 + 0.5 per 10 kills = 1.5
+    role.kills1 = 20;  // shotgun: 1.0 + 0.1 per kill = 3.0
+    role.kills2 = 3;   // sniper rifle: 1.0 + 1.0 per kill = 4.0
+    role.kills3 = 5;   // rocket launcher: 1.0 + 0.2 per kill = 2.0
+    ASSERT_TRUE(profile->setBattleData());
+
+    const BattleData data = profile->getBattleData();
+    const float factors[] = {1.5f, 3.0f, 4.0f, 2.0f};
+    const float attacks[] = {40.f, 20.f, 200.f, 100.f};
+    for (int type = 0; type < 4; ++type) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(data.slots[type].enabled);
+        EXPECT_EQ(data.slots[type].type, type);
+        EXPECT_FLOAT_EQ(data.slots[type].wAtk, attacks[type] * factors[type]);
+    }
+}
+
 TEST_F(BattleSetup, OnlyOwnedEquippedFamiliesWithinTheCharactersSlotsFillASlot) {
     struct Case {
         const char* list;  // nullptr: no saved list
@@ -207,7 +240,8 @@ TEST_F(BattleSetup, NextLevelAdvancesTheLevelAndTheTitle) {
     struct Case {
         int chapter, level, nextChapter, nextLevel;
     };
-    const Case cases[] = {{2, 4, 2, 5}, {3, 9, 4, 1}, {9, 9, 1, 1}};
+    // Level 9 ends a chapter; chapter 9 is the last, and 1 follows it.
+    const Case cases[] = {{2, 4, 2, 5}, {1, 8, 1, 9}, {3, 9, 4, 1}, {8, 9, 9, 1}, {9, 8, 9, 9}, {9, 9, 1, 1}};
     for (const Case& c : cases) {
         profile->_selected_level = 1000;
         profile->_action = 30;

@@ -2,6 +2,9 @@
 // back), spending with the boxes that say when there is too little, what the
 // menu's counters are handed, and the battle items.
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,67 @@ TEST_F(CurrencyRules, AClockSetBackCostsItsPeriodsOnceAndSettingItRightGivesNoth
     profile->updateActionCooling();
     EXPECT_EQ(profile->_action, 3);
     EXPECT_EQ(toasts.size(), 3u);
+}
+
+TEST_F(CurrencyRules, AClockSetBackIsChargedOnceAcrossRestarts) {
+    stamina(60, 120, kNow);
+    now = kNow - 3600;
+    profile->updateActionCooling();
+    ASSERT_EQ(profile->_action, 48);
+    // Two restarts while the clock is still behind, a little later each time.
+    for (int restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE(restart);
+        now = kNow - 3600 + 30 * restart;
+        UserInfo restarted;
+        loadAll(restarted);
+        restarted.updateActionCooling();
+        EXPECT_EQ(restarted._action, 48);
+        EXPECT_EQ(restarted._action_check_time, kNow);
+    }
+    EXPECT_EQ(toasts, std::vector<std::string>{"Check the clock"});
+    EXPECT_EQ(actions, std::vector<int>{48});
+}
+
+TEST_F(CurrencyRules, WhatARestartFindsOfTheChargedClockBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int after;  // stamina after the restart's step
+    };
+    const std::string part = "userdata_action_clockback";
+    const auto removePart = [&] {
+        std::filesystem::remove(dir / part);
+        std::filesystem::remove(dir / (part + ".backup"));
+    };
+    const Case cases[] = {
+        {"main file cut short: the twin holds it", [&] { writeRaw(part, rawFile(part).substr(0, 2)); }, 48},
+        {"charged against an older check time", [&] { saveText(part, std::to_string(kNow - 600) + ":12"); }, 36},
+        {"missing: nothing charged yet", removePart, 36},
+        {"unreadable: nothing charged yet",
+         [&] {
+             writeRaw(part, "x");
+             writeRaw(part + ".backup", "x");
+         },
+         36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removePart();
+        now = kNow;
+        profile = std::make_unique<UserInfo>();
+        loadAll(*profile);
+        stamina(60, 120, kNow);
+        now = kNow - 3600;
+        profile->updateActionCooling();
+        ASSERT_EQ(profile->_action, 48);
+        toasts.clear();
+        c.damage();
+        UserInfo restarted;
+        loadAll(restarted);
+        restarted.updateActionCooling();
+        EXPECT_EQ(restarted._action, c.after);
+        EXPECT_EQ(toasts.size(), c.after == 48 ? 0u : 1u);
+    }
 }
 
 TEST_F(CurrencyRules, AClockSetBackNeverTakesStaminaBelowZero) {

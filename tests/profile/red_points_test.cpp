@@ -1,6 +1,7 @@
 // The red-point counts: what each key counts, the keys that need a login,
 // and whether rewards are piling up.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ TEST_F(RedPoints, DailyTasksOfTypes15To17HaveNoRedPoint) {
     EXPECT_EQ(count(5), 2) << "14 and 18";
 }
 
+TEST_F(RedPoints, ADailyTaskAddedWaitingRaisesItsRedPointUnlessOfTypes15To17) {
+    struct Case {
+        int id;  // its type too
+        int raise;
+    };
+    for (const Case c : {Case{14, 1}, Case{15, 0}, Case{16, 0}, Case{17, 0}, Case{18, 1}}) {
+        SCOPED_TRACE(c.id);
+        profile->_tip_data[5] = 3;
+        profile->pushDailyTaskData(TaskData(c.id, 1, true, false));
+        EXPECT_EQ(count(5), 3 + c.raise);
+    }
+    profile->_tip_data[5] = 3;
+    profile->pushDailyTaskData(TaskData(19, 1, true, true));   // claimed
+    profile->pushDailyTaskData(TaskData(19, 0, false, false));  // not done
+    EXPECT_EQ(count(5), 3);
+}
+
 TEST_F(RedPoints, EnoughWaitingTasksOrARoleOrWeaponRewardMeanRewardsPileUp) {
     struct Case {
         const char* what;
@@ -115,7 +133,8 @@ TEST_F(RedPoints, TheSignInBoardOpensOneDayAtATimeForFiveDays) {
     struct Case {
         int claimed, loginDays, count;
     };
-    const Case cases[] = {{2, 4, 1}, {2, 3, 0}, {4, 6, 1}, {5, 7, 0}, {-3, 0, 1}, {-3, -1, 0}};
+    const int top = std::numeric_limits<int>::max();  // a count from a saved or downloaded part
+    const Case cases[] = {{2, 4, 1}, {2, 3, 0}, {4, 6, 1}, {5, 7, 0}, {-3, 0, 1}, {-3, -1, 0}, {top, top, 0}};
     profile->_login_type = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.claimed) + " " + std::to_string(c.loginDays));

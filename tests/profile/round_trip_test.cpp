@@ -42,6 +42,9 @@ protected:
         p._farm_data_time = 55;
         p._farm_data_value = 6;
         p._guide_data = {{0, 1}, {3, 777}, {25, 5}, {30, 9}};
+        p._save_version = 17;
+        p._selected_character = 1002;
+        p._selected_chapter = 3;
         p._tip_data = {{0, 9}, {5, 9}, {6, 9}, {8, 9}};
         // Not saved: these keep the loading object's values.
         p._diamond = 80;
@@ -52,7 +55,9 @@ protected:
         p._total_kills = 99;
     }
 
-    void saveAll(UserInfo& p) {
+    // The parts the rules save, and with withFarm the farm pair, which no
+    // rule writes.
+    void saveAll(UserInfo& p, bool withFarm = false) {
         ASSERT_TRUE(p.writeGold(p._gold));
         ASSERT_TRUE(p.writeAction(p._action));
         saveText("userdata_action_last_checkTime", "4102444801");  // the stamina rules write it
@@ -70,12 +75,23 @@ protected:
         ASSERT_TRUE(p.writeGuideData());
         ASSERT_TRUE(p.writeTipData());
         ASSERT_TRUE(p.saveLoginInfo());
+        // Written by the login data and the set-ups.
+        saveText("userdata_machinecode", "17");
+        p.setSelectedCharacter(p._selected_character);
+        saveText("userdata_selected_chapter", "3");
+        saveText("userdata_weaponids", "201;-1;101;");
+        p.setEliteNumber(1);
+        saveText("userdata_elite_day", "20001");
+        if (withFarm) {
+            ASSERT_TRUE(p.writeFarmData());
+        }
     }
 
     // The saved members the readers restore, with the exceptions of the
     // load: event reached is clamped, and weapon kills exist only for owned
-    // families above level 0.
-    static void expectRestored(const UserInfo& saved, const UserInfo& loaded) {
+    // families above level 0. Also the parts read where they are used: the
+    // equipped list, the elite attempts and their day.
+    static void expectRestored(const UserInfo& saved, UserInfo& loaded, bool withFarm = false) {
         EXPECT_EQ(loaded._gold, saved._gold);
         EXPECT_EQ(loaded._action, saved._action);
         EXPECT_EQ(loaded._action_check_time, 4102444801);
@@ -96,6 +112,17 @@ protected:
         EXPECT_EQ(loaded._games, saved._games);
         EXPECT_EQ(loaded._wins, saved._wins);
         EXPECT_EQ(loaded._guide_data, saved._guide_data);  // saving entered the gap keys with 0
+        EXPECT_EQ(loaded._save_version, 17);
+        EXPECT_EQ(loaded._selected_character, 1002);
+        EXPECT_EQ(loaded._selected_chapter, 3);
+        EXPECT_EQ(loaded.getWeaponIds(), (std::vector<int>{201, -1, 101}));
+        EXPECT_EQ(loaded.getEliteNumber(), 1);
+        UserInfo uploading;  // the upload reads the day from its part; it sums the kill points anew
+        EXPECT_NE(uploading.getUpDate(0).find("elitenumber=1:20001"), std::string::npos);
+        if (withFarm) {
+            EXPECT_EQ(loaded._farm_data_time, saved._farm_data_time);
+            EXPECT_EQ(loaded._farm_data_value, saved._farm_data_value);
+        }
     }
 };
 
@@ -139,7 +166,8 @@ TEST_F(RoundTrip, ADamagedMainFileOfAnyPartLoadsFromItsTwin) {
         "userdata_weapon",   "userdata_checkedWeapons", "userdata_maintask",         "userdata_dailytask",
         "userdata_eventtask", "userdata_item",     "userdata_enemy",                 "userdata_weaponforkill",
         "userdata_chapterlevel", "userdata_gamedata", "userdata_guidedata",          "userdata_account",
-        "userdata_qaccount",
+        "userdata_qaccount",  "userdata_machinecode", "userdata_selected_character", "userdata_selected_chapter",
+        "userdata_farmdata",  "userdata_weaponids", "userdata_elite_number",        "userdata_elite_day",
     };
     const std::function<std::string(const std::string&)> damages[] = {
         [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); },  // cut short
@@ -148,12 +176,12 @@ TEST_F(RoundTrip, ADamagedMainFileOfAnyPartLoadsFromItsTwin) {
     fill(*profile);
     for (const char* part : parts) {
         for (const auto& damage : damages) {
-            saveAll(*profile);
+            saveAll(*profile, true);
             writeRaw(part, damage(rawFile(part)));
             UserInfo fresh;
             loadAll(fresh);
             SCOPED_TRACE(part);
-            expectRestored(*profile, fresh);
+            expectRestored(*profile, fresh, true);
         }
     }
 }

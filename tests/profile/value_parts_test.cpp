@@ -1,6 +1,7 @@
 // The single-value parts, the positional guide and red-point parts, the
 // tutorial's stamina floor and the account parts.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,12 +201,35 @@ TEST_F(ValueParts, APasswordFromAnOlderCodedFileMovesIntoTheCredentialStore) {
     }
 }
 
-TEST_F(ValueParts, AnEmptiedOlderPasswordFileNeverOverwritesTheStoredOne) {
-    ASSERT_TRUE(host::CredentialStore::set("userdata_password", "current"));
-    DataController::destoryADataOnce("userdata_password");
-    profile->readAccountData();
-    EXPECT_EQ(profile->_password, "current");
-    EXPECT_EQ(host::CredentialStore::get("userdata_password"), std::optional<std::string>("current"));
+TEST_F(ValueParts, AnOlderPasswordFileWithoutAPasswordIsRemovedAndTheStoredOneStays) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"emptied by the data reset", [] { DataController::destoryADataOnce("userdata_password"); }},
+        {"the empty text in both copies", [] { saveText("userdata_password", ""); }},
+        {"unreadable in both copies",
+         [this] {
+             writeRaw("userdata_password", "no line end");
+             writeRaw("userdata_password.backup", "no line end");
+         }},
+        {"main file cut short, empty twin",
+         [this] {
+             saveText("userdata_password", "");
+             writeRaw("userdata_password", "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(host::CredentialStore::set("userdata_password", "current"));
+        c.write();
+        profile->readAccountData();
+        EXPECT_EQ(profile->_password, "current");
+        EXPECT_EQ(host::CredentialStore::get("userdata_password"), std::optional<std::string>("current"));
+        EXPECT_FALSE(exists("userdata_password"));
+        EXPECT_FALSE(exists("userdata_password.backup"));
+    }
 }
 
 TEST_F(ValueParts, SavingThePasswordRetiresAnOlderCodedCopy) {

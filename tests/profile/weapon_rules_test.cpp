@@ -88,14 +88,12 @@ TEST_F(WeaponRules, UpgradeMovesToASameOrHigherRowOfTheFamilyOnly) {
         profile->_tip_data[1] = 9;
         profile->upgradeWeaponByName(c.family, c.to);
         EXPECT_EQ(held(101), c.applied ? c.to : c.before);
-        if (c.before > 0) {
-            EXPECT_EQ(profile->_weapon_kills.at(profile->_weapon_kill_index.at(101)).weaponId, held(101))
-                << "the family's kill record follows";
-        }
+        // A family bought from nothing gets its kill record at once.
+        EXPECT_EQ(profile->_weapon_kills.at(profile->_weapon_kill_index.at(101)).weaponId, held(101))
+            << "the family's kill record follows";
         EXPECT_EQ(profile->_weapons.at(101).priceCutEnd, c.applied ? 0 : 4102444800);
         EXPECT_EQ(profile->_tip_data[1], c.applied ? 0 : 9) << "an upgrade recounts the weapon red points";
-        // A family that had no kill record gets one only from the next load.
-        if (c.before > 0) expectReloadsSame();
+        expectReloadsSame();
     }
 }
 
@@ -123,6 +121,19 @@ TEST_F(WeaponRules, ACutOnAnUnownedFamilyShowsTheWeaponAndHoldsForTwoHours) {
     EXPECT_EQ(held(101), 10103) << "a cut never replaces the weapon held";
     profile->cutWeaponPrice(55555);
     EXPECT_EQ(savedText("userdata_weapon"), profile->getWeaponString());
+}
+
+TEST_F(WeaponRules, ACutGivesTheWeaponOnlyToAFamilyBelowZero) {
+    struct Case {
+        int before, after;
+    };
+    for (const Case c : {Case{-1, 30100}, Case{-7, 30100}, Case{0, 0}}) {
+        SCOPED_TRACE(c.before);
+        hold(301, c.before);
+        profile->cutWeaponPrice(30100);
+        EXPECT_EQ(held(301), c.after);
+        EXPECT_EQ(profile->_weapons.at(301).priceCutEnd, kNow + 7200) << "the cut runs either way";
+    }
 }
 
 TEST_F(WeaponRules, NoCutIsOfferedForAWeaponOfLevelOneOrMore) {

@@ -1,0 +1,340 @@
+// Skeleton data and atlases read from their files: the scale, bone
+// inheritance, skins in both layouts, curves, and bad or mangled input,
+// which gives a placeholder (or, strict, an error) and never a crash.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/SkeletonNode.h"
+#include "engine/SkeletonPose.h"
+#include "support/LogCapture.h"
+#include "tests/engine/SkeletonFixture.h"
+
+namespace {
+
+using engine::SkeletonData;
+using engine::SkeletonPose;
+using holdline_test::fixtureSkeleton;
+
+// The corners of the quads a node draws, in draw order.
+std::vector<engine::Quad> drawn(engine::SkeletonNode* node) {
+    holdline_test::RecordingRenderer renderer;
+    node->visit(&renderer, engine::Mat4::IDENTITY);
+    std::vector<engine::Quad> quads;
+    for (const auto& call : renderer.quads) quads.push_back(call.quad);
+    return quads;
+}
+
+class SkeletonDataTest : public holdline_test::SkeletonTest {};
+
+TEST_F(SkeletonDataTest, TheScaleShrinksBonesRegionsAndTranslations) {
+    const std::string animations =
+        "{\"walk\":{\"bones\":{\"body\":{\"translate\":[{\"time\":0,\"x\":30,\"y\":-10}],"
+        "\"rotate\":[{\"time\":0,\"angle\":15}],\"scale\":[{\"time\":0,\"x\":2,\"y\":2}]}}}}";
+    SkeletonData* data = load(fixtureSkeleton(animations), 0.6f);
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->isPlaceholder());
+    const auto& body = data->getBones()[size_t(data->findBone("body"))];
+    EXPECT_FLOAT_EQ(body.x, 60.f);
+    EXPECT_FLOAT_EQ(body.y, 30.f);
+    EXPECT_FLOAT_EQ(body.length, 120.f);
+    const auto& box = data->getAttachments()[size_t(data->findAttachment(data->findSlot("body"), "body"))];
+    EXPECT_FLOAT_EQ(box.x, 6.f);
+    EXPECT_FLOAT_EQ(box.y, 12.f);
+    EXPECT_FLOAT_EQ(box.width, 24.f);
+    EXPECT_FLOAT_EQ(box.height, 36.f);
+
+    // Drawn at the setup pose: the body box is 24 x 36 around body + (6, 12).
+    engine::SkeletonNode* node = engine::SkeletonNode::create(data);
+    std::vector<engine::Quad> quads = drawn(node);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].bl.x, 60.f + 6.f - 12.f, 1e-4);
+    EXPECT_NEAR(quads[0].bl.y, 30.f + 12.f - 18.f, 1e-4);
+    EXPECT_NEAR(quads[0].tr.x, 60.f + 6.f + 12.f, 1e-4);
+    EXPECT_NEAR(quads[0].tr.y, 30.f + 12.f + 18.f, 1e-4);
+
+    // Translations scale; angles and scale factors do not.
+    SkeletonPose pose;
+    pose.setToSetup(*data);
+    data->findAnimation("walk")->apply(*data, pose, 0.f);
+    const SkeletonPose::Bone& b = pose.bones[size_t(data->findBone("body"))];
+    EXPECT_FLOAT_EQ(b.x, 60.f + 18.f);
+    EXPECT_FLOAT_EQ(b.y, 30.f - 6.f);
+    EXPECT_FLOAT_EQ(b.rotation, 15.f);
+    EXPECT_FLOAT_EQ(b.scaleX, 2.f);
+}
+
+TEST_F(SkeletonDataTest, ChildBonesFollowTheirParentsTurnAndScale) {
+    // The body turned 90 degrees (counter-clockwise) and doubled: the arm,
+    // 30 along the body, lands 60 above it.
+    const std::string json =
+        "{\"bones\":[{\"name\":\"root\"},{\"name\":\"body\",\"parent\":\"root\",\"x\":100,\"y\":50,"
+        "\"rotation\":90,\"scaleX\":2,\"scaleY\":2},{\"name\":\"arm\",\"parent\":\"body\",\"x\":30}]}";
+    SkeletonData* data = load(json);
+    ASSERT_NE(data, nullptr);
+    SkeletonPose pose;
+    pose.setToSetup(*data);
+    pose.updateWorld(*data);
+    const SkeletonPose::World& arm = pose.world[2];
+    EXPECT_NEAR(arm.x, 100.f, 1e-4);
+    EXPECT_NEAR(arm.y, 110.f, 1e-4);
+    // A point 1 along the arm's x goes up 2, 1 along its y goes left 2.
+    EXPECT_NEAR(arm.a, 0.f, 1e-5);
+    EXPECT_NEAR(arm.c, 2.f, 1e-5);
+    EXPECT_NEAR(arm.b, -2.f, 1e-5);
+    EXPECT_NEAR(arm.d, 0.f, 1e-5);
+}
+
+TEST_F(SkeletonDataTest, BothSkinLayoutsGiveTheSameAttachments) {
+    const std::string objectLayout =
+        "{\"default\":{\"body\":{\"body\":{\"path\":\"white\",\"x\":10,\"y\":20,\"width\":40,\"height\":60}},"
+        "\"arm\":{\"arm\":{\"path\":\"white\",\"width\":20,\"height\":20}}},"
+        "\"other\":{\"arm\":{\"arm\":{\"path\":\"nowhere\"}}}}";
+    SkeletonData* array = load(fixtureSkeleton());
+    SkeletonData* object = load(fixtureSkeleton("{}", objectLayout));
+    ASSERT_NE(array, nullptr);
+    ASSERT_NE(object, nullptr);
+    ASSERT_FALSE(object->isPlaceholder()) << "the other skin is left out, so its missing region does not matter";
+    ASSERT_EQ(array->getAttachments().size(), object->getAttachments().size());
+    for (size_t i = 0; i < array->getAttachments().size(); ++i)
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_FLOAT_EQ(array->getAttachments()[i].corners[k], object->getAttachments()[i].corners[k]);
+            EXPECT_FLOAT_EQ(array->getAttachments()[i].uvs[k], object->getAttachments()[i].uvs[k]);
+        }
+}
+
+TEST_F(SkeletonDataTest, OtherAttachmentKindsAndPartsAreLeftOutWithALogLine) {
+    const std::string skins =
+        "[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"path\":\"white\",\"width\":4,\"height\":4},"
+        "\"bag\":{\"type\":\"mesh\",\"uvs\":[0,0],\"vertices\":[0,0]}}}}]";
+    const std::string animations =
+        "{\"a\":{\"events\":[{\"time\":0.1,\"name\":\"x\"}],\"bones\":{\"body\":{\"rotate\":[{\"time\":0.5}]}}}}";
+    holdline_test::LogCapture log;
+    SkeletonData* data = load(fixtureSkeleton(animations, skins));
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->isPlaceholder());
+    EXPECT_EQ(data->findAttachment(data->findSlot("body"), "bag"), -1);
+    EXPECT_FLOAT_EQ(data->findAnimation("a")->duration, 0.5f);
+    bool toldMesh = false, toldEvents = false;
+    for (const auto& line : log.all()) {
+        toldMesh |= line.message.find("\"mesh\"") != std::string::npos;
+        toldEvents |= line.message.find("\"events\"") != std::string::npos;
+    }
+    EXPECT_TRUE(toldMesh);
+    EXPECT_TRUE(toldEvents);
+}
+
+TEST_F(SkeletonDataTest, CurvesShapeTheValueBetweenKeys) {
+    // Rotation from 0 at 0 s to 100 at 1 s, held after; read at 0.25 s.
+    // The bezier (1/3, 0, 2/3, 1) runs x linearly and y as 3t^2 - 2t^3.
+    struct Case {
+        const char* curve;
+        float at, want;
+    } cases[] = {
+        {"", 0.25f, 25.f},
+        {",\"curve\":\"linear\"", 0.25f, 25.f},
+        {",\"curve\":\"stepped\"", 0.75f, 0.f},
+        {",\"curve\":[0.333333333,0,0.666666667,1]", 0.25f, 15.625f},
+        {",\"curve\":0.333333333,\"c2\":0,\"c3\":0.666666667,\"c4\":1", 0.25f, 15.625f},
+        {"", 1.5f, 100.f},  // after the last key: held
+        {"", 0.1f, 0.f},    // first key at 0.2 s: before it nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.curve) + " at " + std::to_string(c.at));
+        const bool late = c.at == 0.1f;
+        const std::string json = fixtureSkeleton(
+            "{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":" + std::string(late ? "0.2" : "0") +
+            ",\"angle\":" + (late ? "50" : "0") + c.curve + "},{\"time\":1,\"angle\":100}]}}}}");
+        SkeletonData* data = load(json);
+        ASSERT_FALSE(data->isPlaceholder());
+        SkeletonPose pose;
+        pose.setToSetup(*data);
+        data->findAnimation("a")->apply(*data, pose, c.at);
+        EXPECT_NEAR(pose.bones[1].rotation, c.want, 0.01);
+    }
+}
+
+TEST_F(SkeletonDataTest, SlotTimelinesChangeColourAndPicture) {
+    const std::string animations =
+        "{\"a\":{\"slots\":{\"arm\":{\"color\":[{\"time\":0,\"color\":\"ff000080\"},{\"time\":1,\"color\":\"0000ffff\"}],"
+        "\"attachment\":[{\"time\":0.5,\"name\":null}]}}}}";
+    SkeletonData* data = load(fixtureSkeleton(animations));
+    ASSERT_FALSE(data->isPlaceholder());
+    SkeletonPose pose;
+    pose.setToSetup(*data);
+    data->findAnimation("a")->apply(*data, pose, 0.25f);
+    const int arm = data->findSlot("arm");
+    EXPECT_NEAR(pose.slots[size_t(arm)].color[0], 0.75f, 1e-3);
+    EXPECT_NEAR(pose.slots[size_t(arm)].color[2], 0.25f, 1e-3);
+    EXPECT_NEAR(pose.slots[size_t(arm)].color[3], (128.f / 255.f) * 0.75f + 0.25f, 1e-3);
+    EXPECT_EQ(pose.slots[size_t(arm)].attachment, data->getSlots()[size_t(arm)].attachment);
+    data->findAnimation("a")->apply(*data, pose, 0.6f);
+    EXPECT_EQ(pose.slots[size_t(arm)].attachment, -1) << "a null name hides the picture";
+}
+
+TEST_F(SkeletonDataTest, BadSkeletonsGiveAPlaceholderOrInStrictModeAnError) {
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* said;
+    } cases[] = {
+        {"not JSON", "{\"bones\":[", "bad JSON"},
+        {"not an object", "[1,2]", "not a JSON object"},
+        {"bones of the wrong kind", "{\"bones\":{}}", "\"bones\" should be an array"},
+        {"no bones", "{\"bones\":[]}", "there are none"},
+        {"a bone without a name", "{\"bones\":[{\"x\":1}]}", "no name"},
+        {"a number as text", "{\"bones\":[{\"name\":\"r\",\"x\":\"1\"}]}", "\"x\" should be a number"},
+        {"a parent listed later",
+         "{\"bones\":[{\"name\":\"r\"},{\"name\":\"a\",\"parent\":\"b\"},{\"name\":\"b\",\"parent\":\"r\"}]}",
+         "not listed before"},
+        {"parents in a cycle",
+         "{\"bones\":[{\"name\":\"a\",\"parent\":\"b\"},{\"name\":\"b\",\"parent\":\"a\"}]}", "not listed before"},
+        {"a missing parent", "{\"bones\":[{\"name\":\"r\"},{\"name\":\"a\",\"parent\":\"q\"}]}", "missing"},
+        {"a bone named twice", "{\"bones\":[{\"name\":\"r\"},{\"name\":\"r\"}]}", "named twice"},
+        {"a slot on no bone", "{\"bones\":[{\"name\":\"r\"}],\"slots\":[{\"name\":\"s\",\"bone\":\"q\"}]}",
+         "bone \"q\" is missing"},
+        {"a bad colour",
+         "{\"bones\":[{\"name\":\"r\"}],\"slots\":[{\"name\":\"s\",\"bone\":\"r\",\"color\":\"ffzz00ff\"}]}",
+         "hex digits"},
+        {"a region the atlas lacks",
+         fixtureSkeleton("{}", "[{\"name\":\"default\",\"attachments\":{\"arm\":{\"arm\":{\"path\":\"gone\"}}}}]"),
+         "no region \"gone\""},
+        {"a timeline of a missing bone", fixtureSkeleton("{\"a\":{\"bones\":{\"tail\":{\"rotate\":[]}}}}"),
+         "no such bone"},
+        {"keys going back in time",
+         fixtureSkeleton("{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":1},{\"time\":0.5}]}}}}"),
+         "backwards"},
+        {"an unknown curve",
+         fixtureSkeleton("{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":0,\"curve\":\"wobbly\"}]}}}}"),
+         "unknown curve"},
+        {"a short bezier",
+         fixtureSkeleton("{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":0,\"curve\":[0.1,0.2]}]}}}}"),
+         "four numbers"},
+        {"an infinite number", "{\"bones\":[{\"name\":\"r\",\"x\":1e999}]}", "bad JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            holdline_test::LogCapture log;
+            SkeletonData* data = load(c.json);
+            ASSERT_NE(data, nullptr);
+            EXPECT_TRUE(data->isPlaceholder());
+            ASSERT_EQ(data->getBones().size(), 1u);
+            EXPECT_EQ(data->getAttachments().size(), 1u);
+            EXPECT_TRUE(data->getAnimations().empty());
+            EXPECT_TRUE(log.said(c.said)) << (log.lines.empty() ? "" : log.lines.back());
+            EXPECT_EQ(log.messages(engine::LogLevel::Warning, "skeleton").size(), 1u);
+        }
+        {
+            holdline_test::LogCapture log;
+            engine::SpriteFrameCache::getInstance()->setStrict(true);
+            EXPECT_EQ(load(c.json), nullptr);
+            engine::SpriteFrameCache::getInstance()->setStrict(false);
+            EXPECT_EQ(log.messages(engine::LogLevel::Error, "skeleton").size(), 1u);
+        }
+    }
+    holdline_test::LogCapture log;
+    EXPECT_TRUE(load(fixtureSkeleton(), 0.f)->isPlaceholder());
+    EXPECT_TRUE(load(fixtureSkeleton(), std::nanf(""))->isPlaceholder());
+    EXPECT_TRUE(log.said("scale"));
+}
+
+TEST_F(SkeletonDataTest, BadAtlasesAndMissingFilesGivePlaceholders) {
+    struct Case {
+        const char* what;
+        std::string atlas;
+        const char* said;
+    } cases[] = {
+        {"a setting before any page", "size: 2,2\nfig.png\n", "line 1: a setting before any page"},
+        {"a bad page size", "fig.png\nsize: 2\n", "line 2: page size"},
+        {"an unknown filter", "fig.png\nfilter: Blurry,Linear\n", "unknown filter"},
+        {"an unknown repeat", "fig.png\nrepeat: sometimes\n", "unknown repeat"},
+        {"a bad region setting", "fig.png\nwhite\n  xy: 1, one\n", "line 3: xy"},
+        {"a region outside its page", "fig.png\nsize: 2,2\nwhite\n  xy: 1, 1\n  size: 4, 1\n", "outside its page"},
+        {"a missing page picture", "gone.png\nwhite\n  size: 1, 1\n", "gone.png cannot be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        holdline_test::LogCapture log;
+        engine::SkeletonAtlas* bad = engine::SkeletonAtlas::createWithText(c.atlas, "", "bad.atlas");
+        ASSERT_NE(bad, nullptr);
+        EXPECT_FALSE(bad->isLoaded());
+        EXPECT_TRUE(bad->getRegions().empty());
+        EXPECT_TRUE(log.said(c.said)) << (log.lines.empty() ? "" : log.lines.front());
+        engine::SkeletonAttachmentLoader* badLoader = engine::SkeletonAttachmentLoader::create(bad);
+        SkeletonData* data = SkeletonData::createWithJson(fixtureSkeleton(), badLoader, 1.f, "over a bad atlas");
+        EXPECT_TRUE(data->isPlaceholder());
+        data->dispose();
+        badLoader->dispose();
+        bad->dispose();
+    }
+
+    holdline_test::LogCapture log;
+    engine::SkeletonAtlas* missing = engine::SkeletonAtlas::createWithFile("nowhere.atlas");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->isLoaded());
+    SkeletonData* data = SkeletonData::createWithJsonFile("nowhere.json", nullptr, 1.f);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->isPlaceholder());
+    EXPECT_TRUE(log.said("nowhere.atlas"));
+    EXPECT_TRUE(log.said("nowhere.json"));
+    data->dispose();
+    missing->dispose();
+
+    engine::SpriteFrameCache::getInstance()->setStrict(true);
+    EXPECT_EQ(engine::SkeletonAtlas::createWithFile("nowhere.atlas"), nullptr);
+    EXPECT_EQ(SkeletonData::createWithJsonFile("nowhere.json", nullptr, 1.f), nullptr);
+}
+
+TEST_F(SkeletonDataTest, MangledFilesNeverCrash) {
+    // Bytes of a good skeleton and atlas flipped, dropped, doubled and cut
+    // short; whatever comes out is played and drawn.
+    const std::string animations =
+        "{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":0,\"angle\":0,\"curve\":[0.2,0.1,0.8,0.9]},"
+        "{\"time\":0.5,\"angle\":90,\"curve\":\"stepped\"},{\"time\":1,\"angle\":10}],"
+        "\"translate\":[{\"time\":0.2,\"x\":5,\"y\":5}]}},"
+        "\"slots\":{\"arm\":{\"color\":[{\"time\":0,\"color\":\"ff00ffff\"}],\"attachment\":[{\"time\":0.4,\"name\":\"arm\"}]}}}}";
+    const std::string goodJson = fixtureSkeleton(animations);
+    const std::string goodAtlas = holdline_test::kFixtureAtlas;
+    std::mt19937 random(20261227u);
+    auto mangle = [&](std::string s) {
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !s.empty(); ++e) {
+            const size_t at = random() % s.size();
+            switch (random() % 4) {
+                case 0: s[at] = char(random() % 256); break;
+                case 1: s.erase(at, 1 + random() % 8); break;
+                case 2: s.insert(at, s.substr(at, 1 + random() % 16)); break;
+                default: s.resize(at); break;
+            }
+        }
+        return s;
+    };
+    holdline_test::LogCapture quiet;
+    engine::setSkeletonTimeStep(0.1f);
+    for (int round = 0; round < 600; ++round) {
+        engine::SkeletonAtlas* a = engine::SkeletonAtlas::createWithText(
+            round % 3 == 0 ? mangle(goodAtlas) : goodAtlas, "", "mangled.atlas");
+        engine::SkeletonAttachmentLoader* l = engine::SkeletonAttachmentLoader::create(a);
+        SkeletonData* data = SkeletonData::createWithJson(round % 3 == 0 ? goodJson : mangle(goodJson), l, 1.f, "m");
+        ASSERT_NE(data, nullptr);
+        engine::SkeletonNode* node = engine::SkeletonNode::create(data);
+        ASSERT_NE(node, nullptr);
+        node->setAnimation(0, "a", true);
+        node->queueAnimation(1, "a", false);
+        for (int f = 0; f < 4; ++f) {
+            node->update(0.f);
+            drawn(node);
+        }
+        data->dispose();
+        l->dispose();
+        a->dispose();
+        engine::PoolManager::getInstance()->drain();
+    }
+}
+
+}  // namespace
