@@ -28,7 +28,10 @@
 // worker goes through the engine's deferred-delete queue, so enemies are
 // destroyed on the main thread only. Every taker of npcMutex uses try-lock
 // in a loop (main-thread takers spin, see RegistryLock) and holds it for a
-// few instructions; nothing called under it takes it again.
+// few instructions; nothing called under it takes it again, and no enemy
+// is released under it (a last release leaves the registry, under the lock).
+// A belt's step must outlive the enemies that ride it: leaving the registry
+// unlinks an enemy, and a belt unlinks the others before its step goes.
 //
 // Time. Steps get LogicTimer::currentPassS (slowed by slow motion); actions
 // and one-shot schedules run on the engine's clock and are not slowed.

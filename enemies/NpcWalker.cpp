@@ -34,7 +34,8 @@ engine::SpriteFrame* frameNamed(const std::string& name) {
 }
 }  // namespace
 
-std::vector<WalkerStyle>& NpcWalker::allStyles = *new std::vector<WalkerStyle>;
+std::vector<std::shared_ptr<const WalkerStyle>>& NpcWalker::allStyles =
+    *new std::vector<std::shared_ptr<const WalkerStyle>>;
 
 NpcWalker* NpcWalker::create(int style, float hp, float damage, float speed) {
     auto* npc = new (std::nothrow) NpcWalker;
@@ -67,7 +68,8 @@ void NpcWalker::preloadStyles() {
     allStyles.clear();
     allStyles.reserve(kStyles);
     for (int i = 0; i < kStyles; ++i) {
-        WalkerStyle s;
+        auto style = std::make_shared<WalkerStyle>();
+        WalkerStyle& s = *style;
         s.info = EnemyInfo::getInfoById(kFirstInfoId + i);
         s.deathAnim = death;
         for (size_t k = 0; k < blood.size(); ++k) s.bloodFrames[k] = blood[k];
@@ -77,7 +79,7 @@ void NpcWalker::preloadStyles() {
             s.bodyX = shadow->getOriginalSize().width / 2;
             s.bodyY = shadow->getOriginalSize().height / 2;
         }
-        allStyles.push_back(std::move(s));
+        allStyles.push_back(std::move(style));
     }
 }
 
@@ -88,7 +90,7 @@ bool NpcWalker::init(int styleIndex, float h, float d, float v) {
         return false;
     }
     if (!NPC::init()) return false;
-    style = &allStyles[static_cast<size_t>(styleIndex)];
+    style = allStyles[static_cast<size_t>(styleIndex)];
     if (style->shadowFrame) setSpriteFrame(style->shadowFrame.get());
     bodySprite = style->bodyFrames[0] ? engine::Sprite::createWithSpriteFrame(style->bodyFrames[0].get())
                                       : engine::Sprite::create();

@@ -13,6 +13,7 @@
 //
 // Main thread only, apart from checkBullethit (see NPC).
 
+#include <memory>
 #include <vector>
 
 #include "enemies/NPC.h"
@@ -21,8 +22,9 @@
 class NpcWalker : public NPC {
 public:
     // The walker's 21 looks, rebuilt by each preloadStyles; the wave's
-    // "Skin" indexes them.
-    static std::vector<WalkerStyle>& allStyles;
+    // "Skin" indexes them. A walker shares its style, so one still dying
+    // when the next battle loads keeps the look it had.
+    static std::vector<std::shared_ptr<const WalkerStyle>>& allStyles;
 
     // Style index, hit points, damage, speed (px/s). Null when the style is
     // not loaded (logged) or the sprite cannot be made.
@@ -53,7 +55,7 @@ public:
     void whiteBack(float dt);
 
     float moveSpeed = 0;  // px/s
-    const WalkerStyle* style = nullptr;
+    std::shared_ptr<const WalkerStyle> style;
     engine::Sprite* bodySprite = nullptr;
     float frameTimer = 0;
     float swayRate = 0;  // degrees per second

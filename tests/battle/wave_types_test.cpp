@@ -110,7 +110,7 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcWalker>(npc);
              if (!n) return;
-             EXPECT_EQ(n->style, &NpcWalker::allStyles[4]);
+             EXPECT_EQ(n->style, NpcWalker::allStyles[4]);
              EXPECT_EQ(n->NPC::hp, 101.f);
              EXPECT_EQ(n->NPC::damage, 102.f);
              EXPECT_EQ(n->moveSpeed, 103.f);

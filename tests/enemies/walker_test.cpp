@@ -40,7 +40,7 @@ TEST_F(Walker, TakesItsLooksAndRowFromItsStyle) {
         SCOPED_TRACE(s);
         NpcWalker* w = walker(320, 900, s, 30, 6, 40);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->style, &NpcWalker::allStyles[static_cast<size_t>(s)]);
+        EXPECT_EQ(w->style, NpcWalker::allStyles[static_cast<size_t>(s)]);
         EXPECT_EQ(w->enemyId, 11000 + s);
         EXPECT_EQ(w->score, static_cast<unsigned>(10 + s));
         EXPECT_EQ(w->deadSoundIndex, 1);
@@ -58,7 +58,7 @@ TEST_F(Walker, TakesItsLooksAndRowFromItsStyle) {
 TEST_F(Walker, LoadingTwiceKeepsTwentyOneStyles) {
     NpcWalker::preloadStyles();
     ASSERT_EQ(NpcWalker::allStyles.size(), 21u);
-    EXPECT_EQ(NpcWalker::allStyles[20].info.id, 11020);
+    EXPECT_EQ(NpcWalker::allStyles[20]->info.id, 11020);
     EXPECT_EQ(NPC::_monster_pops.size(), 10u);
     engine::Animation* death = engine::AnimationCache::getInstance()->getAnimation("zombie_dead_size_1");
     ASSERT_NE(death, nullptr);
@@ -217,6 +217,20 @@ TEST_F(Walker, TheDeathAnimationEndsTheWalker) {
     const int toEnd = framesUntil([&] { return kept->getParent() == nullptr; }, 100);
     EXPECT_NEAR(toEnd / 60.f, 16 * 0.04f, 2.f / 60) << "sixteen frames of 0.04 s";
     EXPECT_EQ(kept->bodySprite->getSpriteFrame()->getName(), "dead_size_1_15.png") << "keeps its last frame";
+}
+
+// A restart kills the field and loads the next battle while the deaths are
+// still to play.
+TEST_F(Walker, AWalkerStillDyingWhenTheNextBattleLoadsKeepsItsLook) {
+    engine::RefPtr<NpcWalker> w = walker(320, 700, 3);
+    NPC::forceDeadOne();
+    NpcWalker::preloadStyles();
+    ASSERT_NE(w->style, NpcWalker::allStyles[3]);
+    frames(7);  // its death show starts
+    ASSERT_NE(stain(), nullptr);
+    EXPECT_EQ(stain()->getSpriteFrame()->getName().rfind("blood_size_2_", 0), 0u);
+    framesUntil([&] { return w->getParent() == nullptr; }, 60);
+    EXPECT_EQ(w->getParent(), nullptr);
 }
 
 TEST_F(Walker, ShowsASpeechBubbleWhenItsTimerRunsOut) {

@@ -71,13 +71,13 @@ TEST_F(WorldPackage, BothPreloadsFindEveryFrameInStrictMode) {
     EXPECT_EQ(NPC::_textureBIG->getKey().substr(NPC::_textureBIG->getKey().size() - 4), ".png")
         << "the package ships PNG";
     ASSERT_EQ(NpcWalker::allStyles.size(), 21u);
-    for (const WalkerStyle& s : NpcWalker::allStyles) {
-        ASSERT_TRUE(s.bodyFrames[0]);
-        EXPECT_EQ(s.bodyFrames[0]->getTexture(), NPC::_textureBIG.get()) << "one texture for the world";
-        EXPECT_EQ(s.bodyFrames[0]->getOriginalSize(), engine::Size(enemy_test::kBodyW, enemy_test::kBodyH))
+    for (const auto& style : NpcWalker::allStyles) {
+        ASSERT_TRUE(style->bodyFrames[0]);
+        EXPECT_EQ(style->bodyFrames[0]->getTexture(), NPC::_textureBIG.get()) << "one texture for the world";
+        EXPECT_EQ(style->bodyFrames[0]->getOriginalSize(), engine::Size(enemy_test::kBodyW, enemy_test::kBodyH))
             << "the body is the hit box";
     }
-    const WalkerStyle& s = NpcWalker::allStyles[0];
+    const WalkerStyle& s = *NpcWalker::allStyles[0];
     ASSERT_TRUE(s.shadowFrame);
     EXPECT_EQ(s.shadowFrame->getOriginalSize(), engine::Size(enemy_test::kShadowW, enemy_test::kShadowH));
     EXPECT_EQ(s.bodyX, enemy_test::kShadowW / 2);
