@@ -31,7 +31,7 @@ void setRows() {
         EnemyInfo::infoList.push_back(row);
     };
     for (int i = 0; i < 21; ++i) add(11000 + i, 10 + i);
-    add(31030, 15);
+    for (int i = 0; i < 6; ++i) add(31025 + i, 15 + i);
     add(92010, kBossPoint);
 }
 

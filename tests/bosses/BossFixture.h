@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "bosses/NpcBoss1.h"
@@ -64,6 +65,14 @@ protected:
         std::vector<T*> found;
         for (engine::Node* child : world->getChildren())
             if (T* t = dynamic_cast<T*>(child)) found.push_back(t);
+        return found;
+    }
+    // The world's children of exactly that class.
+    template <class T>
+    std::vector<T*> exactlyOnWorld() const {
+        std::vector<T*> found;
+        for (T* t : onWorld<T>())
+            if (typeid(*t) == typeid(T)) found.push_back(t);
         return found;
     }
     // The times an effect of that sound name reached the audio engine.

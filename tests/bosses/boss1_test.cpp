@@ -224,7 +224,7 @@ TEST_F(Boss1, EggsHatchTheirKindWithTheValuesOfTheirLaying) {
         frame();
         if (c.hurt) e->getHits(25, 1);
         EXPECT_FALSE(e->isKilled);
-        const size_t walkersBefore = onWorld<NpcWalker>().size(), runnersBefore = onWorld<NpcRunner>().size();
+        const size_t walkersBefore = exactlyOnWorld<NpcWalker>().size(), runnersBefore = exactlyOnWorld<NpcRunner>().size();
         const int soundsBefore = effects("sfx_zombieD_small");
         engine::NodeHandle<NpcBoss1Egg> alive(e);
         framesUntil([&] { return e->stepFunc == &NPC::emptyStep; }, 100, 0.04f);
@@ -232,20 +232,20 @@ TEST_F(Boss1, EggsHatchTheirKindWithTheValuesOfTheirLaying) {
         EXPECT_FALSE(e->isActive) << "out of the living list";
         NPC* hatchling = nullptr;
         if (c.kind == NpcBoss1Egg::Walker) {
-            ASSERT_EQ(onWorld<NpcWalker>().size(), walkersBefore + 1);
-            auto* w = onWorld<NpcWalker>().back();
+            ASSERT_EQ(exactlyOnWorld<NpcWalker>().size(), walkersBefore + 1);
+            auto* w = exactlyOnWorld<NpcWalker>().back();
             EXPECT_EQ(w->style, NpcWalker::allStyles[20]);
             EXPECT_EQ(w->NPC::hp, c.hp);
             EXPECT_EQ(w->moveSpeed, c.speed);
             EXPECT_EQ(w->NPC::damage, 50.f);
             hatchling = w;
         } else {
-            ASSERT_EQ(onWorld<NpcRunner>().size(), runnersBefore + 1);
-            auto* r = onWorld<NpcRunner>().back();
-            EXPECT_EQ(r->skin, 5);
-            EXPECT_EQ(r->hp, c.hp);
-            EXPECT_EQ(r->speed, c.speed);
-            EXPECT_EQ(r->damage, 50.f);
+            ASSERT_EQ(exactlyOnWorld<NpcRunner>().size(), runnersBefore + 1);
+            auto* r = exactlyOnWorld<NpcRunner>().back();
+            EXPECT_EQ(r->style, NpcRunner::allStyles[5]);
+            EXPECT_EQ(r->NPC::hp, c.hp);
+            EXPECT_EQ(r->moveSpeed, c.speed);
+            EXPECT_EQ(r->NPC::damage, 50.f);
             hatchling = r;
         }
         EXPECT_EQ(hatchling->getPositionX(), 300.f);
@@ -292,8 +292,8 @@ TEST_F(Boss1, AShotEggBreaksAndNeverHatches) {
         frames(5, 0.04f);  // 1.2 s
         EXPECT_FALSE(alive.get());
         frames(50, 0.04f);
-        EXPECT_TRUE(onWorld<NpcWalker>().empty());
-        EXPECT_TRUE(onWorld<NpcRunner>().empty());
+        EXPECT_TRUE(exactlyOnWorld<NpcWalker>().empty());
+        EXPECT_TRUE(exactlyOnWorld<NpcRunner>().empty());
         for (NPCCoinDroper* d : onWorld<NPCCoinDroper>()) d->removeFromParentAndCleanup(true);
     }
 }
@@ -310,7 +310,7 @@ TEST_F(Boss1, TheBossItselfNeverLowersThePlayersHitPoints) {
         if (k % 120 == 0) b->getHitsByAI(1, -1);
     }
     EXPECT_EQ(BattleRunningData::data.hp, 100.f);
-    EXPECT_FALSE(onWorld<NpcWalker>().empty() && onWorld<NpcRunner>().empty()) << "it laid and hatched";
+    EXPECT_FALSE(exactlyOnWorld<NpcWalker>().empty() && exactlyOnWorld<NpcRunner>().empty()) << "it laid and hatched";
 }
 
 // A boss whose skeleton files are missing fights as the runtime's
