@@ -298,6 +298,33 @@ TEST_F(Boss1, AShotEggBreaksAndNeverHatches) {
     }
 }
 
+TEST_F(Boss1, AnEggOrHatchlingThatCannotBeMadeIsSkippedWithALogLine) {
+    EXPECT_EQ(NpcBoss1Egg::create(40, 50, 30, 2, 1.f), nullptr);
+    EXPECT_TRUE(log.said("egg kind 2"));
+
+    // No runner looks loaded: the runner egg breaks without a hatchling.
+    NpcRunner::allStyles.clear();
+    log.clear();
+    NpcBoss1Egg* e = egg(300, 650, NpcBoss1Egg::Runner, 40, 50, 30, 0.1f);
+    engine::NodeHandle<NpcBoss1Egg> alive(e);
+    frames(12);
+    EXPECT_TRUE(log.said("hatches nothing"));
+    EXPECT_TRUE(exactlyOnWorld<NpcRunner>().empty());
+    EXPECT_FALSE(e->isActive);
+    EXPECT_EQ(BattleRunningData::data.getDropCoin(), 1) << "it still breaks";
+    frames(80);
+    EXPECT_FALSE(alive.get());
+
+    // A boss that is off the field lays nothing.
+    NpcBoss1* b = boss(320, 700);
+    b->retain();
+    b->removeFromParent();
+    log.clear();
+    b->layEgg();
+    EXPECT_TRUE(log.said("lays no egg"));
+    b->release();
+}
+
 TEST_F(Boss1, TheBossItselfNeverLowersThePlayersHitPoints) {
     BossArgs args;
     args.speed = 120;
