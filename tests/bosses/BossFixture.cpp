@@ -4,6 +4,8 @@
 
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyWave.h"
 #include "data/EnemyInfo.h"
 #include "enemies/NPCCoin.h"
 #include "enemies/NpcRunner.h"
@@ -88,6 +90,9 @@ void BossFixture::SetUp() {
 }
 
 void BossFixture::TearDown() {
+    EnemyWave::clearWave();
+    EnemyWave::setWorldNode(nullptr);
+    BattleWave::options = BattleOptions();
     if (world) holdline_test::leaveStageRoot(world);
     for (int i = 0; i < 100 && engine::Clock::liveSteppedWorkers() > 0; ++i) director()->mainLoop(1.f / 60);
     EngineFixture::TearDown();

@@ -197,6 +197,13 @@ TEST_F(Boss1, EggGrowsWithTheSquareOfItsAge) {
         EXPECT_NEAR(e->getScale(), 0.5f + 0.5f * (t / 2.f) * (t / 2.f), 1e-5f) << "at " << t;
         EXPECT_EQ(e->getPosition(), engine::Vec2(320, 600)) << "it does not move";
     }
+    // A hit flashes it red for 0.2 s.
+    e->getHits(5, 1);
+    EXPECT_EQ(e->skeleton->getColor(), engine::Color3B(255, 0, 0));
+    frames(9, 0.02f);
+    EXPECT_EQ(e->skeleton->getColor(), engine::Color3B(255, 0, 0));
+    frames(2, 0.02f);
+    EXPECT_EQ(e->skeleton->getColor(), engine::Color3B(255, 255, 255));
     // The hit box: 0..70 up, 36 either side.
     const struct {
         float dx, dy;

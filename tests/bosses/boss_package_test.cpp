@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "BossFixture.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyBoss1.h"
 #include "enemies/NpcRunner.h"
 #include "enemies/NpcWalker.h"
 #include "engine/GLRenderer.h"
@@ -22,6 +24,32 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using boss_test::BossFixture;
+
+// The sample boss-1 level, read as a battle reads it.
+TEST_F(BossFixture, TheSampleBossOneLevelBringsTheBossWithItsEggs) {
+    NpcBoss1::removeStyles();
+    EnemyWave::setWorldNode(world);
+    EnemyWave::loadWave("level_2_5", BattleWave::options);
+    ASSERT_FALSE(EnemyWave::currentBattleList.empty());
+    auto* wave = dynamic_cast<EnemyBoss1*>(EnemyWave::currentBattleList.back());
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(NpcBoss1::_skeletonData, nullptr) << "the wave loads the boss";
+    EXPECT_FALSE(NpcBoss1::_skeletonData->isPlaceholder());
+    NPC* npc = wave->createNpc();
+    auto* b = dynamic_cast<NpcBoss1*>(npc);
+    ASSERT_NE(b, nullptr);
+    world->addChild(b);
+    EXPECT_EQ(b->maxHp, 11000.f);
+    EXPECT_EQ(b->eggTime, (SkeletalBoss::Pair{4000, 6000}));
+    EXPECT_EQ(b->actionTable[6], 0);
+    EXPECT_EQ(b->actionTable[7], 1);
+    EnemyWave::clearWave();
+    EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
+    EnemyWave::setWorldNode(nullptr);
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+}
 
 class BossPackage : public boss_test::BossFixture {
 protected:
