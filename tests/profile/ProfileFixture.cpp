@@ -7,6 +7,7 @@
 #include "data/ChapterInfo.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
+#include "menu/MenuScene.h"
 #include "data/EndlessExchangeInfo.h"
 #include "data/EndlessInfo.h"
 #include "data/FarmExchangeInfo.h"
@@ -141,6 +142,26 @@ void ProfileFixture::writeRaw(const std::string& name, const std::string& bytes)
 }
 
 void ProfileFixture::loadAll(UserInfo& p) { p.preloadData(); }
+
+MenuScene* ProfileFixture::createMenu() const {
+    struct Kept {
+        std::string name;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<Kept> kept;
+    for (const char* part : {"userdata_gold", "userdata_action"})
+        for (const std::string& name : {std::string(part), std::string(part) + ".backup"})
+            kept.push_back({name, exists(name), exists(name) ? rawFile(name) : std::string()});
+    MenuScene* menu = MenuScene::create();
+    for (const Kept& k : kept) {
+        if (k.existed)
+            writeRaw(k.name, k.bytes);
+        else
+            std::filesystem::remove(dir / k.name);
+    }
+    return menu;
+}
 
 std::vector<std::string> ProfileFixture::useTexts(
     std::initializer_list<std::pair<const char*, const char*>> texts) const {

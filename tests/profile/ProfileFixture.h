@@ -29,6 +29,8 @@
 
 #include "profile/UserInfo.h"
 
+class MenuScene;
+
 namespace profile_test {
 
 // 2024-03-01 00:00:00 UTC; day 19783.
@@ -58,6 +60,12 @@ protected:
 
     // The profile load.
     static void loadAll(UserInfo& p);
+
+    // A new menu layer (null when it cannot be made). The menu fills its
+    // counters from the process's profile, whose rules save the gold and
+    // stamina as they go: this test's files of those parts are put back as
+    // they were.
+    MenuScene* createMenu() const;
 
     // Texts by id for the messages a rule shows: written under <dir>/assets,
     // which becomes the asset root. Returns the search paths it replaced.

@@ -121,8 +121,16 @@ void RequestFixture::logInAsServerUser() const {
 }
 
 MenuScene* RequestFixture::enterMenu() {
-    MenuScene* menu = MenuScene::create();
+    MenuScene* menu = createMenu();
     EXPECT_NE(menu, nullptr);
+    if (!menu) return nullptr;
+    // The menu brings its own message box and loading overlay, the newest
+    // in the scene: from now on they are the ones the rules use and the
+    // tests press and read. The fixture's own stay where they are.
+    box = TheMessageBox::getInstance();
+    mask = LoadingMask::getInstance();
+    maskHandle = engine::NodeHandle<LoadingMask>(mask);
+    EXPECT_TRUE(box && mask);
     scene->addChild(menu);
     return menu;
 }

@@ -46,7 +46,9 @@ protected:
     void answer(const std::string& reply) { answers.push_back(reply); }
     // Logged in: login type 1, user id "1001", token "tok".
     void logInAsServerUser() const;
-    // A menu layer in the scene, so MenuScene::getInstance() is set.
+    // A menu layer in the scene, so MenuScene::getInstance() is set. Its
+    // message box and loading overlay take over from the fixture's own
+    // (box and mask point at them from then on).
     MenuScene* enterMenu();
 
     // Frames of 1/60 s.

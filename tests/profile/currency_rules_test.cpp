@@ -37,9 +37,7 @@ protected:
                                 {"10105", "Not enough stamina"},
                                 {"Time_Error", "Check the clock"}});
         catchToasts(toasts);
-        MenuScene::upDateGold = [this](int value) { golds.push_back(value); };
-        MenuScene::upDateAction = [this](int value) { actions.push_back(value); };
-        MenuScene::upDateDiamond = [this](int value) { diamonds.push_back(value); };
+        bindHooks();
         loadAll(*profile);  // gold 500, stamina 30 of 120, checked now
     }
     void TearDown() override {
@@ -52,10 +50,20 @@ protected:
         ProfileFixture::TearDown();
     }
 
+    void bindHooks() {
+        MenuScene::upDateGold = [this](int value) { golds.push_back(value); };
+        MenuScene::upDateAction = [this](int value) { actions.push_back(value); };
+        MenuScene::upDateDiamond = [this](int value) { diamonds.push_back(value); };
+    }
+
     // A running scene with a message box, and with a menu when asked.
     TheMessageBox* runBox(bool withMenu) {
         engine::Scene* scene = engine::Scene::create();
-        if (withMenu) scene->addChild(MenuScene::create());
+        if (withMenu) {
+            scene->addChild(createMenu());
+            // The menu binds the hooks to its counters; the test reads them.
+            bindHooks();
+        }
         TheMessageBox* box = TheMessageBox::create();
         EXPECT_NE(box, nullptr);
         scene->addChild(box, 10);

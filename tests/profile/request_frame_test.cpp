@@ -129,8 +129,9 @@ TEST_F(RequestFrame, DuringATutorialStepTheMessageIsAToastAndTheWayBackIsTakenAt
 }
 
 TEST_F(RequestFrame, WithoutABoxTheMessageIsAToastAndOKNeverRuns) {
-    scene->removeChild(box);
     enterMenu();
+    box->removeFromParent();  // the menu's own box
+    box = nullptr;
     profile->pushReconect();
     EXPECT_EQ(toasts, Texts{"Connection lost"});
     step(40);

@@ -55,11 +55,11 @@ protected:
     }
     int eventTotal() { return profile_text::recordOf(profile->_events, profile->_event_index, 1000)->total; }
 
-    // The menu's shop page was asked for.
-    bool shopOpened() const {
-        for (const auto& l : logs.all())
-            if (l.message.find("shop asked for") != std::string::npos) return true;
-        return false;
+    // The live menu was asked for a page: the shop page, the only one these
+    // tests lead to.
+    static bool shopOpened() {
+        const MenuScene* menu = MenuScene::getInstance();
+        return menu && menu->_page_factory;
     }
 
     static std::string tierRow(int id, const std::string& rewards) {
@@ -215,8 +215,9 @@ TEST_F(ShopRequests, TheShopPromptOpensTheShopOnlyWhenAMenuRunsAtTheConfirm) {
 
     // Raised with no menu, confirmed once one runs: the shop opens.
     ASSERT_EQ(profile->useDiamond(20, 5, -1, nullptr), 0);
+    TheMessageBox* raisedIn = box;  // the menu brings a box of its own
     enterMenu();
-    pressConfirm();
+    raisedIn->onConfirm();
     EXPECT_TRUE(shopOpened());
     EXPECT_TRUE(sent.empty());
 }

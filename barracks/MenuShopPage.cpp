@@ -1,0 +1,6 @@
+#include "barracks/MenuShopPage.h"
+
+MenuShopPage* MenuShopPage::createPage(int) {
+    sayNotBuiltYet("MenuShopPage");
+    return nullptr;
+}

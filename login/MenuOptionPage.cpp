@@ -1,0 +1,6 @@
+#include "login/MenuOptionPage.h"
+
+MenuOptionPage* MenuOptionPage::create() {
+    sayNotBuiltYet("MenuOptionPage");
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "menu/MenuMainPage.h"
+
+MenuMainPage* MenuMainPage::create() {
+    sayNotBuiltYet("MenuMainPage");
+    return nullptr;
+}

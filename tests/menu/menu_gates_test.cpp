@@ -1,0 +1,91 @@
+// The bar buttons: the login gate of option, mail and add-diamond, the
+// option page asked for once until it leaves, the popups still to come.
+
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "data/DataController.h"
+#include "login/MenuOptionPage.h"
+#include "profile/UserInfo.h"
+#include "ui/ClickButton.h"
+
+namespace menu_test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class MenuGates : public MenuFixture {};
+
+TEST_F(MenuGates, OfflineOptionMailAndAddDiamondShowTheLoginPromptAndChangeNoPage) {
+    const std::string prompt = DataController::readStrFromId("10127");
+    ASSERT_FALSE(prompt.empty());
+    struct Case {
+        const char* button;
+        ClickButton* MenuScene::*field;
+        bool mail;  // the back button showing the mail look
+    };
+    const Case cases[] = {{"option", &MenuScene::_option_button, false},
+                          {"mail", &MenuScene::_back_button, true},
+                          {"add diamond", &MenuScene::_add_diamond_button, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        events.clear();
+        UserInfo::getInstance()->_login_type = -1;
+        MenuScene* menu = runMenu();
+        menu->replacePage(pageFactory("A"));
+        step(framesFor(0.2f) + 1);  // the overlay has cleared
+        if (c.mail) menu->resetBackCallToMail();
+        const size_t children = menu->getChildrenCount();
+        tapNode(menu->*c.field);
+        EXPECT_TRUE(promptShows(prompt));
+        step(framesFor(0.5f));
+        EXPECT_EQ(events, Events{"in A"});
+        EXPECT_FALSE(switching(menu));
+        EXPECT_FALSE(menu->_option_page_open);
+        EXPECT_EQ(menu->getChildrenCount(), children) << "no popup added";
+    }
+}
+
+TEST_F(MenuGates, TheOptionPageIsAskedForOnceUntilTheSwitchEnds) {
+    MenuScene* menu = runMenu();
+    menu->replacePage(pageFactory("A"));
+    step(framesFor(0.2f) + 1);
+    tapNode(menu->_option_button);
+    EXPECT_TRUE(menu->_option_page_open);
+    EXPECT_EQ(events, (Events{"in A", "out A"}));
+    // The loading overlay takes touches during the wait, so the second
+    // press comes straight to the layer.
+    menu->toOptionPage();
+    EXPECT_EQ(events, (Events{"in A", "out A"})) << "a second press starts nothing";
+
+    step(framesFor(0.3f));
+    EXPECT_FALSE(menu->_option_page_open) << "the temporary option page yields none";
+    step(framesFor(0.2f) + 1);
+    menu->_page_factory = nullptr;
+    tapNode(menu->_option_button);
+    auto* option = menu->_page_factory.target<MenuOptionPage* (*)()>();
+    ASSERT_NE(option, nullptr) << "the button works again";
+    EXPECT_EQ(*option, &MenuOptionPage::create);
+}
+
+TEST_F(MenuGates, APopupFactoryWithoutAPopupAddsNothing) {
+    MenuScene* menu = runMenu();
+    menu->resetBackCallToMail();
+    const size_t children = menu->getChildrenCount();
+    tapNode(menu->_back_button);
+    EXPECT_EQ(menu->getChildrenCount(), children);
+}
+
+TEST_F(MenuGates, GoldAndStaminaOpenTheExchangeBoxWithoutALoginGate) {
+    UserInfo::getInstance()->_login_type = -1;
+    MenuScene* menu = runMenu();
+    tapNode(menu->_add_gold_button);
+    tapNode(menu->_add_action_button);
+    EXPECT_TRUE(logged("the gold exchange"));
+    EXPECT_TRUE(logged("the stamina exchange"));
+    EXPECT_FALSE(promptShows(DataController::readStrFromId("10127")));
+}
+
+}  // namespace
+}  // namespace menu_test
