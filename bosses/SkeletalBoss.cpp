@@ -29,8 +29,8 @@ float SkeletalBoss::drawSeconds(const Pair& pair) {
 bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float hp_, float damage_, float speed,
                             const Pair* actionTime0, const Pair* actionTime1, const Pair* actionTime2,
                             const Pair* attackType) {
+    _values = &values;  // before the hit tests can see the boss
     if (!NPC::init()) return false;
-    _values = &values;
     hitRadius = values.hitRadius;
     skeleton = engine::SkeletonNode::create(data.skeletonData, data.stateData);
     if (skeleton) {
