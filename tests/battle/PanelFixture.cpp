@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "data/DataController.h"
 #include "data/LevelInfo.h"
@@ -47,6 +48,7 @@ void PanelFixture::SetUp() {
     // The tables live in the writable directory, as the update step leaves them.
     for (const auto& table : std::filesystem::directory_iterator(std::filesystem::path(package) / "Tables"))
         std::filesystem::copy_file(table.path(), tmp / "data" / table.path().filename());
+    server.answer("/updateCData.json", R"({"resultCode":1})");
     UserInfo::preloaStatic();
     profile->preloadData();
     profile->_login_type = -1;
@@ -75,6 +77,8 @@ void PanelFixture::SetUp() {
 
 void PanelFixture::TearDown() {
     BattleScene::runningBattle = nullptr;
+    LogicTimer::setLogicScale(1.f);
+    LogicTimer::setTimeScale(1.f);
     engine::Clock::runDueWorkers();
     EngineFixture::TearDown();
     DataController::setTimeSourceForTests(nullptr);
@@ -97,17 +101,26 @@ void PanelFixture::useLevel(int levelId, int chapter, int index) {
     BattleRunningData::data.setLevel(levelId);
 }
 
-void PanelFixture::addLevel(int fromId, int newId, int type, const std::vector<int>& next) {
+void PanelFixture::addLevel(int fromId, int newId, int type, const std::vector<int>& next,
+                            const std::vector<int>& stars) {
     std::vector<LevelInfo> rows = LevelInfo::infoList;
     LevelInfo row = LevelInfo::getInfoById(fromId);
     row.id = newId;
     row.type = type;
     row.nextLevel = next;
+    if (stars.size() == 3) {
+        row.starId0 = stars[0];
+        row.starId1 = stars[1];
+        row.starId2 = stars[2];
+    }
     rows.push_back(row);
     LevelInfo::infoList = std::move(rows);
     LevelInfo::searchMap.clear();
     for (size_t i = 0; i < LevelInfo::infoList.size(); ++i)
         LevelInfo::searchMap[LevelInfo::infoList[i].id] = static_cast<int>(i);
+    profile->readChapterLevel();
+    // Unlocked, never won.
+    profile->updataChapterLevel(newId, false, false, false, true, 0, false);
 }
 
 GamePauseUI* PanelFixture::makePanel() {

@@ -4,6 +4,8 @@
 // (offline, gold and stamina known), the battle's UI atlas and message box
 // on a running scene, and a least battle scene as the running battle.
 //
+// Requests go to `server`, which accepts the progress upload.
+//
 // makePanel() builds the panel at draw order 9 with its four actions
 // recording "resume", "restart", "quit" and "next" in `calls`.
 
@@ -20,6 +22,7 @@
 #include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedTransport.h"
 #include "support/TempDir.h"
 #include "ui/ClickButton.h"
 
@@ -35,8 +38,9 @@ protected:
     // The battle set-up of a level of the level table (its row, box and
     // title pair), as the level's set-up leaves it, and the selected level.
     void useLevel(int levelId, int chapter = 1, int index = 1);
-    // Adds copies of a level row under new ids (type and next list given).
-    static void addLevel(int fromId, int newId, int type, const std::vector<int>& next);
+    // Adds a copy of a level row under a new id (type, next list and, when
+    // given, the three star condition ids), and the profile's records of it.
+    void addLevel(int fromId, int newId, int type, const std::vector<int>& next, const std::vector<int>& stars = {});
     GamePauseUI* makePanel();
 
     // Where a node stands on the screen.
@@ -58,6 +62,9 @@ protected:
 
     holdline_test::TempDir tmp{"panel"};
     holdline_test::LogCapture logs;
+    // The game server: the profile's progress upload after a victory
+    // succeeds; anything else fails as the offline transport does.
+    holdline_test::ScriptedTransport server;
     UserInfo* profile = UserInfo::getInstance();
     BattleScene battle;
     engine::Scene* scene = nullptr;
