@@ -74,6 +74,7 @@ TEST_F(MachineGunTest, ASpreadOf10AtAim60GivesAnglesFrom50To70InTenthsOfADegree)
 TEST_F(MachineGunTest, APullOfThreeMakesThreeBulletsThreeFlashesAndOneRecordThatAnyHitMarks) {
     Bullet::_crity_chance = 0;
     GUN::_targetRotation = 0;
+    EXPECT_EQ(GUN::getHitRate(), 100) << "no pull yet";
     enemy(320, 400, 15);  // the second pellet kills it
     gun(0, 3)->openFireType();
     EXPECT_EQ(inBatch<Bullet>().size(), 3u);
