@@ -132,7 +132,7 @@ bool MenuMainPageCell::init() {
         _shine_line->setOpacity(0);
     }
     // Each cell draws its own first delay, so the three do not shine in step.
-    schedule(schedule_selector(MenuMainPageCell::flashOnce), tenths(10, 200));
+    schedule([this](float dt) { flashOnce(dt); }, tenths(10, 200), kShineKey);
     return true;
 }
 
@@ -159,7 +159,7 @@ void MenuMainPageCell::setStarNumber(int easyStars, int normalStars, int hardSta
 }
 
 void MenuMainPageCell::onExit() {
-    unschedule(schedule_selector(MenuMainPageCell::flashOnce));
+    unschedule(kShineKey);
     removeAllChildrenWithCleanup(true);
     _frame_sprite = _lock_sprite = _shine_line = _endless_caption = _farm_caption = nullptr;
     _mode_button = _easy_button = _normal_button = _hard_button = nullptr;
@@ -360,27 +360,27 @@ void MenuMainPageCell::setDifficultyButtonClik(engine::Node* button) {
 void MenuMainPageCell::addEndless() {
     if (!_endless_caption) return;
     _endless_caption->setVisible(true);
-    schedule(schedule_selector(MenuMainPageCell::updadaEndless), 0.f);
+    schedule([this](float dt) { updadaEndless(dt); }, 0.f, kEndlessKey);
 }
 
 void MenuMainPageCell::removeEndless() {
     if (!_endless_caption) return;
     for (FloatView* view : {_hours_view, _minutes_view, _seconds_view, _attempts_view}) show(view, "");
     _endless_caption->setVisible(false);
-    unschedule(schedule_selector(MenuMainPageCell::updadaEndless));
+    unschedule(kEndlessKey);
 }
 
 void MenuMainPageCell::addFarm() {
     if (!_farm_caption) return;
     _farm_caption->setVisible(true);
-    schedule(schedule_selector(MenuMainPageCell::updadaFarm), 0.f);
+    schedule([this](float dt) { updadaFarm(dt); }, 0.f, kFarmKey);
 }
 
 void MenuMainPageCell::removeFarm() {
     if (!_farm_caption) return;
     _farm_caption->setVisible(false);
     show(_farm_count_view, "");
-    unschedule(schedule_selector(MenuMainPageCell::updadaFarm));
+    unschedule(kFarmKey);
 }
 
 void MenuMainPageCell::updadaEndless(float) {
@@ -452,5 +452,5 @@ void MenuMainPageCell::flashOnce(float) {
             engine::Sequence::create(engine::MoveTo::create(sweep, Vec2(_cell_size.width / 2.f, kShineHigh)),
                                      engine::FadeTo::create(sweep / 4.f, 0)));
     }
-    schedule(schedule_selector(MenuMainPageCell::flashOnce), tenths(40, 160) + sweep);
+    schedule([this](float dt) { flashOnce(dt); }, tenths(40, 160) + sweep, kShineKey);
 }

@@ -49,6 +49,12 @@ public:
     static constexpr int kEndlessLevel = 1008;
     static constexpr float kSlideTime = 0.15f;
     static constexpr float kSlideOffset = 100.f;
+    // The cell's timers. They name the cell without holding it, so a cell
+    // removed in the middle of a frame goes (and lets its pictures go) at
+    // once.
+    static constexpr const char* kShineKey = "flashOnce";
+    static constexpr const char* kEndlessKey = "updadaEndless";
+    static constexpr const char* kFarmKey = "updadaFarm";
 
     // A new cell with its three thresholds; null when init fails. The kind
     // is given to setData, not here.
