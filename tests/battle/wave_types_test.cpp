@@ -101,10 +101,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcCivilian>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcCivilian::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"normal", R"()",
          [](NPC* npc) {
@@ -119,19 +119,19 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcRunner>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcRunner::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"big", R"()",
          [](NPC* npc) {
              auto* n = as<NpcTaller>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcTaller::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"titan", R"()",
          [](NPC* npc) {
@@ -146,14 +146,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcCommander>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_TRUE(n->circle0);
-             EXPECT_FALSE(n->circle1);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->reserved, 0.f);
+             EXPECT_EQ(n->styleIndex, 4);
+             EXPECT_EQ(n->style, NpcCommander::allStyles[4]);
+             EXPECT_TRUE(n->ring0On);
+             EXPECT_FALSE(n->ring1On);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->soldierHp, 201.f);
+             EXPECT_EQ(n->soldierSpeed, 0.f);
          }},
         {"thrower", R"()",
          [](NPC* npc) {
