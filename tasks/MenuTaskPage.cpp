@@ -1,10 +1,7 @@
 #include "tasks/MenuTaskPage.h"
 
-#include <new>
-
 MenuTaskPage* MenuTaskPage::createPage(int tab) {
-    auto* page = new (std::nothrow) MenuTaskPage;
-    if (!page || !page->init()) return engine::finishCreate(page, false);
-    page->_open_tab = tab;
-    return engine::finishCreate(page, true);
+    _requested_tab = tab;
+    sayNotBuiltYet("MenuTaskPage");
+    return nullptr;
 }

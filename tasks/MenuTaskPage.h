@@ -1,20 +1,18 @@
 #pragma once
 // The task page (tab 2 the main missions, 3 or 4 the events, any other
-// value the daily tasks). So far an empty page that keeps the tab it was
-// opened on; the lists grow here.
+// value the daily tasks). Until it is built its factory yields no page;
+// the tab of the last request is kept, so the callers that send the player
+// to a task tab are told apart.
 
 #include "menu/MenuPage.h"
 
 class MenuTaskPage : public MenuPage {
 public:
-    // A new page on that tab, or null when it cannot be made.
     static MenuTaskPage* createPage(int tab);
 
-    int getOpenTab() const { return _open_tab; }
+    // The tab of the last createPage; -1 before the first.
+    static inline int _requested_tab = -1;
 
 protected:
     MenuTaskPage() = default;
-
-private:
-    int _open_tab = 1;
 };

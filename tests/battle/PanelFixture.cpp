@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/LogicTimer.h"
+#include "barracks/MenuShopPage.h"
 #include "battle/BattleRunningData.h"
 #include "data/DataController.h"
 #include "data/LevelInfo.h"
@@ -16,6 +17,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "host/Bridge.h"
+#include "menu/MenuScene.h"
+#include "tasks/MenuTaskPage.h"
 #include "ui/GuideUI.h"
 #include "ui/TheMessageBox.h"
 #include "ui/UiAtlas.h"
@@ -134,6 +137,23 @@ GamePauseUI* PanelFixture::makePanel() {
     panel->setNextCallBack([this] { calls.push_back("next"); });
     step(1);
     return panel;
+}
+
+MenuPage* PanelFixture::runAfterQuit() {
+    engine::Scene* menuScene = MenuScene::createScene(false);
+    EXPECT_NE(menuScene, nullptr);
+    if (!menuScene) return nullptr;
+    director()->replaceScene(menuScene);
+    step(2);
+    panel = nullptr;
+    MenuScene* menu = MenuScene::getInstance();
+    EXPECT_NE(menu, nullptr);
+    if (!menu) return nullptr;
+    MenuShopPage::_requested_tab = -1;
+    MenuTaskPage::_requested_tab = -1;
+    battle.afterQuitAction();
+    step(framesFor(0.5f));
+    return menu->_current_page;
 }
 
 engine::Vec2 PanelFixture::onScreen(const engine::Node* node) {

@@ -19,6 +19,7 @@
 #include "battle/GamePauseUI.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "menu/MenuPage.h"
 #include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -42,6 +43,11 @@ protected:
     // given, the three star condition ids), and the profile's records of it.
     void addLevel(int fromId, int newId, int type, const std::vector<int>& next, const std::vector<int>& stars = {});
     GamePauseUI* makePanel();
+    // What the battle's quit leads to: a new menu scene replaces the battle
+    // (which drops the panel) and the battle's after-quit action runs in
+    // it. The menu's page once it has switched; the shop and task factories'
+    // requested tabs start at -1 for it.
+    MenuPage* runAfterQuit();
 
     // Where a node stands on the screen.
     static engine::Vec2 onScreen(const engine::Node* node);

@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "menu/MenuMainPage.h"
 #include "menu/MenuScene.h"
 #include "tasks/MenuTaskPage.h"
 #include "ui/NumberView.h"
@@ -174,29 +175,7 @@ TEST_F(DefeatBoard, ClosingTheOfferDropsItsLayerFramesAndTextures) {
     EXPECT_NE(frames->findSpriteFrame("gamepause_ui_back.png"), nullptr);  // the battle's own frames stay
 }
 
-// The page the battle's after-quit action opens in a menu scene started
-// afterwards, as the battle's quit leaves it.
-class LeavingTheBattle : public DefeatBoard {
-protected:
-    // Runs the stored after-quit action in a fresh menu; the page it opened.
-    MenuPage* pageAfterQuit() {
-        engine::Scene* menuScene = MenuScene::createScene(false);
-        EXPECT_NE(menuScene, nullptr);
-        if (!menuScene) return nullptr;
-        director()->replaceScene(menuScene);
-        step(2);
-        MenuScene* menu = MenuScene::getInstance();
-        EXPECT_NE(menu, nullptr);
-        if (!menu) return nullptr;
-        // A page of its own first, so a page the action opens shows as a change.
-        menu->replacePage([] { return MenuShopPage::createPage(99); });
-        step(framesFor(0.5f));
-        battle.afterQuitAction();
-        step(framesFor(0.5f));
-        const auto& pages = menu->_page_container->getChildren();
-        return pages.empty() ? nullptr : dynamic_cast<MenuPage*>(pages.back());
-    }
-};
+using LeavingTheBattle = DefeatBoard;
 
 TEST_F(LeavingTheBattle, TheItemShortcutHidesThePanelQuitsAndOpensTheItemShop) {
     profile->_recharge_last = "1:0";
@@ -212,9 +191,9 @@ TEST_F(LeavingTheBattle, TheItemShortcutHidesThePanelQuitsAndOpensTheItemShop) {
     EXPECT_TRUE(panel->getOverWeaponShortcut()->isLocked());
     step(framesFor(0.2f) + 1);
     EXPECT_FALSE(panel->isVisible());
-    auto* shop = dynamic_cast<MenuShopPage*>(pageAfterQuit());
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getType(), GamePauseUI::kShopItemTab);
+    runAfterQuit();
+    EXPECT_EQ(MenuShopPage::_requested_tab, GamePauseUI::kShopItemTab);
+    EXPECT_EQ(MenuTaskPage::_requested_tab, -1);
 }
 
 TEST_F(LeavingTheBattle, TheWeaponShortcutOpensTheShopOnItsWeapons) {
@@ -225,9 +204,8 @@ TEST_F(LeavingTheBattle, TheWeaponShortcutOpensTheShopOnItsWeapons) {
     lose();
     press(panel->getOverWeaponShortcut());
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
-    auto* shop = dynamic_cast<MenuShopPage*>(pageAfterQuit());
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getType(), GamePauseUI::kShopWeaponTab);
+    runAfterQuit();
+    EXPECT_EQ(MenuShopPage::_requested_tab, GamePauseUI::kShopWeaponTab);
 }
 
 TEST_F(LeavingTheBattle, TheOfferOpensTheShopOnItsOfferTab) {
@@ -239,9 +217,8 @@ TEST_F(LeavingTheBattle, TheOfferOpensTheShopOnItsOfferTab) {
     panel->quitToMoney();
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
     EXPECT_NE(panel->getOfferLayer(), nullptr);  // the scene change drops it
-    auto* shop = dynamic_cast<MenuShopPage*>(pageAfterQuit());
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getType(), GamePauseUI::kOfferShopTab);
+    runAfterQuit();
+    EXPECT_EQ(MenuShopPage::_requested_tab, GamePauseUI::kOfferShopTab);
 }
 
 TEST_F(LeavingTheBattle, QuitOpensTheHomePage) {
@@ -249,10 +226,9 @@ TEST_F(LeavingTheBattle, QuitOpensTheHomePage) {
     lose();
     press(panel->getOverButtons()[0]);
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
-    // The home page takes the place of the page that was there.
-    MenuPage* page = pageAfterQuit();
-    EXPECT_EQ(dynamic_cast<MenuShopPage*>(page), nullptr);
-    EXPECT_EQ(dynamic_cast<MenuTaskPage*>(page), nullptr);
+    EXPECT_NE(dynamic_cast<MenuMainPage*>(runAfterQuit()), nullptr);
+    EXPECT_EQ(MenuShopPage::_requested_tab, -1);
+    EXPECT_EQ(MenuTaskPage::_requested_tab, -1);
 }
 
 TEST_F(DefeatBoard, RetryRestartsAtOnceOrLeavesTheRefusalAlone) {

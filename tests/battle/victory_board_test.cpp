@@ -8,7 +8,9 @@
 #include "PanelFixture.h"
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
+#include "barracks/MenuShopPage.h"
 #include "data/LevelInfo.h"
+#include "tasks/MenuTaskPage.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
 
@@ -233,6 +235,23 @@ TEST_F(VictoryBoard, TheTaskShortcutOpensTheDailyTasks) {
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
     EXPECT_FALSE(panel->getTouchListener()->isEnabled());
     EXPECT_TRUE(panel->getTaskShortcut()->isLocked());
+    runAfterQuit();
+    EXPECT_EQ(MenuTaskPage::_requested_tab, GamePauseUI::kTaskDailyTab);
+    EXPECT_EQ(MenuShopPage::_requested_tab, -1);
+}
+
+TEST_F(VictoryBoard, TheWeaponShortcutOpensTheShopsWeapons) {
+    useStars(true, true, true);
+    profile->_login_type = 1;
+    profile->_recharge_last = "1:0";
+    profile->_gold = 1000000;
+    makePanel();
+    win();
+    ASSERT_FALSE(panel->getVictoryWeaponShortcut()->isLocked());
+    press(panel->getVictoryWeaponShortcut());
+    EXPECT_EQ(calls, std::vector<std::string>{"quit"});
+    runAfterQuit();
+    EXPECT_EQ(MenuShopPage::_requested_tab, GamePauseUI::kShopWeaponTab);
 }
 
 TEST_F(VictoryBoard, ARestartAndASecondWinShowTheStarsAgainFromUnlit) {
