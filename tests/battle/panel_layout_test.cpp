@@ -7,6 +7,8 @@
 #include "PanelFixture.h"
 #include "data/DataController.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "ui/FloatView.h"
 #include "ui/NumberView.h"
 
@@ -253,6 +255,36 @@ TEST_F(PanelLayout, TheShownPanelSwallowsTouchesNoButtonTakes) {
     press(panel->getPauseButtons()[1]);
     EXPECT_EQ(calls, std::vector<std::string>{"resume"});
     EXPECT_EQ(floorTouches, 1);
+}
+
+}  // namespace
+}  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+TEST_F(PanelLayout, ThePackageHoldsEveryPictureThePanelNames) {
+    engine::SpriteFrameCache::getInstance()->setStrict(true);
+    profile->_login_type = 0;
+    useLevel(1003, 1, 4);
+    const size_t before = logs.problems();
+    makePanel();
+    panel->showPause();
+    panel->showOver();  // with the pack offer
+    ASSERT_NE(panel->getOfferLayer(), nullptr);
+    panel->showVictory();  // the box
+    step(framesFor(0.2f) + 1);
+    panel->onBoxOpen(3);
+    step(framesFor(3.5f));  // the cards, then the board and its stars
+    EXPECT_EQ(logs.problems(), before);
+    for (const std::string& line : logs.messages(engine::LogLevel::Error)) ADD_FAILURE() << line;
+
+    // The battle's exit drops a pause atlas the package does not ship: no
+    // trace, and the panel's pictures stay.
+    const size_t frames = engine::SpriteFrameCache::getInstance()->getSpriteFrameCount();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("UI/Game_Pause_UI.plist");
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), frames);
+    EXPECT_EQ(logs.problems(), before);
 }
 
 }  // namespace
