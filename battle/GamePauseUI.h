@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -171,7 +172,9 @@ protected:
     void addCountLabel(engine::Sprite* card, const std::string& text);
     void goldCard(int gold, float x);
     void itemCard(float x);
-    void weaponCard(const std::vector<int>& weaponIds, float x);
+    // A weapon's price cut, or a gold card of goldNumber or an item card
+    // when no weapon can be had or cut.
+    void weaponCard(const std::vector<int>& weaponIds, int goldNumber, float x);
     void replacementCard(int gold, float x);
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;

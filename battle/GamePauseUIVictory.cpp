@@ -1,6 +1,8 @@
 // The victory half of the battle panel: the treasure box with its reward
 // cards, the victory board with the stars won and its shortcuts.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,7 +123,7 @@ void GamePauseUI::onBoxOpen(int diamonds) {
         else if (r < static_cast<long long>(box.gold) + box.item)
             itemCard(x);
         else
-            weaponCard(box.weaponids, x);
+            weaponCard(box.weaponids, box.goldnumber, x);
     }
 }
 
@@ -173,8 +175,7 @@ void GamePauseUI::replacementCard(int gold, float x) {
         itemCard(x);
 }
 
-void GamePauseUI::weaponCard(const std::vector<int>& weaponIds, float x) {
-    const int goldNumber = TreasureBoxInfo::getInfoById(UserInfo::getInstance()->getBattleData().treasureBox).goldnumber;
+void GamePauseUI::weaponCard(const std::vector<int>& weaponIds, int goldNumber, float x) {
     if (weaponIds.empty()) {
         replacementCard(goldNumber, x);
         return;
