@@ -59,6 +59,9 @@ void AppDelegate::setSurfaceAttributes() {
 }
 
 bool AppDelegate::launch() {
+    // What a killed write left behind goes before anything reads the
+    // writable directory (the title text below is the first read).
+    DataController::removeLeftoverTemporaries();
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     if (!view) {

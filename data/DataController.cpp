@@ -76,6 +76,15 @@ bool readBytes(const std::string& path, std::string& out) {
     return ok;
 }
 
+// Replaces the file at path with bytes through a temporary file in the
+// same folder; the file is untouched when that fails. `name` is what the
+// log line calls it.
+bool replaceWhole(const std::string& path, const std::string& bytes, const std::string& name) {
+    if (engine::FileUtils::getInstance()->writeFileAtomically(path, bytes)) return true;
+    engine::logError(kTag, "cannot write " + name + "; the old copy is kept");
+    return false;
+}
+
 // The coded data form of text: each byte coded by its position, then the
 // line feed that ends it.
 std::string codedDataBytes(const std::string& text) { return coded::encodeData(text) + '\n'; }
@@ -267,10 +276,7 @@ bool DataController::writeCodedDataToFileOnce(const std::string& name, const std
     if (refuseLineFeed(name, text)) return false;
     const std::string path = writablePathFor(name);
     if (path.empty()) return false;
-    const WriteResult result = writeBytes(path, codedDataBytes(text));
-    if (result != WriteResult::Written)
-        engine::logError(kTag, (result == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
-    return result == WriteResult::Written;
+    return replaceWhole(path, codedDataBytes(text), name);
 }
 
 bool DataController::writeCodedDataToFile(const std::string& name, const std::string& text) {
@@ -278,18 +284,12 @@ bool DataController::writeCodedDataToFile(const std::string& name, const std::st
     const std::string path = writablePathFor(name);
     if (path.empty()) return false;
     const std::string bytes = codedDataBytes(text);
-    const WriteResult twin = writeBytes(path + kBackupSuffix, bytes);
-    if (twin == WriteResult::Failed) {
-        // The twin may now be cut short: the main file must keep the last
-        // complete copy.
-        engine::logError(kTag, "cannot write " + name + kBackupSuffix + "; " + name + " left as it was");
-        return false;
-    }
-    if (twin == WriteResult::NotOpened) engine::logWarning(kTag, "cannot open " + name + kBackupSuffix);
-    const WriteResult main = writeBytes(path, bytes);
-    if (main != WriteResult::Written)
-        engine::logError(kTag, (main == WriteResult::NotOpened ? "cannot open " : "cannot write ") + name);
-    return twin == WriteResult::Written && main == WriteResult::Written;
+    // Each copy is replaced whole or not at all, so whichever copy was
+    // complete before stays complete until its successor is: a failed twin
+    // leaves the old twin, and the main copy may still go ahead.
+    const bool twin = replaceWhole(path + kBackupSuffix, bytes, name + kBackupSuffix);
+    const bool main = replaceWhole(path, bytes, name);
+    return twin && main;
 }
 
 bool DataController::readDataFromCodedFileOnce(const std::string& name, std::string& text) {
@@ -324,6 +324,10 @@ void DataController::destoryADataOnce(const std::string& name) {
     for (const std::string& each : {path, path + kBackupSuffix})
         if (writeBytes(each, std::string()) != WriteResult::Written)
             engine::logError(kTag, "cannot empty " + each.substr(path.size() - name.size()));
+}
+
+int DataController::removeLeftoverTemporaries() {
+    return engine::FileUtils::getInstance()->removeAtomicTemporaries();
 }
 
 void DataController::destorySaveDatas() {

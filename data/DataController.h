@@ -74,17 +74,23 @@ public:
     static char getResultChar(char c) { return coded::decodeOnce(c); }
 
     // --- coded data files ----------------------------------------------------
-    // Writes name + ".backup", then name. A text holding a line feed cannot
-    // be stored and is refused (nothing written). When the twin was opened
-    // but its write failed, the main file is left as it was; a twin that
-    // cannot be opened at all does not stop the main write. True when both
-    // copies hold the text.
+    // Writes name + ".backup", then name, each through a temporary file in
+    // the writable directory renamed over the copy, so a copy is always a
+    // whole old or a whole new text and a failed write leaves the copy it
+    // was replacing as it was. A failed twin does not stop the main write.
+    // A text holding a line feed cannot be stored and is refused (nothing
+    // written). True when both copies hold the text.
     static bool writeCodedDataToFile(const std::string& name, const std::string& text);
     // Reads name, and only when that fails name + ".backup". A file without
     // its closing line feed does not read. On failure text is empty.
     static bool readDataFromCodedFile(const std::string& name, std::string& text);
+    // One copy alone, replaced the same way.
     static bool writeCodedDataToFileOnce(const std::string& name, const std::string& text);
     static bool readDataFromCodedFileOnce(const std::string& name, std::string& text);
+    // Removes the temporary files that a killed write left in the writable
+    // directory (only the names the engine's atomic replace gives them).
+    // Called at launch, before anything reads that directory; the count.
+    static int removeLeftoverTemporaries();
     // Empties name and its twin (created empty when missing).
     static void destoryADataOnce(const std::string& name);
     // Empties every profile file and twin; accounts and the install marker stay.

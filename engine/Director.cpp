@@ -124,6 +124,17 @@ void Director::popScene() {
 
 void Director::end() { _ending = true; }
 
+void Director::shutdown() {
+    purgeScenes();
+    _touches.clear();
+    _ending = false;
+    // Destroying one object may release others into either queue.
+    while (DeferredDeleteQueue::size() > 0 || PoolManager::getInstance()->size() > 0) {
+        DeferredDeleteQueue::drain();
+        PoolManager::getInstance()->drain();
+    }
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next(_nextScene);
     _nextScene = nullptr;

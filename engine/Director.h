@@ -69,6 +69,13 @@ public:
     // the next frame (the desktop host then quits).
     void end();
     bool isEnding() const { return _ending; }
+    // The end step of a run, for the host once its frame loop is over (the
+    // last frame, a signal, end()): the running scene and every pushed one
+    // exit and are released, queued touches go, and the deferred-delete
+    // queue and the release pool are drained until both are empty, so an
+    // object whose last reference went on a worker after the final frame is
+    // destroyed too. Main thread; the director may run a new scene after it.
+    void shutdown();
 
     void mainLoop(float dt);
     unsigned getTotalFrames() const { return _totalFrames; }

@@ -13,6 +13,11 @@ namespace engine {
 namespace {
 
 const char* kTag = "files";
+// What writeFileAtomically puts between the target's name and the six
+// characters that mkostemp picks.
+const char* const kTemporaryMark = ".tmp-";
+const size_t kTemporaryMarkLength = 5;
+const size_t kTemporaryRandomLength = 6;
 
 // Absolute, without "." or ".." parts, ending with '/'.
 std::string normalDirectory(const std::string& dir) {
@@ -164,7 +169,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         return false;
     }
     const std::string folder = folderOf(fullPath);
-    std::string temp = folder + "." + fullPath.substr(folder.size()) + ".tmp-XXXXXX";
+    std::string temp = folder + "." + fullPath.substr(folder.size()) + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // created 0600
     if (fd < 0) {
         logError(kTag, "cannot write " + fullPath + ": " + std::strerror(errno));
@@ -198,6 +203,46 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         ::close(dirFd);
     }
     return true;
+}
+
+bool FileUtils::isAtomicTemporaryName(const std::string& fileName) {
+    const size_t tail = kTemporaryMarkLength + kTemporaryRandomLength;
+    // "." + at least one byte of the target's name + the tail.
+    if (fileName.size() < 2 + tail || fileName[0] != '.') return false;
+    if (fileName.find('/') != std::string::npos) return false;
+    const size_t mark = fileName.size() - tail;
+    if (fileName.compare(mark, kTemporaryMarkLength, kTemporaryMark) != 0) return false;
+    for (size_t i = mark + kTemporaryMarkLength; i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+int FileUtils::removeAtomicTemporaries() const {
+    if (_writablePath.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(_writablePath, ec), end;
+    if (ec) {
+        logError(kTag, "cannot list " + _writablePath + ": " + ec.message());
+        return 0;
+    }
+    for (; it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isAtomicTemporaryName(name)) continue;
+        const std::string full = _writablePath + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0)
+            ++removed;
+        else
+            logError(kTag, "cannot remove the left-over temporary " + full + ": " + std::strerror(errno));
+    }
+    if (ec) logError(kTag, "cannot list " + _writablePath + " to the end: " + ec.message());
+    if (removed > 0) log(kTag, "removed " + std::to_string(removed) + " left-over temporary file(s)");
+    return removed;
 }
 
 }  // namespace engine

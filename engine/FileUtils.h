@@ -61,6 +61,16 @@ public:
     bool writeFileAtomically(const std::string& fullPath, const std::string& bytes,
                              unsigned mode = 0644) const;
 
+    // Whether a file name (without folder) is one that writeFileAtomically
+    // gives its temporary files: "." + target name + ".tmp-" + six letters
+    // or digits.
+    static bool isAtomicTemporaryName(const std::string& fileName);
+    // Removes the temporary files that writeFileAtomically leaves when the
+    // process is killed before its rename: plain files of exactly that name
+    // pattern, directly inside the writable directory (nothing else, no
+    // sub-folder). Returns how many went; each failure is logged.
+    int removeAtomicTemporaries() const;
+
 private:
     FileUtils() = default;
     // The full path to open for name, or empty; logs a refusal when asked.

@@ -13,6 +13,7 @@ namespace {
 std::string g_lastError;
 unsigned g_generationCounter = 0;
 unsigned g_liveGeneration = 0;
+GLContext::WindowSurface* g_windowSurface = nullptr;
 
 std::string eglErrorText(const char* what) {
     char code[16];
@@ -50,6 +51,9 @@ bool hasExtension(EGLDisplay display, const char* name) {
 }  // namespace
 
 const char* GLContext::lastError() { return g_lastError.c_str(); }
+void GLContext::setWindowSurface(WindowSurface* surface) { g_windowSurface = surface; }
+GLContext::WindowSurface* GLContext::windowSurface() { return g_windowSurface; }
+bool GLContext::openHeadlessDisplay() { return openDisplay() != EGL_NO_DISPLAY; }
 unsigned GLContext::liveGeneration() { return g_liveGeneration; }
 
 std::unique_ptr<GLContext> GLContext::create(int width, int height) {
@@ -57,6 +61,17 @@ std::unique_ptr<GLContext> GLContext::create(int width, int height) {
     if (width <= 0 || height <= 0) {
         g_lastError = "framebuffer size " + std::to_string(width) + "x" + std::to_string(height) + " is empty";
         return nullptr;
+    }
+    if (g_windowSurface) {
+        std::unique_ptr<GLContext> ctx(new GLContext);
+        ctx->_window = g_windowSurface;
+        ctx->_context = g_windowSurface->createContext(&g_lastError);
+        if (!ctx->_context) return nullptr;
+        ctx->_width = width;
+        ctx->_height = height;
+        ctx->_generation = ++g_generationCounter;
+        g_liveGeneration = ctx->_generation;
+        return ctx;
     }
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY) return nullptr;
@@ -108,8 +123,12 @@ std::unique_ptr<GLContext> GLContext::create(int width, int height) {
 }
 
 GLContext::~GLContext() {
-    if (!_display) return;
     if (_generation && _generation == g_liveGeneration) g_liveGeneration = 0;
+    if (_window) {
+        if (_context) _window->destroyContext(_context);
+        return;
+    }
+    if (!_display) return;
     EGLDisplay display = _display;
     if (_context && makeCurrent()) destroyFramebuffer();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -122,6 +141,7 @@ GLContext::~GLContext() {
 
 bool GLContext::makeCurrent() {
     if (!_context) return false;
+    if (_window) return _window->makeCurrent(_context);
     if (eglGetCurrentContext() == _context) return true;
     return eglMakeCurrent(_display, _surface, _surface, _context) == EGL_TRUE;
 }
@@ -129,6 +149,11 @@ bool GLContext::makeCurrent() {
 bool GLContext::resize(int width, int height) {
     if (width == _width && height == _height) return true;
     if (!makeCurrent() || !sizeFits(width, height)) return false;
+    if (_window) {
+        _width = width;
+        _height = height;
+        return true;
+    }
     destroyFramebuffer();
     return createFramebuffer(width, height);
 }

@@ -6,13 +6,38 @@
 // create() returns null when EGL or the driver is missing; the caller then
 // runs without drawing. The context is current on the thread that made it
 // and is meant for the main thread only.
+//
+// While a host has set a WindowSurface (a desktop window), create() makes
+// its contexts through the surface instead and the frame is drawn into the
+// window's default framebuffer (0); the frame size is then the size the
+// caller gives (the window's drawable, which the host keeps in the view),
+// and resize() only takes the new size.
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
 class GLContext {
 public:
+    // A window whose OpenGL ES 2 contexts are made by its host.
+    class WindowSurface {
+    public:
+        virtual ~WindowSurface() = default;
+        // A context drawing into the window, current on return; null when
+        // none can be made, with the reason in *error.
+        virtual void* createContext(std::string* error) = 0;
+        virtual bool makeCurrent(void* context) = 0;
+        virtual void destroyContext(void* context) = 0;
+    };
+    // The window of the contexts made from now on; null: headless again.
+    // The surface must outlive every context made through it.
+    static void setWindowSurface(WindowSurface* surface);
+    static WindowSurface* windowSurface();
+    // Opens the headless display without making a context (it then stays
+    // open for the run, as after create()); false when there is none.
+    static bool openHeadlessDisplay();
+
     // Null (and a logged reason) when no context can be made.
     static std::unique_ptr<GLContext> create(int width, int height);
     ~GLContext();
@@ -45,6 +70,7 @@ private:
     void* _display = nullptr;
     void* _context = nullptr;
     void* _surface = nullptr;  // a small pbuffer when surfaceless contexts are not offered
+    WindowSurface* _window = nullptr;  // set for a window's context (no display, no framebuffer of ours)
     unsigned _framebuffer = 0;
     unsigned _colorTexture = 0;
     int _width = 0, _height = 0;

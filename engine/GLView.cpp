@@ -10,6 +10,8 @@ namespace {
 
 const char* const kTag = "view";
 GLView::ContextAttributes g_contextAttributes;
+const Size kDefaultFrameSize(640.f, 1136.f);
+Size g_defaultFrameSize = kDefaultFrameSize;
 
 bool positive(const Size& s) {
     return s.width > 0.f && s.height > 0.f && std::isfinite(s.width) && std::isfinite(s.height);
@@ -17,7 +19,7 @@ bool positive(const Size& s) {
 
 }  // namespace
 
-GLView* GLView::create(const std::string& title) { return createWithFrameSize(title, Size(640.f, 1136.f)); }
+GLView* GLView::create(const std::string& title) { return createWithFrameSize(title, g_defaultFrameSize); }
 
 GLView* GLView::createWithFrameSize(const std::string& title, const Size& frameSize) {
     if (!positive(frameSize)) {
@@ -81,5 +83,9 @@ Vec2 GLView::frameToDesign(const Vec2& framePoint) const {
 void GLView::setContextAttributes(const ContextAttributes& attrs) { g_contextAttributes = attrs; }
 
 GLView::ContextAttributes GLView::getContextAttributes() { return g_contextAttributes; }
+
+void GLView::setDefaultFrameSize(const Size& size) { g_defaultFrameSize = positive(size) ? size : kDefaultFrameSize; }
+
+Size GLView::getDefaultFrameSize() { return g_defaultFrameSize; }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ enum class ResolutionPolicy { ShowAll, FixedWidth };
 
 class GLView : public Ref {
 public:
+    // A view of the host's surface size (setDefaultFrameSize).
     static GLView* create(const std::string& title);
     static GLView* createWithFrameSize(const std::string& title, const Size& frameSize);
 
@@ -43,6 +44,12 @@ public:
     };
     static void setContextAttributes(const ContextAttributes& attrs);
     static ContextAttributes getContextAttributes();
+
+    // The frame size create(title) gives: the surface the host has made
+    // (a desktop window's drawable), 640 x 1136 until a host sets one. A
+    // size that is not positive restores that default.
+    static void setDefaultFrameSize(const Size& size);
+    static Size getDefaultFrameSize();
 
 private:
     GLView() = default;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -296,38 +297,107 @@ bool Image::initWithRawData(const uint8_t* data, size_t size, int width, int hei
 
 // --- PNG ----------------------------------------------------------------------
 
+namespace {
+
+// What one PNG read needs across libpng's long jumps: kept in memory that
+// the jump does not touch (locals changed after setjmp would be lost).
+struct PngRead {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t offset = 0;
+    std::string error;
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+};
+
+void pngReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (length > read->size - read->offset) png_error(png, "the file ends early");
+    std::memcpy(out, read->data + read->offset, length);
+    read->offset += length;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    if (read->error.empty()) read->error = message ? message : "unknown error";
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// Deflate never packs more than about 1032 bytes into one: a header that
+// claims more pixel data than that of the whole file is corrupt.
+const uint64_t kMaxDeflateRatio = 1032;
+
+}  // namespace
+
+// libpng's classic reader with explicit transforms only: palette, grey and
+// tRNS become RGB(A) of 8 bits, 16-bit samples keep their high byte. No
+// gamma or colour-space chunk changes a sample, so the art loads as stored.
 bool Image::decodePNG(const uint8_t* data, size_t size, const std::string& what) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size)) {
-        logError(kTag, what + ": bad PNG (" + png.message + ")");
-        png_image_free(&png);
+    // On the heap: the long jump may lose what a local of this frame held.
+    const std::unique_ptr<PngRead> readState(new PngRead);
+    PngRead& read = *readState;
+    read.data = data;
+    read.size = size;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        logError(kTag, what + ": bad PNG (out of memory)");
         return false;
     }
-    if (!validSize(int(png.width), int(png.height)) || png.width > uint32_t(kMaxSide) ||
-        png.height > uint32_t(kMaxSide)) {
-        logError(kTag, what + ": PNG size " + std::to_string(png.width) + "x" + std::to_string(png.height) +
-                           " is out of range");
-        png_image_free(&png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        logError(kTag, what + ": bad PNG (" + read.error + ")");
         return false;
     }
-    bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        logError(kTag, what + ": bad PNG (" + png.message + ")");
-        png_image_free(&png);
+    png_set_read_fn(png, &read, pngReadFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const uint64_t storedRowBytes =
+        (uint64_t(width) * png_get_channels(png, info) * uint64_t(bitDepth) + 7) / 8 + 1;  // + filter byte
+    if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide) ||
+        storedRowBytes * height > uint64_t(size) * kMaxDeflateRatio + 1024) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        logError(kTag, what + ": PNG size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " is out of range for a file of " + std::to_string(size) + " bytes");
         return false;
     }
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (bitDepth < 8) png_set_packing(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t channels = alpha ? 4 : 3;
+    if (png_get_rowbytes(png, info) != size_t(width) * channels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        logError(kTag, what + ": bad PNG (unexpected row layout)");
+        return false;
+    }
+    read.pixels.resize(size_t(width) * size_t(height) * channels);
+    read.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = read.pixels.data() + size_t(y) * width * channels;
+    png_read_image(png, read.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    std::vector<uint8_t>& pixels = read.pixels;
     if (alpha) {
         for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
             unsigned a = pixels[i + 3];
             for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
         }
     }
-    _width = int(png.width);
-    _height = int(png.height);
+    _width = int(width);
+    _height = int(height);
     _format = alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     _premultipliedAlpha = true;
     _data = std::move(pixels);
@@ -490,8 +560,10 @@ bool Image::decodeCCZ(const uint8_t* data, size_t size, const std::string& what)
         logError(kTag, what + ": CCZ version " + std::to_string(version) + " is not supported");
         return false;
     }
-    if (length == 0 || length > kMaxCCZLength) {
-        logError(kTag, what + ": CCZ length " + std::to_string(length) + " is out of range");
+    if (length == 0 || length > kMaxCCZLength ||
+        uint64_t(length) > uint64_t(size - headerSize) * kMaxDeflateRatio + 1024) {
+        logError(kTag, what + ": CCZ length " + std::to_string(length) + " is out of range for a file of " +
+                           std::to_string(size) + " bytes");
         return false;
     }
     std::vector<uint8_t> inflated(length);

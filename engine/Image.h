@@ -1,6 +1,8 @@
 #pragma once
 // A decoded picture in memory: width, height, pixel format and pixels,
-// rows top-down. Loads PNG (through libpng), PVR (versions 2 and 3,
+// rows top-down. Loads PNG (through libpng, samples as stored: no gamma or
+// colour-space chunk changes them; palette and grey become RGB, tRNS
+// alpha, 16-bit samples keep their high byte), PVR (versions 2 and 3,
 // uncompressed pixel formats) and PVR wrapped in the zlib "CCZ!" container
 // (".pvr.ccz"); saves RGBA8888 or RGB888 pixels as PNG.
 //
@@ -14,6 +16,8 @@
 //
 // Bad input (truncated data, bad magic, a pixel format we do not read, a
 // length that does not match) gives a log line (tag "image") and false.
+// Sizes a header claims are checked against the file's own length and the
+// largest side a texture may have before anything is allocated for them.
 
 #include <cstddef>
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
+#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -24,6 +25,7 @@
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
 #include "engine/UserDefault.h"
+#include "host/GameWindow.h"
 #include "host/TouchScript.h"
 
 namespace host {
@@ -224,21 +226,28 @@ bool takeScreenshots(const HostOptions& options, unsigned frame, HostOutput& out
     return ok;
 }
 
+// With a window its events come first in a frame and its picture is shown
+// after the screenshots were read from it.
 int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script, unsigned* frame,
-              HostOutput& output, Lifecycle& lifecycle) {
+              HostOutput& output, Lifecycle& lifecycle, GameWindow* window) {
     engine::Director* director = engine::Director::getInstance();
+    auto windowOpen = [window] { return !window || window->pollEvents(); };
+    auto present = [window] {
+        if (window) window->present();
+    };
     size_t next = 0;
     const float dt = 1.0f / 60.0f;
     bool shotsOk = true;
     unsigned lastFrame = 0;
     if (options.stepped) {
-        for (*frame = 1; *frame <= options.frames; ++*frame) {
+        for (*frame = 1; *frame <= options.frames && windowOpen(); ++*frame) {
             lifecycle.applyRequest();
             queueTouches(script, *frame, &next);
             bool ending = director->isEnding();
             director->mainLoop(dt);
             lastFrame = *frame;
             shotsOk = takeScreenshots(options, *frame, output) && shotsOk;
+            present();
             if (ending) break;  // that frame emptied the director
         }
     } else {
@@ -248,7 +257,7 @@ int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script
             std::chrono::duration<double>(director->getAnimationInterval()));
         auto last = clock::now();
         auto due = last;
-        for (*frame = 1; !g_stopRequested; ++*frame) {
+        for (*frame = 1; !g_stopRequested && windowOpen(); ++*frame) {
             lifecycle.applyRequest();
             queueTouches(script, *frame, &next);
             auto now = clock::now();
@@ -259,10 +268,11 @@ int runFrames(const HostOptions& options, const std::vector<ScriptTouch>& script
             director->mainLoop(static_cast<float>(elapsed > 0.0 && elapsed < 0.25 ? elapsed : dt));
             lastFrame = *frame;
             shotsOk = takeScreenshots(options, *frame, output) && shotsOk;
+            present();
             if (ending) break;
             due += interval;
             if (due < clock::now()) due = clock::now();
-            std::this_thread::sleep_until(due);
+            if (!window || !window->pacesFrames()) std::this_thread::sleep_until(due);
         }
     }
     if (options.stepped && next < script.size())
@@ -304,6 +314,18 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions* options, s
             if (!flag(&o.help)) return false;
         } else if (name == "--quiet") {
             if (!flag(&o.quiet)) return false;
+        } else if (name == "--window") {
+            if (!flag(&o.window)) return false;
+        } else if (name == "--scale") {
+            if (!takeValue(name, inlineValue, argc, argv, &i, &value, error)) return false;
+            char* end = nullptr;
+            const double scale = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !(scale >= GameWindow::kMinScale) ||
+                !(scale <= GameWindow::kMaxScale)) {
+                *error = "--scale needs a number from 0.1 to 8, not '" + value + "'";
+                return false;
+            }
+            o.scale = static_cast<float>(scale);
         } else if (name == "--assets") {
             if (!takeValue(name, inlineValue, argc, argv, &i, &o.assets, error)) return false;
         } else if (name == "--data") {
@@ -344,6 +366,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions* options, s
             return false;
         }
     }
+    if (o.scale > 0.f && !o.window) {
+        *error = "--scale needs --window";
+        return false;
+    }
     *options = o;
     return true;
 }
@@ -358,8 +384,11 @@ std::string hostUsage() {
            "  --screenshot FRAME:FILE write a PNG of the screen after FRAME (repeatable)\n"
            "  --seed N                seed of the shared random engine\n"
            "  --quiet                 no informational log lines\n"
+           "  --window                show the game in a window, the left mouse button as the finger\n"
+           "  --scale F               the window at F times 640 x 1136 (default: fit the screen)\n"
            "  --help                  this text\n"
-           "SIGUSR1 sends the game to the background, SIGUSR2 brings it back.\n";
+           "SIGUSR1 (or minimising the window) sends the game to the background, SIGUSR2 (or restoring\n"
+           "it) brings it back; closing the window ends the run as SIGINT does.\n";
 }
 
 std::string defaultDataDir() {
@@ -413,6 +442,8 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot create the writable folder '" + data + "'");
 
+    if (options.window && !GameWindow::startDisplay(&error)) return fail(error);
+
     HostOutput output(out, err, options.quiet);
     engine::markMainThread();
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -424,24 +455,38 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
         return fail("the clock cannot change its mode while stepped workers are alive");
 
     engine::Director* director = engine::Director::getInstance();
+    const HostApplication application = hostApplication();  // a copy: the run keeps what it started with
+    if (application.launch) {
+        if (application.hostEntry) application.hostEntry();
+        if (application.surfaceAttributes) application.surfaceAttributes();
+    }
+    // The window comes after the surface attributes and before the launch,
+    // whose view takes its size; it outlives the renderer drawing into it.
+    std::unique_ptr<GameWindow> window;
+    if (options.window) {
+        window = GameWindow::open(options.scale, options.stepped ? 0.0 : director->getAnimationInterval(), &error);
+        if (!window) return fail(error);
+    }
     unsigned frame = 1;  // the frame about to run; start-up counts as frame 1
     director->setSceneChangedCallback([&](engine::Scene* scene) {
         if (scene) output.line("frame " + std::to_string(frame) + ": scene " + scene->getSceneName());
     });
     LifecycleSignals lifecycleSignals;
-    const HostApplication application = hostApplication();  // a copy: the run keeps what it started with
     Lifecycle lifecycle(application);
     if (application.launch) {
-        if (application.hostEntry) application.hostEntry();
-        if (application.surfaceAttributes) application.surfaceAttributes();
         if (!application.launch()) output.errorLine("the application's launch failed");
     } else if (firstSceneFactory()) {
         firstSceneFactory()();
     } else {
         runEmptyScene();
     }
+    if (window) {
+        engine::GLView* view = director->getOpenGLView();
+        window->show(view ? view->getTitle() : std::string());
+    }
     // After launch, so the renderer takes the view's frame size.
-    std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::create();
+    std::unique_ptr<engine::GLRenderer> renderer =
+        window ? engine::GLRenderer::create(window->drawableSize()) : engine::GLRenderer::create();
     if (renderer)
         director->setRenderer(renderer.get());
     else
@@ -451,8 +496,10 @@ int runDesktopHost(const std::vector<std::string>& args, std::ostream& out, std:
         output.errorLine("no first scene to run");
         code = 1;
     } else {
-        code = runFrames(options, script, &frame, output, lifecycle);
+        code = runFrames(options, script, &frame, output, lifecycle, window.get());
     }
+    // While the renderer still lives: the scenes' textures go with them.
+    director->shutdown();
     if (director->getRenderer() == renderer.get()) director->setRenderer(nullptr);
     renderer.reset();
     director->setSceneChangedCallback(nullptr);

@@ -2,13 +2,16 @@
 // The desktop host program: its command line and its frame loop.
 //
 //   holdline [--assets DIR] [--data DIR] [--frames N] [--script FILE]
-//            [--screenshot FRAME:FILE]... [--seed N] [--quiet] [--help]
+//            [--screenshot FRAME:FILE]... [--seed N] [--quiet]
+//            [--window [--scale F]] [--help]
 //
 // Options also take the form --name=value. Bad options, bad numbers and
 // unreadable files are reported on standard error with exit code 2.
 // With --frames the clock is stepped and N frames of 1/60 s run as fast as
 // possible; without it the loop runs in real time at 60 frames a second
-// until SIGINT/SIGTERM or Director::end(). Whenever the running scene
+// until SIGINT/SIGTERM or Director::end(). However the loop ends, the
+// director's end step (Director::shutdown) follows before the run returns,
+// so the scenes exit and nothing waits in the engine's queues. Whenever the running scene
 // changes one line "frame N: scene NAME" goes to standard output; --quiet
 // drops the informational log lines of the engine and the game (warnings
 // and errors still go to standard error).
@@ -21,6 +24,11 @@
 // FRAME's mainLoop; a screenshot that cannot be written (no renderer, a
 // frame the run never reaches, a failed write) is reported and makes the
 // exit code 1.
+//
+// --window shows the run in a window (host/GameWindow.h) and takes the
+// mouse as finger 0; everything else works as without it (a screenshot
+// reads the window's frame; closing the window ends the run as SIGINT
+// does). Without a display it exits 2 with one line saying why.
 //
 // Pause and resume: SIGUSR1 (or requestEnterBackground) and SIGUSR2 (or
 // requestEnterForeground) reach the application's enter-background and
@@ -48,6 +56,8 @@ struct HostOptions {
     bool hasSeed = false;
     uint32_t seed = 0;
     bool quiet = false;
+    bool window = false;
+    float scale = 0.f;  // 0: the window fits the screen
     bool help = false;
 };
 

@@ -49,7 +49,7 @@ int appendTo(std::vector<Record>& list, std::map<int, int>& index, int key, Reco
 
 }  // namespace
 
-void UserInfo::addTipPoint(int key) { updataTipData(key, _tip_data[key] + 1); }
+void UserInfo::addTipPoint(int key) { updataTipData(key, profile_text::clampToInt(int64_t{_tip_data[key]} + 1)); }
 
 void UserInfo::pushNewRole(RoleData role) {
     // Only a character-table role without a record (-1) is taken: the first
@@ -112,7 +112,9 @@ void UserInfo::pushNewEvent(EventData event) {
         if (saved.id != event.id) continue;
         event.total = saved.total;
         event.reached = saved.reached;
-        if (event.reached > event.claimed + 1) event.reached = event.claimed + 1;
+        // Counts from outside: the step after the claimed one stays an int.
+        const int next = profile_text::clampToInt(int64_t{event.claimed} + 1);
+        if (event.reached > next) event.reached = next;
         if (event.reached < event.claimed) event.reached = event.claimed;
     }
     const int id = event.id;

@@ -71,7 +71,7 @@ void UserInfo::checkBattleKilling(const std::vector<int>& killedEnemies, const s
     writeRole();
 
     if (!won || _special_mode != 0) {
-        updataGameData(_games + 1, _wins);
+        updataGameData(profile_text::clampToInt(int64_t{_games} + 1), _wins);
         return;
     }
     LevelInfo level;
@@ -89,7 +89,7 @@ void UserInfo::checkBattleKilling(const std::vector<int>& killedEnemies, const s
         engine::logWarning(profile_text::kTag, "won level " + std::to_string(_selected_level) +
                                                    " is not in the level table: no level task progress");
     }
-    updataGameData(_games + 1, _wins + 1);
+    updataGameData(profile_text::clampToInt(int64_t{_games} + 1), profile_text::clampToInt(int64_t{_wins} + 1));
 }
 
 void UserInfo::updateLevelStar(int levelId, bool star1, bool star2, bool star3) {

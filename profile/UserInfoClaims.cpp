@@ -76,7 +76,7 @@ const Entry* entryAt(const std::vector<Entry>& list, int position) {
     return &list[static_cast<size_t>(position)];
 }
 
-int nextCount(int count) { return count < INT_MAX ? count + 1 : count; }
+int nextCount(int count) { return profile_text::clampToInt(int64_t{count} + 1); }
 
 // The diamonds and mode coins the server counts after a claim.
 void takeServerCurrencies(UserInfo& profile, const rapidjson::Value& data) {

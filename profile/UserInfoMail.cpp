@@ -191,10 +191,12 @@ void UserInfo::doChangeName(std::string nickname, std::function<void()> callback
 void UserInfo::doChangeNameSuccess(const char* text) {
     LoadingMask::hideLoading();
     const ServerReply reply(text);
-    switch (reply.code()) {
+    // "data" is what the diamonds come to after paying for the name; a
+    // success without that number is as unreadable as no reply.
+    const int code = reply.code() == 1 && !reply.data().IsInt() ? 0 : reply.code();
+    switch (code) {
     case 0: pushReconect(); break;
     case 1:
-        // "data" is what the diamonds come to after paying for the name.
         spendDiamondsTo(ServerReply::asInt(reply.data()));
         runPendingCallback();
         break;

@@ -85,7 +85,7 @@ void UserInfo::updataDayRed() {
     int count = 0;
     const EventData* board = profile_text::recordOf(_events, _event_index, kSignInEvent);
     if (_login_type > 0 && board) {
-        const int next = std::max(board->claimed + 1, -1);
+        const int next = std::max(profile_text::clampToInt(int64_t{board->claimed} + 1), -1);
         if (next <= 5 && _login_days > next) count = 1;
     }
     updataTipData(9, count);
@@ -120,7 +120,7 @@ bool UserInfo::checkAwardMuch() {
     updataTaskRed();
     updataMainTaskRed();
     updataDailyTaskRed();
-    if (_tip_data[5] + _tip_data[6] + _tip_data[7] > 2) return true;
+    if (int64_t{_tip_data[5]} + _tip_data[6] + _tip_data[7] > 2) return true;
     for (const TaskData& task : _main_tasks) {
         if (!task.done || task.claimed) continue;
         const TaskMissionInfo row = TaskMissionInfo::getInfoById(task.id);

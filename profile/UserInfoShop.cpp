@@ -123,7 +123,10 @@ int UserInfo::useDiamond(int price, int type, int typeId, std::function<void()> 
 void UserInfo::onUseDiamondSuccess(const char* text) {
     LoadingMask::hideLoading();
     const ServerReply reply(text);
-    switch (reply.code()) {
+    // "data" is the diamonds left; a success without that number is as
+    // unreadable as no reply.
+    const int code = reply.code() == 1 && !reply.data().IsInt() ? 0 : reply.code();
+    switch (code) {
     case 1:
         spendDiamondsTo(ServerReply::asInt(reply.data()));
         runPendingCallback();

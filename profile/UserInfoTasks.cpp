@@ -18,8 +18,7 @@ using profile_text::recordOf;
 namespace {
 
 int added(int value, int n) {
-    const int64_t sum = int64_t{value} + n;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return profile_text::clampToInt(int64_t{value} + n);
 }
 
 bool contains(const std::vector<int>& values, int value) {
@@ -152,7 +151,7 @@ void UserInfo::upDateEventTaskData(int index, int n, int key) {
     EventData* event = at(_events, index, "event");
     if (!event) return;
     const TaskEventInfo row = TaskEventInfo::getInfoById(event->id);
-    const int step = event->reached + 1;
+    const int step = profile_text::clampToInt(int64_t{event->reached} + 1);
     if (step < 0 || static_cast<size_t>(step) >= row.condition.size()) return;
     const TaskEventCondition& condition = row.condition[static_cast<size_t>(step)];
     if (condition.condition2 != key) return;

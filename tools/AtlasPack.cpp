@@ -1,5 +1,7 @@
 #include "tools/AtlasPack.h"
 
+#include "tools/PlaceholderLabel.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -172,7 +174,7 @@ bool packFrames(AtlasList* list, int* width, int* height, std::string* error) {
                            std::to_string(kMaxSide));
 }
 
-std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int height) {
+std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int height, const PlaceholderLabel* label) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0);
     for (size_t i = 0; i < list.frames.size(); ++i) {
         const AtlasFrame& f = list.frames[i];
@@ -187,6 +189,7 @@ std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int heigh
                 p[3] = 255;
             }
         }
+        if (label) label->draw(pixels, width, f.x, f.y, f.width, f.height, PlaceholderLabel::shownName(f.name), fill);
     }
     return pixels;
 }
@@ -231,7 +234,8 @@ bool packAtlasFile(const std::string& listPath, const std::string& outDir, std::
     fs::create_directories(base.parent_path(), ec);
     if (ec) return fail(error, "cannot create " + base.parent_path().string() + ": " + ec.message());
     const std::string png = base.string() + ".png";
-    const std::vector<unsigned char> pixels = drawAtlas(list, width, height);
+    const PlaceholderLabel label((fs::path(outDir) / PlaceholderLabel::kFontFile).string());
+    const std::vector<unsigned char> pixels = drawAtlas(list, width, height, &label);
     std::string why;
     if (!engine::Image::savePNG(png, pixels.data(), width, height, &why))
         return fail(error, "cannot write " + png + ": " + why);

@@ -30,13 +30,18 @@ bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasL
 // Places the frames (2 px apart) in a texture whose sides are powers of two.
 bool packFrames(AtlasList* list, int* width, int* height, std::string* error);
 
-// The RGBA pixels of a packed atlas, rows top-down.
-std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int height);
+class PlaceholderLabel;
+
+// The RGBA pixels of a packed atlas, rows top-down; with a label, each
+// frame's name is written inside its box where it fits.
+std::vector<unsigned char> drawAtlas(const AtlasList& list, int width, int height,
+                                     const PlaceholderLabel* label = nullptr);
 
 // The property list text for a packed atlas whose texture is `textureFile`.
 std::string atlasPlist(const AtlasList& list, const std::string& textureFile, int width, int height);
 
-// Reads the list file, packs it and writes the PNG and the plist under outDir.
+// Reads the list file, packs it and writes the PNG and the plist under outDir
+// (frame names written in the package's font when outDir holds it).
 bool packAtlasFile(const std::string& listPath, const std::string& outDir, std::string* error);
 
 }  // namespace packer

@@ -7,6 +7,7 @@
 
 #include "engine/Image.h"
 #include "tools/PackFiles.h"
+#include "tools/PlaceholderLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,7 @@ bool parseImageList(const std::string& text, const std::string& fileName, std::v
     return true;
 }
 
-std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image) {
+std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image, const PlaceholderLabel* label) {
     std::vector<unsigned char> pixels(size_t(image.width) * size_t(image.height) * 4);
     for (int row = 0; row < image.height; ++row) {
         for (int col = 0; col < image.width; ++col) {
@@ -90,6 +91,9 @@ std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image) {
             p[3] = 255;
         }
     }
+    if (label)
+        label->draw(pixels, image.width, 0, 0, image.width, image.height, PlaceholderLabel::shownName(image.file),
+                    image.rgb);
     return pixels;
 }
 
@@ -101,6 +105,7 @@ bool packImageLists(const std::string& assetsDir, const std::string& outDir, std
         if (it->is_regular_file() && endsWith(it->path().filename().string(), kListSuffix)) lists.push_back(it->path());
     if (ec) return fail(error, "cannot list " + assetsDir + ": " + ec.message());
     std::sort(lists.begin(), lists.end());
+    const PlaceholderLabel label((fs::path(outDir) / PlaceholderLabel::kFontFile).string());
     for (const fs::path& list : lists) {
         std::string text;
         std::vector<PlaceholderImage> images;
@@ -110,7 +115,7 @@ bool packImageLists(const std::string& assetsDir, const std::string& outDir, std
             const fs::path target = fs::path(outDir) / image.file;
             fs::create_directories(target.parent_path(), ec);
             if (ec) return fail(error, "cannot create " + target.parent_path().string() + ": " + ec.message());
-            const std::vector<unsigned char> pixels = drawPlaceholder(image);
+            const std::vector<unsigned char> pixels = drawPlaceholder(image, &label);
             std::string why;
             if (!engine::Image::savePNG(target.string(), pixels.data(), image.width, image.height, &why))
                 return fail(error, "cannot write " + target.string() + ": " + why);

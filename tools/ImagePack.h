@@ -24,10 +24,14 @@ struct PlaceholderImage {
 bool parseImageList(const std::string& text, const std::string& fileName, std::vector<PlaceholderImage>* out,
                     std::string* error);
 
-// The RGBA pixels of one image, rows top-down.
-std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image);
+class PlaceholderLabel;
 
-// Writes the images of every *.images.txt under assetsDir into outDir.
+// The RGBA pixels of one image, rows top-down; with a label, the image's
+// name is written inside it where it fits.
+std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image, const PlaceholderLabel* label = nullptr);
+
+// Writes the images of every *.images.txt under assetsDir into outDir (names
+// written in the package's font when outDir holds it).
 bool packImageLists(const std::string& assetsDir, const std::string& outDir, std::string* error);
 
 }  // namespace packer

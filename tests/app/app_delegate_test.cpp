@@ -144,6 +144,18 @@ TEST_F(Launch, ReadsTheTitleTextOnlyWhenItMakesTheView) {
     EXPECT_EQ(director()->getOpenGLView()->getTitle(), "Hold the Line");
 }
 
+TEST_F(Launch, RemovesTheTemporariesAKilledWriteLeft) {
+    ASSERT_TRUE(tmp.write("data/.userdata_gold.tmp-Q1w2E3", "half a save"));
+    ASSERT_TRUE(tmp.write("data/.static_table_enemy.csv.tmp-zz9900", "half a table"));
+    ASSERT_TRUE(tmp.write("data/userdata_gold", "kept"));
+    ASSERT_TRUE(tmp.write("data/.userdata_gold.tmp-notours", "kept: not a name of ours"));
+    EXPECT_TRUE(app()->launch());
+    EXPECT_FALSE(fs::exists(tmp / "data/.userdata_gold.tmp-Q1w2E3"));
+    EXPECT_FALSE(fs::exists(tmp / "data/.static_table_enemy.csv.tmp-zz9900"));
+    EXPECT_EQ(tmp.read("data/userdata_gold"), "kept");
+    EXPECT_TRUE(fs::exists(tmp / "data/.userdata_gold.tmp-notours"));
+}
+
 TEST_F(Launch, MissingTitleTextGivesAnUntitledWindowAndLaunchGoesOn) {
     EXPECT_TRUE(app()->launch());
     ASSERT_NE(director()->getOpenGLView(), nullptr);

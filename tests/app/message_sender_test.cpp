@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MessageSender.h"
+#include "support/DeepJson.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -85,7 +86,11 @@ TEST_F(Transport, DiscoveryRepliesPickTheServerOrTheFailureText) {
         int textId;
         const char* url;  // null: unchanged
     };
+    const std::string deep = holdline_test::deeplyNested(R"({"resultCode":1,"data":)", false);
+    const std::string deepClosed = holdline_test::deeplyNested(R"({"resultCode":1,"data":)", true, "}");
     const Case cases[] = {
+        {deep.c_str(), "failure", 10170, nullptr},
+        {deepClosed.c_str(), "failure", 10170, nullptr},
         {R"({"resultCode":1,"data":"10.1.2.3:8080"})", "success", 10170, "http://10.1.2.3:8080/Game_server"},
         {R"({"resultCode":1,"data":"game-1.example.org"})", "success", 10170, "http://game-1.example.org/Game_server"},
         {R"({"resultCode":11})", "failure", 10169, nullptr},
@@ -104,7 +109,7 @@ TEST_F(Transport, DiscoveryRepliesPickTheServerOrTheFailureText) {
         {"", "failure", 10170, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(std::string(c.reply).substr(0, 60));
         MessageSender::getFiledId = [] { return 10169; };  // a reply sets it, whatever was there
         discover();
         seen.clear();

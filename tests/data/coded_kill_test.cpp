@@ -1,117 +1,61 @@
 // The twin scheme under a killed process: a writer (this program started
 // again in writer mode) rewrites one coded file in a loop and is killed at
-// random moments; every read afterwards must give one complete value.
+// random moments, its first write after each restart included; every read
+// afterwards must give one complete value. The temporaries the kills leave
+// go at the next launch's clean-up.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <random>
+#include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "data/DataController.h"
 #include "data/DataFixture.h"
 #include "engine/FileUtils.h"
-
-extern char** environ;
+#include "support/CodedKillRun.h"
 
 namespace {
 
-const char* const kDirVariable = "HOLDLINE_CODED_WRITER_DIR";
-const char* const kReadyVariable = "HOLDLINE_CODED_WRITER_READY_FD";
-const char* const kFileName = "userdata_weapon";
+namespace fs = std::filesystem;
+using holdline_test::CodedKillRun;
 
-std::string repeated(const std::string& piece, size_t size) {
-    std::string out;
-    while (out.size() < size) out += piece;
-    out.resize(size);
-    return out;
-}
+const struct WriterMode {
+    WriterMode() { CodedKillRun::writerModeIfAsked(); }
+} g_writerMode;
 
-// Two values of different lengths and contents, so a mix of them shows.
-const std::string& valueA() {
-    static const std::string value = repeated("101:3:1;", 48000);
-    return value;
-}
-const std::string& valueB() {
-    static const std::string value = repeated("7:2;", 20000);
-    return value;
-}
-
-// Writer mode: started with the two variables set, it never reaches the
-// tests. After one complete write it says so on the pipe, then alternates.
-struct WriterMode {
-    WriterMode() {
-        const char* dir = std::getenv(kDirVariable);
-        const char* ready = std::getenv(kReadyVariable);
-        if (!dir || !ready) return;
-        if (!engine::FileUtils::getInstance()->setWritablePath(dir)) _exit(2);
-        if (!DataController::writeCodedDataToFile(kFileName, valueA())) _exit(3);
-        const int fd = std::atoi(ready);
-        if (write(fd, "r", 1) != 1) _exit(4);
-        close(fd);
-        for (;;) {
-            DataController::writeCodedDataToFile(kFileName, valueB());
-            DataController::writeCodedDataToFile(kFileName, valueA());
+// The rounds run in memory when the machine has a memory file system: a
+// kill ends the process the same way there, and no disk sync slows the
+// writes down on a busy machine.
+class CodedKill : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        std::string pattern = "/dev/shm/holdline-kill-XXXXXX";
+        if (fs::is_directory("/dev/shm") && mkdtemp(&pattern[0])) {
+            memory = pattern;
+            data = memory;
+            ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(memory.string()));
         }
     }
+    void TearDown() override {
+        std::error_code ec;
+        if (!memory.empty()) fs::remove_all(memory, ec);
+        DataFixture::TearDown();
+    }
+    fs::path memory;
 };
-const WriterMode g_writerMode;
-
-class CodedKill : public DataFixture {};
 
 TEST_F(CodedKill, EveryReadAfterAKillIsOneCompleteValue) {
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
-    int mainBroken = 0;
-    for (int round = 0; round < 120; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        // Everything the child needs is made before the fork.
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back(std::string(kDirVariable) + "=" + data.string());
-        env.push_back(std::string(kReadyVariable) + "=" + std::to_string(pipeFds[1]));
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        char program[] = "/proc/self/exe";
-        char* argv[] = {program, nullptr};
+    const CodedKillRun::Result result = CodedKillRun::run(data.string(), 200, 12345);
+    EXPECT_EQ(result.kills, 200);
+    EXPECT_EQ(result.valuesLost, 0) << result.firstLoss;
+    EXPECT_GT(result.midWrite, 0) << "no kill landed inside a write";
+    RecordProperty("kills_inside_a_write", result.midWrite);
 
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            execve(program, argv, envp.data());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        char ready = 0;
-        const ssize_t got = read(pipeFds[0], &ready, 1);
-        close(pipeFds[0]);
-        if (got != 1) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            FAIL() << "the writer did not start (round " << round << ")";
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself (round " << round << ")";
-
-        std::string once;
-        if (!DataController::readDataFromCodedFileOnce(kFileName, once)) ++mainBroken;
-        std::string text;
-        ASSERT_TRUE(DataController::readDataFromCodedFile(kFileName, text)) << "round " << round;
-        ASSERT_TRUE(text == valueA() || text == valueB())
-            << "round " << round << ": a value of " << text.size() << " bytes that was never written";
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "userdata_weapon" || name == "userdata_weapon.backup") << name << " was left behind";
     }
-    RecordProperty("kills_with_the_main_file_cut", mainBroken);
 }
 
 }  // namespace

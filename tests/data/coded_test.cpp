@@ -1,6 +1,10 @@
 // The substitution, coded data files with their twins, and level files.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -149,16 +153,51 @@ TEST_F(CodedFiles, TextWithALineFeedIsRefusedAndNothingChanges) {
     for (const std::string& line : logLines()) EXPECT_EQ(line.find("secret content"), std::string::npos) << line;
 }
 
-TEST_F(CodedFiles, AFullDiskOnTheTwinLeavesTheMainFileAlone) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_gold", "100"));
-    fs::remove(data / "userdata_gold.backup");
-    fs::create_symlink("/dev/full", data / "userdata_gold.backup");  // opens, then every write fails
-    EXPECT_FALSE(DataController::writeCodedDataToFile("userdata_gold", "200"));
-    std::string text;
-    EXPECT_TRUE(DataController::readDataFromCodedFile("userdata_gold", text));
-    EXPECT_EQ(text, "100");
-    EXPECT_EQ(problemsMentioning("userdata_gold.backup"), 1u);
+// A write of a text too large for a file-size limit, in a child process
+// (the limit is the process's own, so the parent keeps writing freely).
+// The result of writeCodedDataToFile, as the child saw it.
+bool writeUnderFileSizeLimit(const std::string& name, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const struct rlimit small = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(3);
+        const std::string large(4096, '7');
+        _exit(DataController::writeCodedDataToFile(name, large) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "the child did not get to write";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(CodedFiles, AFullDiskLeavesAWholeCopyWhicheverCopyWasCutBefore) {
+    const std::string whole = coded::encodeData("100") + "\n";
+    struct Case {
+        const char* what;
+        std::string main;
+        std::string twin;
+    };
+    const Case cases[] = {
+        {"both copies whole", whole, whole},
+        // The twin is the only whole copy: it is the one written first.
+        {"main copy cut short by an earlier kill", coded::encodeData("10"), whole},
+        {"twin cut short by an earlier kill", whole, coded::encodeData("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeData("userdata_gold", c.main);
+        writeData("userdata_gold.backup", c.twin);
+        EXPECT_FALSE(writeUnderFileSizeLimit("userdata_gold", 1024));
+        std::string text;
+        EXPECT_TRUE(DataController::readDataFromCodedFile("userdata_gold", text));
+        EXPECT_EQ(text, "100");
+        EXPECT_EQ(readData("userdata_gold"), c.main) << "a failed write leaves the copy as it was";
+        EXPECT_EQ(readData("userdata_gold.backup"), c.twin) << "a failed write leaves the copy as it was";
+    }
+    DataController::removeLeftoverTemporaries();
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2)
+        << "no temporary file is left by a failed write";
 }
 
 TEST_F(CodedFiles, ATwinThatCannotBeOpenedDoesNotStopTheMainWrite) {
@@ -169,14 +208,47 @@ TEST_F(CodedFiles, ATwinThatCannotBeOpenedDoesNotStopTheMainWrite) {
     EXPECT_EQ(text, "300");
 }
 
-TEST_F(CodedFiles, AFullDiskOnTheMainFileLeavesTheTwinToRead) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    fs::create_symlink("/dev/full", data / "userdata_gold");
+TEST_F(CodedFiles, AMainCopyThatCannotBeReplacedLeavesTheTwinToRead) {
+    fs::create_directories(data / "userdata_gold/inside");
     EXPECT_FALSE(DataController::writeCodedDataToFile("userdata_gold", "400"));
     std::string text;
-    EXPECT_TRUE(DataController::readDataFromCodedFileOnce("userdata_gold.backup", text));
+    EXPECT_TRUE(DataController::readDataFromCodedFile("userdata_gold", text));
     EXPECT_EQ(text, "400");
-    EXPECT_EQ(problemsMentioning("cannot write userdata_gold"), 1u);
+    EXPECT_EQ(problemsMentioning("cannot write userdata_gold;"), 1u);
+}
+
+TEST_F(CodedFiles, WritesKeepTheBytesAndModeOfBothCopies) {
+    ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_gold", "1:2;3"));
+    const std::string expected = coded::encodeData("1:2;3") + "\n";
+    for (const char* name : {"userdata_gold", "userdata_gold.backup"}) {
+        EXPECT_EQ(readData(name), expected) << name;
+        struct stat st;
+        ASSERT_EQ(stat((data / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
+    }
+}
+
+TEST_F(CodedFiles, LaunchCleanUpRemovesOnlyOurOwnTemporaries) {
+    const char* const removed[] = {".userdata_gold.tmp-Ab12Cd", ".static_table_enemy.csv.tmp-000000",
+                                   ".Text_10001.txt.tmp-zzzzzz"};
+    const char* const kept[] = {
+        "userdata_gold",  ".userdata_gold.tmp-Ab12C", ".userdata_gold.tmp-Ab12Cde", "userdata_gold.tmp-Ab12Cd",
+        ".tmp-Ab12Cd",    ".userdata_gold.tmp-Ab12C!", ".userdata_gold.tmp_Ab12Cd", ".userdata_gold.part",
+    };
+    for (const char* name : removed) writeData(name, "left by a kill");
+    for (const char* name : kept) writeData(name, "someone else's");
+    writeData("sub/.userdata_gold.tmp-Ab12Cd", "not in the writable directory itself");
+    fs::create_directories(data / ".folder.tmp-abcdef");
+    writeAsset("outside", "not ours");
+    fs::create_symlink(assets / "outside", data / ".link.tmp-abcdef");
+
+    EXPECT_EQ(DataController::removeLeftoverTemporaries(), 3);
+    for (const char* name : removed) EXPECT_FALSE(dataExists(name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(dataExists(name)) << name;
+    EXPECT_TRUE(dataExists("sub/.userdata_gold.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::is_directory(data / ".folder.tmp-abcdef"));
+    EXPECT_TRUE(fs::is_symlink(data / ".link.tmp-abcdef"));
+    EXPECT_TRUE(fs::exists(assets / "outside"));
 }
 
 TEST_F(CodedFiles, DestroyEmptiesExactlyTheProfileFiles) {

@@ -12,6 +12,8 @@
 #include "data/EnemyInfo.h"
 #include "data/LevelStarInfo.h"
 #include "data/TableFixture.h"
+#include "profile/ServerReply.h"
+#include "support/DeepJson.h"
 
 namespace {
 
@@ -184,6 +186,22 @@ TEST_F(RefusedUpdate, ValuesOfTheWrongKindLeaveTableAndFileAlone) {
         {"a text holding a line break", R"([{"id": 1, "image": "a\nb"}])"},
     };
     for (const auto& c : enemyCases) expectRefused<EnemyInfo>(c.what, c.json);
+}
+
+TEST_F(RefusedUpdate, AnUpdateNestedDeeperThanAnyStackChangesNothing) {
+    load({"9,1,0,0,0,0,0,0,0"});
+    const std::string fileBefore = readData(Exchange::kFile);
+    // Updates arrive as the "data" of a server reply.
+    const std::string closed =
+        holdline_test::deeplyNested(R"({"resultCode":1,"data":[{"id":3,"price":)", true, "}]}");
+    const ServerReply reply(closed.c_str());
+    ASSERT_EQ(reply.code(), 1);
+    EXPECT_FALSE(Exchange::rebuildInfo(reply.data()));
+    EXPECT_EQ(ids(), std::vector<int>{9});
+    EXPECT_EQ(readData(Exchange::kFile), fileBefore);
+
+    const std::string cut = holdline_test::deeplyNested(R"({"resultCode":1,"data":[{"id":3,"price":)", false);
+    EXPECT_EQ(ServerReply(cut.c_str()).code(), 0) << "unreadable: no success, so no update applies";
 }
 
 }  // namespace

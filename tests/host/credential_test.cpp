@@ -52,12 +52,16 @@ protected:
 TEST_F(Credentials, SecretRoundTripsInAPrivateFile) {
     EXPECT_FALSE(CredentialStore::get("userdata_password").has_value());
     ASSERT_TRUE(CredentialStore::set("userdata_password", kSecret));
-    EXPECT_EQ(CredentialStore::get("userdata_password"), kSecret);
-    EXPECT_EQ(CredentialStore::directory(), store.string() + "/");
-
+    // The modes as the writer left them: a read tightens loose modes, so it
+    // must not come first.
     EXPECT_EQ(modeOf(tmp / "data/private"), 0700u);
     EXPECT_EQ(modeOf(store), 0700u);
     EXPECT_EQ(modeOf(store / "userdata_password"), 0600u);
+    ASSERT_TRUE(CredentialStore::set("userdata_password", kSecret + "2"));
+    EXPECT_EQ(modeOf(store / "userdata_password"), 0600u) << "a replaced secret stays private";
+
+    EXPECT_EQ(CredentialStore::get("userdata_password"), kSecret + "2");
+    EXPECT_EQ(CredentialStore::directory(), store.string() + "/");
 
     const std::string binary("\0\n\xff tail", 8);
     ASSERT_TRUE(CredentialStore::set("userdata_password", binary));

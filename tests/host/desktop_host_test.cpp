@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -287,6 +291,89 @@ TEST_F(DesktopHost, TheApplicationStartsInOrderAndPausesAndResumesBetweenFrames)
     EXPECT_EQ(calls, (std::vector<std::string>{"entry", "surface", "launch", "background 3", "foreground 3"}));
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
     EXPECT_NE(out.str().find("host: enter background"), std::string::npos) << out.str();
+}
+
+// Counts its destruction.
+class Tracked : public engine::Ref {
+public:
+    explicit Tracked(int* destroyed) : _destroyed(destroyed) {}
+    ~Tracked() override { ++*_destroyed; }
+
+private:
+    int* _destroyed;
+};
+
+// A worker holding the last reference of an object until it is told to let
+// go, which the layer does as it exits; the layer then waits for it.
+class WorkerHolder {
+public:
+    explicit WorkerHolder(engine::Ref* obj)
+        : _worker([this, obj] {
+              _letGo.get_future().wait();
+              obj->release();
+          }) {}
+    ~WorkerHolder() { letGo(); }
+    void letGo() {
+        if (!_worker.joinable()) return;
+        _letGo.set_value();
+        _worker.join();
+    }
+
+private:
+    std::promise<void> _letGo;
+    std::thread _worker;
+};
+
+class LettingGoLayer : public engine::Layer {
+public:
+    static LettingGoLayer* make(WorkerHolder* holder) {
+        auto* layer = new LettingGoLayer();
+        layer->_holder = holder;
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void onExit() override {
+        _holder->letGo();
+        Layer::onExit();
+    }
+
+private:
+    WorkerHolder* _holder = nullptr;
+};
+
+TEST_F(DesktopHost, AnObjectLastReleasedOnAWorkerAfterTheLastFrameIsDestroyedBeforeTheRunReturns) {
+    struct Ending {
+        const char* what;
+        Args args;
+        std::function<void()> inFrame3;
+    };
+    const Ending endings[] = {
+        {"the last stepped frame", {"--frames", "4"}, nullptr},
+        {"SIGTERM", {}, [] { raise(SIGTERM); }},
+        {"SIGINT", {}, [] { raise(SIGINT); }},
+        {"the director's end", {}, [] { engine::Director::getInstance()->end(); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        int destroyed = 0;
+        std::unique_ptr<WorkerHolder> holder;
+        host::setFirstSceneFactory([&] {
+            holder = std::make_unique<WorkerHolder>(new Tracked(&destroyed));
+            auto* scene = engine::Scene::create();
+            auto* layer = LettingGoLayer::make(holder.get());
+            scene->addChild(layer);
+            if (ending.inFrame3)
+                layer->runAction(engine::Sequence::create(engine::DelayTime::create(2.5f / 60.f),
+                                                          engine::CallFunc::create(ending.inFrame3)));
+            engine::Director::getInstance()->runWithScene(scene);
+        });
+        EXPECT_EQ(run(ending.args), 0) << err.str();
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr) << "the scene was taken off stage";
+        holder.reset();
+        engine::DeferredDeleteQueue::drain();  // what a failed run left
+    }
 }
 
 TEST_F(DesktopHost, WithoutAnApplicationPauseStopsTheFrameLoop) {

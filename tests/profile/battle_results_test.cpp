@@ -2,6 +2,7 @@
 // event progress, game counters, stars, unlocks, elite attempts and the
 // first-clear gift; the win rate and the endless and farm timers.
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,19 @@ TEST_F(BattleResults, WinRateIsAPercentRoundedDown) {
     fresh.readGameData();
     EXPECT_EQ(fresh._games, -2);
     EXPECT_EQ(fresh._wins, 1);
+}
+
+TEST_F(BattleResults, GameCountsSavedAtTheirLimitStayThere) {
+    profile->updataGameData(INT_MAX, INT_MAX);
+    UserInfo loaded;
+    loaded.readGameData();
+    loaded._selected_level = 1000;
+    loaded._special_mode = 0;
+    loaded.checkBattleKilling({}, {}, true);
+    EXPECT_EQ(loaded._games, INT_MAX);
+    EXPECT_EQ(loaded._wins, INT_MAX);
+    loaded.checkBattleKilling({}, {}, false);
+    EXPECT_EQ(loaded._games, INT_MAX);
 }
 
 TEST_F(BattleResults, EndlessCooldownCountsDownToZero) {

@@ -355,6 +355,19 @@ TEST_F(LoginIntake, ADownloadReplacesTheClientDataAndSavesEveryPart) {
     expectReloadsSame();
 }
 
+TEST_F(LoginIntake, DownloadedEventCountsAtTheirLimitStayInRange) {
+    const int top = std::numeric_limits<int>::max();
+    login(reply([](rapidjson::Document& d) {
+        putText(d, client(d), "taskactivity",
+                ";1000:2147483647:2147483647:2147483647;1001:2147483647:2147483647:2147483647;");
+    }));
+    // The account's list says how far each event was claimed; the step
+    // reached goes no further than the one after that.
+    ASSERT_EQ(profile->_events.size(), 2u);
+    EXPECT_EQ(profile->_events[0], EventData(1000, top, 2, 1));
+    EXPECT_EQ(profile->_events[1], EventData(1001, top, 0, -1));
+}
+
 TEST_F(LoginIntake, LocalDataStayWhenNoDownloadIsDueOrTheReplyHasNoClientData) {
     struct Case {
         const char* name;

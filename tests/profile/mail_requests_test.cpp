@@ -13,6 +13,7 @@
 #include "data/TaskEventInfo.h"
 #include "data/TaskMissionInfo.h"
 #include "profile/ProfileText.h"
+#include "support/DeepJson.h"
 
 namespace profile_test {
 namespace {
@@ -371,9 +372,16 @@ TEST_F(RenameRequest, OtherCodesReadTheAccountBackAndReconnect) {
         const char* reply;
         bool readsBack;
     };
+    const std::string deep = holdline_test::deeplyNested(R"({"resultCode":1,"data":)", false);
+    const std::string deepClosed = holdline_test::deeplyNested(R"({"resultCode":1,"data":)", true, "}");
+    // A success whose diamonds are no integer is unreadable, as no reply is.
     for (const Case& c : {Case{R"({"resultCode":2,"data":50})", true}, Case{R"({"resultCode":10,"data":50})", true},
-                          Case{R"({"resultCode":0,"data":50})", false}, Case{"NONE", false}}) {
-        SCOPED_TRACE(c.reply);
+                          Case{R"({"resultCode":0,"data":50})", false}, Case{"NONE", false},
+                          Case{R"({"resultCode":1})", false}, Case{R"({"resultCode":1,"data":"50"})", false},
+                          Case{R"({"resultCode":1,"data":49.5})", false},
+                          Case{R"({"resultCode":1,"data":5000000000})", false}, Case{deep.c_str(), false},
+                          Case{deepClosed.c_str(), false}}) {
+        SCOPED_TRACE(std::string(c.reply).substr(0, 40));
         reset();
         profile->_diamond = 80;
         profile->_account = "typed";
@@ -384,6 +392,9 @@ TEST_F(RenameRequest, OtherCodesReadTheAccountBackAndReconnect) {
         EXPECT_EQ(profile->_quick_account, c.readsBack ? "guest" : "typed");
         expectReconnectShown();
         EXPECT_EQ(profile->_diamond, 80);
+        EXPECT_EQ(mainProgress(), 0);
+        EXPECT_EQ(dailyProgress(), 0);
+        EXPECT_EQ(eventTotal(), 0);
         EXPECT_EQ(callbackRuns, 0);
     }
 }

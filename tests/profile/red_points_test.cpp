@@ -1,6 +1,7 @@
 // The red-point counts: what each key counts, the keys that need a login,
 // and whether rewards are piling up.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,8 @@ TEST_F(RedPoints, TheSignInBoardOpensOneDayAtATimeForFiveDays) {
     struct Case {
         int claimed, loginDays, count;
     };
-    const Case cases[] = {{2, 4, 1}, {2, 3, 0}, {4, 6, 1}, {5, 7, 0}, {-3, 0, 1}, {-3, -1, 0}};
+    const int top = std::numeric_limits<int>::max();  // a count from a saved or downloaded part
+    const Case cases[] = {{2, 4, 1}, {2, 3, 0}, {4, 6, 1}, {5, 7, 0}, {-3, 0, 1}, {-3, -1, 0}, {top, top, 0}};
     profile->_login_type = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.claimed) + " " + std::to_string(c.loginDays));

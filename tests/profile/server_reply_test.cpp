@@ -5,6 +5,7 @@
 
 #include "profile/FormBody.h"
 #include "profile/ServerReply.h"
+#include "support/DeepJson.h"
 
 namespace {
 
@@ -16,6 +17,25 @@ TEST(ServerReply, AnythingButAnObjectReadsAsAnEmptyObject) {
         EXPECT_TRUE(reply.data().IsNull());
         EXPECT_EQ(reply.message(), "");
     }
+}
+
+TEST(ServerReply, RepliesNestedDeeperThanAnyStackReadWithoutACrash) {
+    using holdline_test::deeplyNested;
+    // Unfinished: unreadable, so an empty object.
+    for (const std::string& text : {deeplyNested("", false), deeplyNested(R"({"resultCode":1,"data":)", false)}) {
+        const ServerReply reply(text.c_str());
+        EXPECT_EQ(reply.code(), 0);
+        EXPECT_TRUE(reply.data().IsNull());
+    }
+    // Finished: read as sent, the deep part as a value of the wrong kind
+    // for every lenient read.
+    const std::string closed = deeplyNested(R"({"resultCode":1,"data":)", true, R"(,"resultMessage":"m"})");
+    const ServerReply reply(closed.c_str());
+    EXPECT_EQ(reply.code(), 1);
+    EXPECT_EQ(reply.message(), "m");
+    EXPECT_TRUE(reply.data().IsArray());
+    EXPECT_EQ(ServerReply::asInt(reply.data()), 0);
+    EXPECT_EQ(ServerReply::asText(reply.data()), "");
 }
 
 TEST(ServerReply, MembersOfAnotherKindReadAsTheirDefaults) {

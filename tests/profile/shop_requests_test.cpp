@@ -15,6 +15,7 @@
 #include "data/TaskEventInfo.h"
 #include "data/TaskMissionInfo.h"
 #include "profile/ProfileText.h"
+#include "support/DeepJson.h"
 
 namespace profile_test {
 namespace {
@@ -123,16 +124,19 @@ TEST_F(ShopRequests, RequestBodies) {
 }
 
 TEST_F(ShopRequests, RepliesOtherThanSuccessApplyNothing) {
-    const char* const replies[] = {
+    const std::string replies[] = {
         R"({"resultCode":0,"data":{"rmb":5,"userRmb":5,"levelIds":"1002","reward":"0:0:50"}})",
         "NONE",
         "[1]",
         R"({"resultCode":10,"data":5})",
         R"({"resultCode":2,"data":5})",
+        // Unreadable, however deep it goes.
+        holdline_test::deeplyNested(R"({"resultCode":1,"data":)", false),
+        holdline_test::deeplyNested("", true),
     };
     for (const PageRequest& r : kPageRequests) {
-        for (const char* reply : replies) {
-            SCOPED_TRACE(std::string(r.name) + " " + reply);
+        for (const std::string& reply : replies) {
+            SCOPED_TRACE(std::string(r.name) + " " + reply.substr(0, 40));
             restart();
             profile->_first_checkpoint = {1000};
             profile->_recharge_exchange = "1";
@@ -153,6 +157,32 @@ TEST_F(ShopRequests, RepliesOtherThanSuccessApplyNothing) {
             EXPECT_EQ(profile->_gold, gold);
             EXPECT_EQ(mainProgress(), 0);
         }
+    }
+}
+
+TEST_F(ShopRequests, ASpendSuccessWithoutTheDiamondsLeftIsUnreadable) {
+    const std::string replies[] = {
+        R"({"resultCode":1})",
+        R"({"resultCode":1,"data":"70"})",
+        R"({"resultCode":1,"data":70.5})",
+        R"({"resultCode":1,"data":5000000000})",
+        R"({"resultCode":1,"data":{"rmb":70}})",
+        holdline_test::deeplyNested(R"({"resultCode":1,"data":)", true, "}"),
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 40));
+        restart();
+        answer(reply);
+        ASSERT_EQ(profile->useDiamond(30, 8, -1, countingCallback()), 1);
+        ASSERT_EQ(sent.size(), 1u) << "no upload follows";
+        step(20);
+        expectReconnectShown();
+        EXPECT_EQ(profile->_diamond, 100);
+        EXPECT_TRUE(shownDiamonds.empty());
+        EXPECT_EQ(mainProgress(), 0);
+        EXPECT_EQ(dailyProgress(), 0);
+        EXPECT_EQ(eventTotal(), 0);
+        EXPECT_EQ(callbackRuns, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // kind, event steps that wait for the claim before, the main-task chain on
 // a claim, and the order the pages list the records in.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,20 @@ TEST_F(TaskRules, AnEventStepWaitsForTheClaimOfTheStepBefore) {
     ASSERT_TRUE(profile->writeEventTask());  // as the claim's reply handler does
     profile->updateEventByType(5, 100, -1);
     EXPECT_EQ(eventOf(1001).total, 23) << "no step 2";
+    expectReloadsSame();
+}
+
+TEST_F(TaskRules, CountersAtTheirLimitInSavedFilesStayThere) {
+    const int top = std::numeric_limits<int>::max();
+    load(";", "19783;11:2147483647:1:0;",
+         ";1001:2147483647:2147483647:2147483647;1002:2147483647:0:-1;");
+    EXPECT_EQ(eventOf(1001), EventData(1001, top, top, top));
+    profile->updateEventByType(5, 4, -1);
+    EXPECT_EQ(eventOf(1001), EventData(1001, top, top, top)) << "no step after the last one";
+    EXPECT_EQ(eventOf(1002), EventData(1002, top, 0, -1)) << "the total stays at the limit";
+    profile->updateDailyTaskByType(1, 5);
+    EXPECT_EQ(dailyTask(11).progress, top);
+    EXPECT_TRUE(dailyTask(11).done);
     expectReloadsSame();
 }
 
