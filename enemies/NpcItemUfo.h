@@ -3,10 +3,18 @@
 // and counts the loads of its styles. The enemy core gives it its behaviour
 // and art.
 
+#include <functional>
+#include <utility>
+
 #include "enemies/NPC.h"
 
 class NpcItemUfo : public NPC {
 public:
+    // What the HUD runs with the kind of a collected item; empty until the
+    // HUD sets it.
+    static inline std::function<void(int)> _skill_call_back;
+    static void setItemCall(std::function<void(int)> call) { _skill_call_back = std::move(call); }
+
     static NpcItemUfo* create(float stayTime, float speed, float switchTime, int itemType0, int itemType1,
                               int itemType2);
     static void preloadStyles() { styleCalls.preload(); }

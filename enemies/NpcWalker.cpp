@@ -1,14 +1,202 @@
 #include "enemies/NpcWalker.h"
 
 #include <new>
+#include <string>
 
-NpcWalker* NpcWalker::create(int skin, float hp, float damage, float speed) {
+#include "battle/BattleRunningData.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/AnimationCache.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+
+namespace {
+constexpr const char* kTag = "enemies";
+constexpr int kStyles = 21;
+constexpr int kFirstInfoId = 11000;
+constexpr float kSwayRate = 40;     // degrees per second
+constexpr float kSwayLimit = 4;     // degrees either side
+constexpr int kStartTilt = 8;       // degrees either side at the start
+constexpr float kRushY = 180;       // below it the walker gathers speed
+constexpr float kRush = 1.03f;      // per step
+constexpr float kArrivalY = -120;
+constexpr float kBoxHalfWidth = 18;
+constexpr float kBoxHeight = 64;
+constexpr float kFlash = 0.032f;    // s the body stays red after a hit
+constexpr float kDeathDelay = 0.1f;
+const engine::Color3B kRed(255, 0, 0);
+const engine::Color3B kWhite(255, 255, 255);
+
+engine::SpriteFrame* frameNamed(const std::string& name) {
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+}
+}  // namespace
+
+std::vector<std::shared_ptr<const WalkerStyle>>& NpcWalker::allStyles =
+    *new std::vector<std::shared_ptr<const WalkerStyle>>;
+
+NpcWalker* NpcWalker::create(int style, float hp, float damage, float speed) {
     auto* npc = new (std::nothrow) NpcWalker;
-    if (npc) {
-        npc->skin = skin;
-        npc->hp = hp;
-        npc->damage = damage;
-        npc->speed = speed;
+    return engine::finishCreate(npc, npc && npc->init(style, hp, damage, speed));
+}
+
+void NpcWalker::preloadStyles() {
+    _gold_coin_frame = frameNamed("battle_object_coin_0.png");
+
+    _monster_pops.clear();
+    for (int k = 0; k < 10; ++k) _monster_pops.emplace_back(frameNamed("pop_monster_" + std::to_string(k) + ".png"));
+
+    std::vector<engine::SpriteFrame*> coinFrames;
+    for (int k = 0; k < 10; ++k) coinFrames.push_back(frameNamed("battle_object_coin_" + std::to_string(k) + ".png"));
+    _gold_coin_efc = engine::Animation::createWithSpriteFrames(coinFrames, 0.033f, engine::kRepeatForever);
+    if (_gold_coin_efc) engine::AnimationCache::getInstance()->addAnimation(_gold_coin_efc.get(), "npc_drop_gold_effect");
+
+    engine::SpriteFrame* shadow = frameNamed("shadow_size_2.png");
+    std::array<engine::SpriteFrame*, 3> blood{};
+    for (int k = 0; k < 3; ++k) blood[static_cast<size_t>(k)] = frameNamed("blood_size_2_" + std::to_string(k) + ".png");
+
+    std::vector<engine::SpriteFrame*> deathFrames;
+    for (int k = 0; k < 16; ++k) deathFrames.push_back(frameNamed("dead_size_1_" + std::to_string(k) + ".png"));
+    engine::RefPtr<engine::Animation> death = engine::Animation::createWithSpriteFrames(deathFrames, 0.04f, 1);
+    if (death)
+        engine::AnimationCache::getInstance()->addAnimation(death.get(), "zombie_dead_size_1");
+    else
+        death = cachedAnimation("zombie_dead_size_1");
+
+    allStyles.clear();
+    allStyles.reserve(kStyles);
+    for (int i = 0; i < kStyles; ++i) {
+        auto style = std::make_shared<WalkerStyle>();
+        WalkerStyle& s = *style;
+        s.info = EnemyInfo::getInfoById(kFirstInfoId + i);
+        s.deathAnim = death;
+        for (size_t k = 0; k < blood.size(); ++k) s.bloodFrames[k] = blood[k];
+        s.shadowFrame = shadow;
+        s.bodyFrames[0] = frameNamed("normal_" + std::to_string(i) + "_0.png");
+        if (shadow) {
+            s.bodyX = shadow->getOriginalSize().width / 2;
+            s.bodyY = shadow->getOriginalSize().height / 2;
+        }
+        allStyles.push_back(std::move(style));
     }
-    return engine::finishCreate(npc, npc && npc->init());
+}
+
+bool NpcWalker::init(int styleIndex, float h, float d, float v) {
+    if (styleIndex < 0 || static_cast<size_t>(styleIndex) >= allStyles.size()) {
+        engine::logError(kTag, "walker style " + std::to_string(styleIndex) + " is not one of the " +
+                                   std::to_string(allStyles.size()) + " loaded");
+        return false;
+    }
+    if (!NPC::init()) return false;
+    style = allStyles[static_cast<size_t>(styleIndex)];
+    if (style->shadowFrame) setSpriteFrame(style->shadowFrame.get());
+    bodySprite = style->bodyFrames[0] ? engine::Sprite::createWithSpriteFrame(style->bodyFrames[0].get())
+                                      : engine::Sprite::create();
+    if (!bodySprite) return false;
+    bodySprite->setPosition(style->bodyX, style->bodyY);
+    bodySprite->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    addChild(bodySprite, 2);
+    enemyId = style->info.id;
+    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    deadSoundIndex = 1;
+    moveSpeed = v;
+    hp = h;
+    damage = d;
+    activeMotion();
+    bodySprite->setRotation(static_cast<float>(engine::Random::randomInt(-kStartTilt, kStartTilt)));
+    return true;
+}
+
+void NpcWalker::activeMotion() {
+    swayRate = kSwayRate;
+    bodySprite->setFlippedX(engine::Random::randomInt(0, 1) == 1);
+    stepFunc = static_cast<StepFunc>(&NpcWalker::motionStep);
+    frameTimer = 0;
+    frameIndex = engine::Random::randomInt(0, 7);
+}
+
+void NpcWalker::deactiveMotion() { destoryUpdate(); }
+
+void NpcWalker::motionStep(float dt) {
+    const float y = getPositionY() - moveSpeed * dt;
+    setPositionY(y);
+    if (y < kRushY) {
+        moveSpeed *= kRush;
+        if (y < kArrivalY) {
+            deactiveMotion();
+            touchTarget();
+            BattleRunningData::data.changeHP(-damage);
+            pushOut();
+            runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::RemoveSelf::create()));
+            return;
+        }
+    }
+    walkStep(dt);
+}
+
+void NpcWalker::walkStep(float dt) {
+    popTimer -= dt;
+    if (popTimer < 0) {
+        popTimer = static_cast<float>(engine::Random::randomInt(30, 200)) * 0.1f;
+        showPop();
+    }
+    const float r = bodySprite->getRotation();
+    if (r > kSwayLimit)
+        swayRate = -kSwayRate;
+    else if (r < -kSwayLimit)
+        swayRate = kSwayRate;
+    bodySprite->setRotation(r + dt * swayRate);
+}
+
+bool NpcWalker::checkBullethit(const engine::Vec2& point) {
+    if (!hitView.published) return false;
+    const float dy = point.y - hitView.position.y;
+    const float dx = point.x - hitView.position.x;
+    return dy >= 0 && dy <= kBoxHeight && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
+}
+
+void NpcWalker::goHurt() {
+    bodySprite->setColor(kRed);
+    setPositionY(getPositionY() + hurtBack);
+    if (getParent()) getParent()->reorderChild(this, depthOrder(getPositionY()));
+    unschedule(schedule_selector(NpcWalker::whiteBack));
+    scheduleOnce(schedule_selector(NpcWalker::whiteBack), kFlash);
+}
+
+void NpcWalker::whiteBack(float) { bodySprite->setColor(kWhite); }
+
+void NpcWalker::goDeath() {
+    playDeadEffect();
+    deactiveMotion();
+    goHurt();
+    unschedule(schedule_selector(NpcWalker::whiteBack));
+    scheduleOnce(schedule_selector(NpcWalker::deadStep), kDeathDelay);
+}
+
+void NpcWalker::deadStep(float) {
+    setOpacity(0);
+    bodySprite->setRotation(0);
+    bodySprite->setColor(bloodColor);
+    engine::Animation* death = style->deathAnim ? style->deathAnim.get() : cachedAnimation("zombie_dead_size_1");
+    bodySprite->runAction(engine::Sequence::create(engine::Animate::create(death),
+                                                   engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+
+    const int pick = engine::Random::randomInt(0, 2);
+    engine::SpriteFrame* stainFrame = style->bloodFrames[static_cast<size_t>(pick)].get();
+    engine::Sprite* stain = stainFrame ? engine::Sprite::createWithSpriteFrame(stainFrame) : nullptr;
+    if (stain) stain->setColor(bloodColor);
+    dropCoin();
+    const bool flipX = engine::Random::randomInt(0, 1) == 1;
+    const bool flipY = engine::Random::randomInt(0, 1) == 1;
+    engine::Node* parent = getParent();
+    if (!stain || !parent) return;
+    stain->setFlippedX(flipX);
+    stain->setFlippedY(flipY);
+    parent->addChild(stain, -1);
+    stain->setPosition(getPosition());
+    stain->setScale(0);
+    stain->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.f), engine::DelayTime::create(1.f),
+                                              engine::FadeTo::create(4.f, 0), engine::RemoveSelf::create()));
 }

@@ -1,20 +1,65 @@
 #pragma once
-// A walker, in its least form: it keeps what its wave hands to create and
-// counts the loads of its styles. The enemy core gives it its behaviour and
-// art.
+// The ordinary zombie and the base of the walker family (runner, big walker,
+// civilian, commander and soldiers). Its own sprite shows a ground shadow; a
+// child sprite shows the body, which sways between about -4 and +4 degrees
+// while the walker goes straight down the field, faster by 3 % a step below
+// y 180. Below y -120 it takes its damage from the player's hit points and
+// goes. A hit flashes the body red and pushes the walker 5 px back up; a
+// kill plays the death sound and, 0.1 s later, the death animation in the
+// blood colour, a fading stain and the coins.
+//
+// The hit box is 36 px wide and 64 px tall, standing on the walker's
+// position (the shadow's centre), which is where the body's feet are.
+//
+// Main thread only, apart from checkBullethit (see NPC).
+
+#include <memory>
+#include <vector>
 
 #include "enemies/NPC.h"
+#include "enemies/WalkerStyle.h"
 
 class NpcWalker : public NPC {
 public:
-    static NpcWalker* create(int skin, float hp, float damage, float speed);
-    static void preloadStyles() { styleCalls.preload(); }
-    static inline StyleCalls styleCalls;
+    // The walker's 21 looks, rebuilt by each preloadStyles; the wave's
+    // "Skin" indexes them. A walker shares its style, so one still dying
+    // when the next battle loads keeps the look it had.
+    static std::vector<std::shared_ptr<const WalkerStyle>>& allStyles;
 
-    int skin = 0;
-    float hp = 0;
-    float damage = 0;
-    float speed = 0;
+    // Style index, hit points, damage, speed (px/s). Null when the style is
+    // not loaded (logged) or the sprite cannot be made.
+    static NpcWalker* create(int style, float hp, float damage, float speed);
+    // Once per battle load, after NPC::preloadTextures: the coin and bubble
+    // art of every enemy, the death animation "zombie_dead_size_1" that the
+    // other families take from the animation cache, and the 21 styles.
+    static void preloadStyles();
+
+    using NPC::init;
+    bool checkBullethit(const engine::Vec2& point) override;
+    void goHurt() override;
+    void goDeath() override;
+    void activeMotion() override;
+    void deactiveMotion() override;
+
+    virtual bool init(int style, float hp, float damage, float speed);
+    // At arrival; nothing for the walker.
+    virtual void touchTarget() {}
+    // The per-step extras of walking: bubbles and sway.
+    virtual void walkStep(float dt);
+    // The death show, 0.1 s after the killing hit.
+    virtual void deadStep(float dt);
+
+    // The walking state's step.
+    void motionStep(float dt);
+    // Ends the red flash.
+    void whiteBack(float dt);
+
+    float moveSpeed = 0;  // px/s
+    std::shared_ptr<const WalkerStyle> style;
+    engine::Sprite* bodySprite = nullptr;
+    float frameTimer = 0;
+    float swayRate = 0;  // degrees per second
+    int frameIndex = 0;
 
 protected:
     NpcWalker() = default;

@@ -3,7 +3,12 @@
 // the caller is used when the package has it; otherwise the texture the
 // atlas list itself names (sample packages ship PNG textures). A missing
 // atlas is logged and its frames then come from the cache's placeholders.
+//
+// Returns the texture the atlas's frames use (also when the list was loaded
+// before), null when the atlas could not be loaded.
 
 #include <string>
 
-bool loadUiAtlas(const std::string& plist, const std::string& texture);
+#include "engine/Texture2D.h"
+
+engine::Texture2D* loadUiAtlas(const std::string& plist, const std::string& texture);

@@ -31,10 +31,13 @@
 #include "bosses/NpcBoss8.h"
 #include "bosses/NpcBoss9.h"
 #include "data/CodedForms.h"
+#include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
 #include "enemies/NpcStander.h"
+#include "enemies/NpcWalker.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
+#include "support/LogCapture.h"
 #include "support/StageRoot.h"
 #include "weapons/GUN.h"
 #include "weapons/WeaponController.h"
@@ -90,11 +93,27 @@ void resetBattle() {
     WeaponController::_running_controller = nullptr;
 }
 
+// The walker's looks as a battle load makes them, on the cache's
+// placeholder frames and rows of the walkers' ids (the test's own enemy
+// table is put back).
+void loadWalkerStyles() {
+    const std::vector<EnemyInfo> kept = EnemyInfo::infoList;
+    std::vector<EnemyInfo> rows(21);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].id = 11000 + static_cast<int>(i);
+    setRows(rows);
+    {
+        holdline_test::LogCapture quiet;  // one line per placeholder frame
+        NpcWalker::preloadStyles();
+    }
+    setRows(kept);
+}
+
 }  // namespace
 
 void BattleFixture::SetUp() {
     EngineFixture::SetUp();
     resetBattle();
+    loadWalkerStyles();
     engine::Random::seed(24);
     _oldSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::FileUtils::getInstance()->setSearchPaths({dir.string()});

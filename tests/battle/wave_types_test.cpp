@@ -110,10 +110,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcWalker>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcWalker::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"quick", R"()",
          [](NPC* npc) {

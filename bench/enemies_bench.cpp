@@ -1,0 +1,182 @@
+// Battle frames with walkers on the field: the hit views published, the
+// clocks and the pulse, then the engine's frame (every walker's step,
+// actions, release pool) and the draw-order sort a draw would do.
+//   BM_WalkersFrame/N  an ordinary frame with N walkers
+//   BM_PulseFrame/N    a frame in which every walker re-sorts by height
+//   BM_KillFrame       200 of 300 walkers killed by the player in one frame
+// Each reports the median and the 99th percentile of its frames in ms.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "data/EnemyInfo.h"
+#include "enemies/NPC.h"
+#include "enemies/NpcWalker.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+void addFrames(engine::Texture2D* texture, const std::string& stem, int count, float w, float h) {
+    for (int k = 0; k < count; ++k) {
+        const std::string name = stem + std::to_string(k) + ".png";
+        engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
+    }
+}
+
+// A battle loaded on frames of the sample package's sizes.
+class Field {
+public:
+    Field() {
+        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::Stepped);
+        engine::Random::seed(3);
+        engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
+        NPC::_textureBIG = world;
+        addFrames(world, "battle_object_coin_", 10, 24, 24);
+        addFrames(world, "pop_monster_", 10, 72, 48);
+        addFrames(world, "blood_size_2_", 3, 64, 40);
+        addFrames(world, "dead_size_1_", 16, 64, 64);
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::create(world, engine::Rect(0, 0, 48, 24)), "shadow_size_2.png");
+        for (int i = 0; i < 21; ++i) addFrames(world, "normal_" + std::to_string(i) + "_", 1, 36, 64);
+        EnemyInfo::infoList.clear();
+        EnemyInfo::searchMap.clear();
+        for (int i = 0; i < 21; ++i) {
+            EnemyInfo row;
+            row.id = 11000 + i;
+            row.point = 10;
+            EnemyInfo::searchMap[row.id] = i;
+            EnemyInfo::infoList.push_back(row);
+        }
+        NpcWalker::preloadStyles();
+        BattleRunningData::data = BattleRunningData();
+        BattleRunningData::data.hp = BattleRunningData::data.maxHp = 1e9f;
+        BattleRunningData::data.scoreMultiplier = 1;
+        LogicTimer::clearTimer();
+        NPC::clearEnemyCount();
+        root = engine::Node::create();
+        root->retain();
+        root->onEnter();
+    }
+    ~Field() {
+        root->onExit();
+        root->cleanup();
+        root->release();
+        engine::Director::getInstance()->reset();
+        engine::setLogSink(nullptr);
+    }
+
+    void spawn(int n) {
+        for (int i = 0; i < n; ++i) {
+            NpcWalker* w = NpcWalker::create(engine::Random::randomInt(0, 20), 100, 5, 40);
+            w->setPosition(static_cast<float>(engine::Random::randomInt(40, 600)),
+                           static_cast<float>(engine::Random::randomInt(300, 1100)));
+            root->addChild(w, NPC::depthOrder(w->getPositionY()));
+        }
+    }
+    // Walkers that came near the line start again at the top, so the
+    // field keeps its size however long the benchmark runs.
+    void keepOnField() {
+        for (engine::Node* child : root->getChildren())
+            if (child->getPositionY() < 250) child->setPositionY(1100);
+    }
+    void frame() {
+        NPC::publishHitViews();
+        LogicTimer::timerUpdate(kFrame);
+        NPC::unlockEffectPlay(kFrame);
+        engine::Director::getInstance()->mainLoop(kFrame);
+        root->sortAllChildren();
+    }
+
+    engine::Node* root = nullptr;
+};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(benchmark::State& state, std::vector<double>& samples) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2];
+    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+void BM_WalkersFrame(benchmark::State& state) {
+    Field field;
+    field.spawn(static_cast<int>(state.range(0)));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        field.keepOnField();
+        NPC::_need_reorder = false;
+        NPC::_reorder_count = 0;  // an ordinary frame, no re-sort pulse
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_WalkersFrame)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PulseFrame(benchmark::State& state) {
+    Field field;
+    field.spawn(static_cast<int>(state.range(0)));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        field.keepOnField();
+        NPC::_need_reorder = false;
+        NPC::_reorder_count = 1;  // this frame raises the pulse
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_PulseFrame)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_KillFrame(benchmark::State& state) {
+    Field field;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        field.spawn(300);
+        field.frame();
+        std::vector<NPC*> victims;
+        {
+            NPC::RegistryLock lock;
+            victims.assign(NPC::LivingNPCs.begin(), NPC::LivingNPCs.begin() + 200);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (NPC* npc : victims) npc->getHits(1000, 1);
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        field.root->removeAllChildrenWithCleanup(true);
+        field.frame();
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_KillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
