@@ -170,11 +170,19 @@ void MenuChapterPage::refillNormal() {
     _current_holder->setOriginNumber(9 * _chapter_index + 1);
 }
 
+// The slides of a switch end in the same frame as the switch; one that has
+// not taken its last step yet would move its node off the place set here.
 void MenuChapterPage::putMiddleContentBack() {
     if (!_current_holder) return;
-    for (size_t i = 0; i < _current_holder->_slots.size(); ++i)
-        _current_holder->_slots[i]->setPosition(ChapterPageHolder::slotPosition(static_cast<int>(i)));
-    for (EliteBox* box : _current_holder->_elite_boxes) box->setPositionX(0.f);
+    for (size_t i = 0; i < _current_holder->_slots.size(); ++i) {
+        ChapterSlot* slot = _current_holder->_slots[i];
+        slot->stopAllActions();
+        slot->setPosition(ChapterPageHolder::slotPosition(static_cast<int>(i)));
+    }
+    for (EliteBox* box : _current_holder->_elite_boxes) {
+        box->stopAllActions();
+        box->setPositionX(0.f);
+    }
 }
 
 // --- page turns ------------------------------------------------------------

@@ -218,5 +218,24 @@ TEST_F(EliteBoxes, TheAttemptsPanelKeepsTheCountOfTheMomentEliteModeCame) {
     EXPECT_EQ(attemptsText(page), "1/3");
 }
 
+TEST_F(EliteBoxes, EveryHolderKeepsItsBoxesAndSlotsInPlaceThroughSwitchesAndTurns) {
+    MenuChapterPage* page = openChapters();
+    ASSERT_NE(page, nullptr);
+    const char* steps[] = {"turn", "elite", "turn", "normal", "elite", "turn", "normal"};
+    for (const char* what : steps) {
+        SCOPED_TRACE(what);
+        if (std::string(what) == "turn") page->pressTurnNext();
+        if (std::string(what) == "elite") tapNode(page->_elite_mode_button);
+        if (std::string(what) == "normal") tapNode(page->_normal_mode_button);
+        settle();
+        ASSERT_TRUE(page->_page_active);
+        for (ChapterPageHolder* holder : {page->_previous_holder, page->_current_holder, page->_next_holder}) {
+            EXPECT_FLOAT_EQ(holder->_elite_boxes[0]->getPositionX(), 0.f);
+            EXPECT_FLOAT_EQ(holder->_elite_boxes[1]->getPositionX(), 0.f);
+            EXPECT_FLOAT_EQ(holder->_slots[0]->getPositionX(), -208.f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace menu_test
