@@ -423,7 +423,9 @@ std::vector<ReplyCase> registerRows() {
          edited({{"data.usersL.nickname", nullptr}, {"data.usersL.taskactivity", R"("")"}}), kMenu,
          [](const UserInfo& p, const Texts& tips) {
              EXPECT_EQ(tips, kRedataTip);
-             EXPECT_EQ(saved("userdata_gold"), "<none>") << "every part emptied";
+             // The menu it enters saves gold and stamina again; the event
+             // part, written before and sent empty, shows the wipe.
+             EXPECT_EQ(saved("userdata_eventtask"), "<none>") << "every part emptied";
              EXPECT_NE(p._gold, 500) << "the profile starts afresh";
              EXPECT_EQ(p._account, "A100");
              EXPECT_EQ(p._password, "2") << "the request's password stored, not the reloaded one";
