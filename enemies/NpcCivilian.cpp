@@ -14,7 +14,6 @@ namespace {
 constexpr int kStyles = 5;
 constexpr int kFirstInfoId = 61056;
 constexpr float kSwayRate = 80;
-constexpr float kSwayLimit = 4;
 constexpr float kSafeY = 150;         // below it the civilian is out of reach
 constexpr int kLiftedOrder = 1440;    // in front of every enemy
 constexpr float kLift = 64;           // px the body rises when lifted
@@ -101,19 +100,10 @@ NpcCivilian* NpcCivilian::saveAnCivilian() {
 
 void NpcCivilian::walkStep(float dt) {
     if (isActive) {
-        popTimer -= dt;
-        if (popTimer < 0) {
-            popTimer = static_cast<float>(engine::Random::randomInt(30, 100)) * 0.1f;
-            showPop();
-        }
+        popStep(dt, 100);
         if (getPositionY() < kSafeY) pushOut();
     }
-    const float r = bodySprite->getRotation();
-    if (r > kSwayLimit)
-        swayRate = -kSwayRate;
-    else if (r < -kSwayLimit)
-        swayRate = kSwayRate;
-    bodySprite->setRotation(r + dt * swayRate);
+    swayStep(dt, kSwayRate);
 }
 
 void NpcCivilian::touchTarget() { BattleRunningData::data.scoreUp(static_cast<int>(std::min(score, 0x7fffffffu))); }

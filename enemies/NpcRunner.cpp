@@ -3,13 +3,11 @@
 #include <new>
 #include <string>
 
-#include "engine/Random.h"
 
 namespace {
 constexpr int kStyles = 6;
 constexpr int kFirstInfoId = 31025;
 constexpr float kSwayRate = 80;  // degrees per second after the first turn
-constexpr float kSwayLimit = 4;
 constexpr float kPopHeight = 72;
 }  // namespace
 
@@ -35,15 +33,6 @@ bool NpcRunner::init(int styleIndex, float h, float d, float v) {
 }
 
 void NpcRunner::walkStep(float dt) {
-    popTimer -= dt;
-    if (popTimer < 0) {
-        popTimer = static_cast<float>(engine::Random::randomInt(30, 200)) * 0.1f;
-        showPop();
-    }
-    const float r = bodySprite->getRotation();
-    if (r > kSwayLimit)
-        swayRate = -kSwayRate;
-    else if (r < -kSwayLimit)
-        swayRate = kSwayRate;
-    bodySprite->setRotation(r + dt * swayRate);
+    popStep(dt, 200);
+    swayStep(dt, kSwayRate);
 }

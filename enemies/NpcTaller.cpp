@@ -3,7 +3,6 @@
 #include <new>
 #include <string>
 
-#include "engine/Random.h"
 
 namespace {
 constexpr int kStyles = 5;
@@ -55,11 +54,7 @@ bool NpcTaller::init(int styleIndex, float h, float d, float v) {
 }
 
 void NpcTaller::walkStep(float dt) {
-    popTimer -= dt;
-    if (popTimer < 0) {
-        popTimer = static_cast<float>(engine::Random::randomInt(30, 100)) * 0.1f;
-        showPop();
-    }
+    popStep(dt, 100);
     frameTimer += dt;
     if (frameTimer > kFrameGap) {
         if (frameIndex < 0 || frameIndex >= style->frameCount) frameIndex = 0;

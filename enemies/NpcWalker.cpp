@@ -160,16 +160,24 @@ void NpcWalker::motionStep(float dt) {
 }
 
 void NpcWalker::walkStep(float dt) {
+    popStep(dt, 200);
+    swayStep(dt, kSwayRate);
+}
+
+void NpcWalker::popStep(float dt, int longestTenths) {
     popTimer -= dt;
     if (popTimer < 0) {
-        popTimer = static_cast<float>(engine::Random::randomInt(30, 200)) * 0.1f;
+        popTimer = static_cast<float>(engine::Random::randomInt(30, longestTenths)) * 0.1f;
         showPop();
     }
+}
+
+void NpcWalker::swayStep(float dt, float rate) {
     const float r = bodySprite->getRotation();
     if (r > kSwayLimit)
-        swayRate = -kSwayRate;
+        swayRate = -rate;
     else if (r < -kSwayLimit)
-        swayRate = kSwayRate;
+        swayRate = rate;
     bodySprite->setRotation(r + dt * swayRate);
 }
 

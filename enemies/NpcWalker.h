@@ -52,6 +52,12 @@ public:
 
     // The walking state's step.
     void motionStep(float dt);
+    // Counts down to the next speech bubble and shows it; the one after
+    // comes 3 s to longestTenths / 10 s later.
+    void popStep(float dt, int longestTenths);
+    // Tilts the body at rate degrees per second, turning back past 4
+    // degrees either side.
+    void swayStep(float dt, float rate);
     // Ends the red flash.
     void whiteBack(float dt);
 
