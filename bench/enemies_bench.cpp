@@ -117,14 +117,16 @@ void report(benchmark::State& state, std::vector<double>& samples) {
     state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-void BM_WalkersFrame(benchmark::State& state) {
+// Frames with range(0) walkers; reorderCount 1 (s since the last pulse) makes
+// every frame raise the re-sort pulse, 0 none.
+void fieldFrames(benchmark::State& state, float reorderCount) {
     Field field;
     field.spawn(static_cast<int>(state.range(0)));
     std::vector<double> samples;
     for (auto _ : state) {
         field.keepOnField();
         NPC::_need_reorder = false;
-        NPC::_reorder_count = 0;  // an ordinary frame, no re-sort pulse
+        NPC::_reorder_count = reorderCount;
         const auto start = std::chrono::steady_clock::now();
         field.frame();
         const double ms = msSince(start);
@@ -133,24 +135,11 @@ void BM_WalkersFrame(benchmark::State& state) {
     }
     report(state, samples);
 }
+
+void BM_WalkersFrame(benchmark::State& state) { fieldFrames(state, 0); }
 BENCHMARK(BM_WalkersFrame)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PulseFrame(benchmark::State& state) {
-    Field field;
-    field.spawn(static_cast<int>(state.range(0)));
-    std::vector<double> samples;
-    for (auto _ : state) {
-        field.keepOnField();
-        NPC::_need_reorder = false;
-        NPC::_reorder_count = 1;  // this frame raises the pulse
-        const auto start = std::chrono::steady_clock::now();
-        field.frame();
-        const double ms = msSince(start);
-        samples.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    report(state, samples);
-}
+void BM_PulseFrame(benchmark::State& state) { fieldFrames(state, 1); }
 BENCHMARK(BM_PulseFrame)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_KillFrame(benchmark::State& state) {
