@@ -24,18 +24,11 @@
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "tests/support/WalkerWorld.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60;
-
-void addFrames(engine::Texture2D* texture, const std::string& stem, int count, float w, float h) {
-    for (int k = 0; k < count; ++k) {
-        const std::string name = stem + std::to_string(k) + ".png";
-        engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-    }
-}
 
 // A battle loaded on frames of the sample package's sizes.
 class Field {
@@ -45,15 +38,7 @@ public:
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::Stepped);
         engine::Random::seed(3);
-        engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-        NPC::_textureBIG = world;
-        addFrames(world, "battle_object_coin_", 10, 24, 24);
-        addFrames(world, "pop_monster_", 10, 72, 48);
-        addFrames(world, "blood_size_2_", 3, 64, 40);
-        addFrames(world, "dead_size_1_", 16, 64, 64);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::create(world, engine::Rect(0, 0, 48, 24)), "shadow_size_2.png");
-        for (int i = 0; i < 21; ++i) addFrames(world, "normal_" + std::to_string(i) + "_", 1, 36, 64);
+        holdline_test::addWalkerWorld(36, 64, 48, 24);
         EnemyInfo::infoList.clear();
         EnemyInfo::searchMap.clear();
         for (int i = 0; i < 21; ++i) {
