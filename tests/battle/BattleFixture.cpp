@@ -52,7 +52,7 @@ namespace battle_test {
 namespace {
 
 void resetBossStyles() {
-    NpcBoss1::styleCalls = {};
+    NpcBoss1::removeStyles();
     NpcBoss2::styleCalls = {};
     NpcBoss3::styleCalls = {};
     NpcBoss4::styleCalls = {};
