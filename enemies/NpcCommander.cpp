@@ -127,12 +127,7 @@ bool NpcCommander::setIndex(int s, bool r0, bool r1, float v, float h, float d, 
     swayRate = kSwayRate;
     bodySprite->setFlippedX(false);
     bodySprite->setRotation(0);
-    hpBar = NpcHPView::create(_hp_frames.first.get(), _hp_frames.second.get());
-    if (hpBar) {
-        hpBar->setPosition(style->barX, style->barY);
-        hpBar->setProgress(1);
-        addChild(hpBar, 3);
-    }
+    hpBar = addBar(_hp_frames);
     stepFunc = static_cast<StepFunc>(&NpcCommander::motionStep);
     frameIndex = 0;
     frameTimer = 0;

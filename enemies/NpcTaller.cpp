@@ -39,12 +39,7 @@ bool NpcTaller::init(int styleIndex, float h, float d, float v) {
     // Stands on the shadow by its centre, upright.
     bodySprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     bodySprite->setRotation(0);
-    hpBar = NpcHPView::create(_hp_frames.first.get(), _hp_frames.second.get());
-    if (hpBar) {
-        hpBar->setPosition(style->barX, style->barY);
-        hpBar->setProgress(1);
-        addChild(hpBar, 3);
-    }
+    hpBar = addBar(_hp_frames);
     deadSoundIndex = 2;
     coinCount = kCoins;
     maxHp = h;

@@ -172,6 +172,17 @@ void NpcWalker::popStep(float dt, int longestTenths) {
     }
 }
 
+NpcHPView* NpcWalker::addBar(
+    const std::pair<engine::RefPtr<engine::SpriteFrame>, engine::RefPtr<engine::SpriteFrame>>& frames) {
+    NpcHPView* bar = NpcHPView::create(frames.first.get(), frames.second.get());
+    if (bar) {
+        bar->setPosition(style->barX, style->barY);
+        bar->setProgress(1);
+        addChild(bar, 3);
+    }
+    return bar;
+}
+
 void NpcWalker::swayStep(float dt, float rate) {
     const float r = bodySprite->getRotation();
     if (r > kSwayLimit)

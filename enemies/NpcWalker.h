@@ -15,10 +15,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enemies/NPC.h"
 #include "enemies/WalkerStyle.h"
+#include "ui/NpcHPView.h"
 
 class NpcWalker : public NPC {
 public:
@@ -58,6 +60,9 @@ public:
     // Tilts the body at rate degrees per second, turning back past 4
     // degrees either side.
     void swayStep(float dt, float rate);
+    // A full health bar of the two frames (back, bar) at the style's bar
+    // place, a child at z 3; null where it cannot be made.
+    NpcHPView* addBar(const std::pair<engine::RefPtr<engine::SpriteFrame>, engine::RefPtr<engine::SpriteFrame>>& frames);
     // Ends the red flash.
     void whiteBack(float dt);
 
