@@ -6,9 +6,23 @@
 #include <array>
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 class BattleScene {
 public:
     static inline BattleScene* runningBattle = nullptr;
+    // The battle's world layer (origin at the screen point (320, 480)); the
+    // item effects and the fury beam are added to it.
+    static inline engine::Node* _worldHolder = nullptr;
+
+    // The fury skills' bridge gunners: a pair of automatic machine gunners,
+    // a pair of super gunners. Counted until the gunners come.
+    void addNormalSoldiers() { ++normalSoldierCalls; }
+    void addSuperSoldiers() { ++superSoldierCalls; }
+    int normalSoldierCalls = 0;
+    int superSoldierCalls = 0;
 
     // Frame index, chance, life minimum and maximum, y minimum and maximum,
     // drift.

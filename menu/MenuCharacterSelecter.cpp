@@ -1,0 +1,8 @@
+#include "menu/MenuCharacterSelecter.h"
+
+#include "menu/MenuPage.h"
+
+MenuCharacterSelecter* MenuCharacterSelecter::getInstance() {
+    sayNotBuiltYet("MenuCharacterSelecter");
+    return nullptr;
+}
