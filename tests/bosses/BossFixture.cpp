@@ -108,13 +108,6 @@ void BossFixture::TearDown() {
     engine::setSkeletonTimeStep(0);
 }
 
-void BossFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    NPC::unlockEffectPlay(dt);
-    director()->mainLoop(dt);
-}
-
 NpcBoss1* BossFixture::boss(float x, float y, const BossArgs& a) {
     NpcBoss1* b = NpcBoss1::create(a.hp, a.damage, a.speed, &a.actionTime0, &a.actionTime1, &a.actionTime2, a.childHp,
                                    a.childSpeed, &a.childWeapon, &a.attackType, &a.eggTime);

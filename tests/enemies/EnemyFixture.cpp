@@ -72,13 +72,6 @@ void EnemyFixture::TearDown() {
     engine::AudioEngine::getInstance()->reset();
 }
 
-void EnemyFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    NPC::unlockEffectPlay(dt);
-    director()->mainLoop(dt);
-}
-
 NpcWalker* EnemyFixture::walker(float x, float y, int style, float hp, float damage, float speed) {
     NpcWalker* w = NpcWalker::create(style, hp, damage, speed);
     if (!w) return nullptr;

@@ -185,12 +185,6 @@ void WeaponFixture::TearDown() {
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
 }
 
-void WeaponFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    director()->mainLoop(dt);
-}
-
 void WeaponFixture::settleWorkers() {
     if (engine::Clock::getMode() == engine::Clock::Mode::Stepped) {
         for (int i = 0; i < 20 && engine::Clock::liveWorkers() > 0; ++i) director()->mainLoop(1.f / 60.f);
