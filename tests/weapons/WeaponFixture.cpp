@@ -16,8 +16,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "support/StageRoot.h"
-#include "weapons/CrazyLaser.h"
-#include "weapons/DamageView.h"
+#include "support/WeaponArt.h"
 #include "weapons/MachineGun.h"
 #include "weapons/WeaponController.h"
 
@@ -173,15 +172,8 @@ void WeaponFixture::TearDown() {
     GUN::worldBatch = engine::NodeHandle<engine::Node>();
     EngineFixture::TearDown();
     // The class-wide art lets its texture go while the engine still stands.
-    MachineGun::bulletFrames.clear();
-    MachineGun::effectAnimations.clear();
-    for (auto& f : DamageView::viewFrames_0) f.reset();
-    for (auto& f : DamageView::viewFrames_1) f.reset();
-    DamageView::_bigTexture.reset();
-    Bullet::_bigTexture.reset();
-    GUN::bulletTexture.reset();
+    holdline_test::dropWeaponArt();
     NPC::_textureBIG.reset();
-    CrazyLaser::_shoot_effect.reset();
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
 }
 
