@@ -38,14 +38,7 @@ void setRows() {
 }
 
 void freshBattle() {
-    BattleRunningData::data = BattleRunningData();
-    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
-    BattleRunningData::data.scoreMultiplier = 1;
-    BattleRunningData::data.setTotalEnemies(1000);
-    LogicTimer::clearTimer();
-    LogicTimer::setTimeScale(1);
-    LogicTimer::setLogicScale(1);
-    NPC::clearEnemyCount();
+    holdline_test::freshBattleData();
     NPC::_ableToPlayEffect = false;
     NPCCoin::_ableToPlayEffect = false;
 }

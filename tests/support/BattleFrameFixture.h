@@ -6,10 +6,24 @@
 // release pool).
 
 #include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
 #include "enemies/NPC.h"
 #include "support/EngineFixture.h"
 
 namespace holdline_test {
+
+// Fresh running data (100 of 100 hit points, score times 1, 1000 enemies in
+// the battle), the battle clocks at zero and unscaled, no enemy counted.
+inline void freshBattleData() {
+    BattleRunningData::data = BattleRunningData();
+    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
+    BattleRunningData::data.scoreMultiplier = 1;
+    BattleRunningData::data.setTotalEnemies(1000);
+    LogicTimer::clearTimer();
+    LogicTimer::setTimeScale(1);
+    LogicTimer::setLogicScale(1);
+    NPC::clearEnemyCount();
+}
 
 class BattleFrameFixture : public EngineFixture {
 protected:

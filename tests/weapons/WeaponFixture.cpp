@@ -141,14 +141,7 @@ void WeaponFixture::SetUp() {
     engine::Random::seed(26);
     addWorldFrames();
     MachineGun::preloadEffects();
-    BattleRunningData::data = BattleRunningData();
-    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
-    BattleRunningData::data.scoreMultiplier = 1;
-    BattleRunningData::data.setTotalEnemies(1000);
-    LogicTimer::clearTimer();
-    LogicTimer::setTimeScale(1);
-    LogicTimer::setLogicScale(1);
-    NPC::clearEnemyCount();
+    holdline_test::freshBattleData();
     GUN::clearGunShoot();
     GUN::_targetRotation = 0;
     GUN::_on_over_hot = &GUN::emptyOverHot;
