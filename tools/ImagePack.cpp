@@ -39,9 +39,12 @@ bool readColour(const std::string& text, unsigned char rgb[3]) {
     return true;
 }
 
-// A relative path that stays inside the package and names a PNG.
+// A relative path that stays inside the package and names a picture: a PNG,
+// or a compressed texture name, which gets PNG data too (the image loader
+// tells the kind by its first bytes, not by the name).
 bool isPackageName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || !endsWith(name, ".png"))
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
+        !(endsWith(name, ".png") || endsWith(name, ".pvr.ccz")))
         return false;
     for (const auto& part : fs::path(name))
         if (part == "..") return false;
@@ -68,7 +71,7 @@ bool parseImageList(const std::string& text, const std::string& fileName, std::v
         if (w.size() != 3 && w.size() != 4) return bad("want 'FILE WIDTH HEIGHT [#RRGGBB]'");
         PlaceholderImage image;
         image.file = w[0];
-        if (!isPackageName(image.file)) return bad("'" + image.file + "' is no .png name inside the package");
+        if (!isPackageName(image.file)) return bad("'" + image.file + "' is no .png or .pvr.ccz name inside the package");
         if (!seen.insert(image.file).second) return bad("'" + image.file + "' is listed twice");
         if (!readSide(w[1], &image.width) || !readSide(w[2], &image.height))
             return bad("width and height must be whole numbers from 1 to " + std::to_string(kMaxSide));
