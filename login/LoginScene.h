@@ -103,9 +103,36 @@ public:
     void LoginAction();
 
     // --- account login (LoginSceneAccount.cpp) ---------------------------------
+    // Host polls run every kPlatformPoll. A button login hides the overlay
+    // from its kPollsBeforeRelease + 1st unfinished poll on and goes on
+    // polling; an automatic login gives up there (the login panel).
+    static constexpr float kPlatformPoll = 0.25f;
+    static constexpr int32_t kPollsBeforeRelease = 20;
+    static constexpr const char* kCheckAccountPath = "/checkAccount.json";
+    static constexpr const char* kLoginPath = "/login.json";
+    static constexpr const char* kRegisterPath = "/register.json";
+
     void doLoginPlatformAuto(bool force);
     void doLoginPlatform(int platform);
+    void checkLoginPlatform(float dt);
+    void checkLoginPlatformAuto(float dt);
+    void cancelLogin();
+    void doCheckAccount();
+    void checkAccountSuccess(const char* reply);
+    void checkAccountError(const char* reply);
+    void doLoginWithPlatformID(bool force);
+    void forceLogin();
+    void doRegisterWithPlatformID(bool unused);
     void tryQuickRegister();
+    void doQuickRegister();
+    void doQuickLogin(const std::string& guestId);
+    void onLoginSendError(const char* reply);
+    void onRegisterSendError(const char* reply);
+    void onQuickRegisterSendError(const char* reply);
+
+    // --- login and registration replies (LoginSceneReply.cpp) -------------------
+    void onLoginSendSuccess(const char* reply);
+    void onRegisterSendSuccess(const char* reply);
 
     // --- what the screen shows (tests read the scene graph through these) ------
     const std::vector<ClickButton*>& getLoginButtons() const { return _login_buttons; }
@@ -139,6 +166,13 @@ private:
     void slidePanels(float x);
     static void lockAll(const std::vector<ClickButton*>& buttons);
     static void unlockAll(const std::vector<ClickButton*>& buttons);
+    // Sends a request whose answers reach this scene only while it is on
+    // stage.
+    void sendRequest(const char* path, const std::string& body, void (LoginScene::*failure)(const char*),
+                     void (LoginScene::*success)(const char*));
+    // The shown part of the login and registration error tables.
+    void showLoginError(int code);
+    void showRegisterError(int code);
 
     std::vector<ClickButton*> _login_buttons;  // WeChat, QQ, guest; not owned
     std::vector<ClickButton*> _wifi_buttons;   // retry, offline; not owned

@@ -35,6 +35,7 @@
 namespace engine {
 class Label;
 }
+class ServerReply;
 
 // The resume hook's idle value.
 void userDoNothing();
@@ -478,6 +479,23 @@ public:
     // The profile's own login request and its reply.
     void GameLogin();
     void GameLoginSuccess(const char* reply);
+
+    // A success reply ("resultCode" 1) of "/login.json" or "/register.json"
+    // taken into the profile; every caller of either request hands its reply
+    // here (UserInfoLoginReply.cpp). False, with nothing saved or changed,
+    // when the reply is no usable success: another code, "data" or
+    // "data"."usersL" not an object, "data"."token" or "usersL"."account"
+    // not a text. Otherwise, in order:
+    //   login     the account files, the sign-in report, logIn, and the
+    //             server's client data when their version differs from the
+    //             profile's (or the profile knows none) and "userc" holds
+    //             them (toast "Download_Tag", logData);
+    //   register  when the device held an account (its file two characters
+    //             or more), every profile part emptied, toast "Redata_Tag"
+    //             and the profile reloaded, the request's account, password
+    //             and nickname kept across; then the account files and logIn.
+    enum class LoginReplyKind { Login, Register };
+    bool takeLoginReply(const ServerReply& reply, LoginReplyKind kind);
 
     // --- endless and farm results and exchanges ------------------------------
     void endlessCompleteLink(int bitcoin, int score);

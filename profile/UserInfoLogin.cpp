@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/EventLogManage.h"
 #include "app/MessageSender.h"
-#include "app/SystemTools.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
 #include "data/LevelInfo.h"
@@ -304,75 +302,9 @@ void UserInfo::GameLogin() {
 void UserInfo::GameLoginSuccess(const char* text) {
     LoadingMask::hideLoading();
     const ServerReply reply(text);
-    const int code = reply.code();
-    if (code == 10) {
+    if (reply.code() == 10) {
         getGameServer();
         return;
     }
-    if (code != 1) {
-        pushReconect();
-        return;
-    }
-    const rapidjson::Value& data = reply.data();
-    const rapidjson::Value& users = ServerReply::memberAt(data, "usersL");
-    // Without its account object a reply cannot say who logged in; nothing
-    // of it is applied, so the stored account stays as it is.
-    if (!users.IsObject()) {
-        engine::logWarning(kTag, "login reply without an account object; nothing applied");
-        pushReconect();
-        return;
-    }
-
-    saveLoginInfo();
-    const std::string token = ServerReply::textAt(data, "token");
-    const std::string userId = DataController::int2str(ServerReply::intAt(users, "userId"));
-    const std::string account = ServerReply::textAt(users, "account");
-    const std::string nickname = ServerReply::textAt(users, "nickname");
-    EventLogManage::logSignIn(userId);
-
-    const int loginType = ServerReply::intAt(users, "accounttype");
-    const int diamonds = ServerReply::intAt(users, "rmb");
-    const int serverMax = ServerReply::intAt(users, "vermax");
-    const int serverEnd = ServerReply::intAt(users, "verend");
-    const std::string endless = ServerReply::textAt(users, "endlessdata");
-    const std::string farm = ServerReply::textAt(users, "farmdata");
-    const std::string mainTasks = ServerReply::textAt(users, "taskmain");
-    const std::string dailyTasks = ServerReply::textAt(users, "taskdaily");
-    const std::string events = ServerReply::textAt(users, "taskactivity");
-    const std::string mails = ServerReply::textAt(users, "emaildata");
-    const int64_t vip = DataController::str2longlong(ServerReply::textAt(users, "vip"));
-    const std::string firstClears = ServerReply::textAt(users, "firstcheckpoint");
-    const std::string endlessExchange = ServerReply::textAt(users, "endlessexchange");
-    const rapidjson::Value& days = ServerReply::memberAt(users, "loginDays");
-    const int loginDays = days.IsInt() ? days.GetInt() : 1;
-    const std::string rechargeExchange = ServerReply::textAt(users, "rechargeExchange");
-    const std::string rechargeLast = ServerReply::textAt(users, "rechargeLast");
-    const int64_t lastLoad = DataController::str2longlong(ServerReply::textAt(users, "lastLoadingTime")) / 1000;
-    const int dailyFlag = ServerReply::intAt(data, "dailyFlag");
-
-    logIn(token, userId, account, nickname, loginType, serverMax, serverEnd, diamonds, endless, farm, mainTasks,
-          dailyTasks, events, mails, dailyFlag, vip, firstClears, endlessExchange, loginDays, rechargeExchange,
-          rechargeLast, lastLoad);
-
-    // The server's client data replace the local ones when they are of
-    // another version, or when the device knows none.
-    if (_save_version != 0 && _save_version == serverEnd) return;
-    const rapidjson::Value& client = ServerReply::memberAt(data, "userc");
-    if (!client.IsObject()) {
-        engine::logWarning(kTag, "login reply without client data to download; the local data stay");
-        return;
-    }
-    SystemTools::popTip(DataController::readStrFromId("Download_Tag"));
-    const Fields elite(ServerReply::textAt(client, "elitenumber"), ':');
-    logData(ServerReply::intAt(client, "gold"), ServerReply::intAt(client, "physical"),
-            ServerReply::intAt(client, "physicalmax"), ServerReply::int64At(client, "physicaltime"),
-            ServerReply::int64At(client, "datetime"), ServerReply::intAt(client, "totalscore"),
-            ServerReply::textAt(client, "farmdatac"), ServerReply::textAt(client, "gamedata"),
-            ServerReply::textAt(client, "roledata"), ServerReply::textAt(client, "equipdata"),
-            ServerReply::textAt(client, "checkpointdata"), ServerReply::textAt(client, "taskmain"),
-            ServerReply::textAt(client, "taskdaily"), ServerReply::textAt(client, "taskactivity"),
-            ServerReply::textAt(client, "itemdata"), ServerReply::textAt(client, "vipdata"),
-            ServerReply::textAt(client, "enemy"), ServerReply::textAt(client, "weaponforkill"),
-            ServerReply::textAt(client, "selectedcharacter"), ServerReply::textAt(client, "chapter"),
-            ServerReply::textAt(client, "guideid"), events, elite.integer(0), elite.integer(1));
+    if (!takeLoginReply(reply, LoginReplyKind::Login)) pushReconect();
 }

@@ -13,6 +13,7 @@
 #include "engine/UserDefault.h"
 #include "host/Bridge.h"
 #include "ui/ClickButton.h"
+#include "ui/LoadingMask.h"
 #include "ui/TheMessageBox.h"
 
 namespace login_test {
@@ -42,11 +43,7 @@ void LoginFixture::SetUp() {
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string()));
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     host::Bridge::unregisterAll();
-    host::Bridge::registerMethod("sdk.linker.analytics/SdkAnalytics", "logEvent", "(Ljava/lang/String;)V",
-                                 [this](const host::BridgeArgs& args) {
-                                     analytics.push_back(std::get<std::string>(args.at(0)));
-                                     return host::BridgeValue{};
-                                 });
+    hostAccount.install();
 }
 
 void LoginFixture::TearDown() {
@@ -71,6 +68,42 @@ LoginScene* LoginFixture::start(bool autoLogin) {
     director()->runWithScene(LoginScene::createScene(autoLogin));
     step(1);
     return scene();
+}
+
+LoginScene* LoginFixture::toLoginPanel(bool autoLogin) {
+    transport.answer(kDiscovery, kDiscoveryOk);
+    transport.answer(kVersion, R"({"resultCode":1})");
+    start(autoLogin);
+    settle();
+    return scene();
+}
+
+bool LoginFixture::overlayBlocking() {
+    const LoadingMask* mask = LoadingMask::getInstance();
+    return mask && mask->isBlockingTouches();
+}
+
+void LoginFixture::pressBoxOk() {
+    step(15);
+    ASSERT_TRUE(boxShown());
+    press(TheMessageBox::getInstance()->getOkButton());
+}
+
+void LoginFixture::pressBoxConfirm() {
+    step(15);
+    ASSERT_TRUE(boxShown());
+    press(TheMessageBox::getInstance()->getConfirmButton());
+}
+
+void LoginFixture::pressBoxCancel() {
+    step(15);
+    ASSERT_TRUE(boxShown());
+    press(TheMessageBox::getInstance()->getCancelButton());
+}
+
+std::string LoginFixture::boxTitle() {
+    const TheMessageBox* box = TheMessageBox::getInstance();
+    return box && box->getTitleLabel() ? box->getTitleLabel()->getString() : "";
 }
 
 int LoginFixture::framesUntilSent(const std::string& path, size_t n, int limit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The login scene in stepped time on the built sample package (strict
 // frames: the package must hold every frame the scene asks for), a fresh
-// writable directory, a scripted transport, the host's analytics caught.
+// writable directory, a scripted transport, the fake host account service
+// (which also catches the host's tips and analytics).
 //
 // start() runs a login scene; the chain then moves one poll a frame.
 // Helpers read what the screen shows from the scene graph and press buttons
@@ -16,6 +17,7 @@
 #include "engine/Geometry.h"
 #include "login/LoginScene.h"
 #include "support/EngineFixture.h"
+#include "support/FakeHostAccount.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedTransport.h"
 #include "support/TempDir.h"
@@ -42,14 +44,26 @@ protected:
     static void preinstall(const std::string& marker);
     static std::string marker();
 
-    // Runs a new login scene and steps one frame.
-    LoginScene* start(bool autoLogin = true);
+    // Runs a new login scene and steps one frame. Without the automatic
+    // login a passing version check shows the login panel at once.
+    LoginScene* start(bool autoLogin = false);
     static LoginScene* scene() { return LoginScene::last_login_scene; }
     // Steps until the transport has seen `n` requests to path; the frames it
     // took, or -1 after `limit` frames.
     int framesUntilSent(const std::string& path, size_t n = 1, int limit = 30);
     // Steps until the chain has come to rest (a panel in, the bar faded).
     void settle() { step(30); }
+
+    // Discovery and a passing version check answered, a scene started and
+    // settled: the login panel, or the automatic login under way.
+    LoginScene* toLoginPanel(bool autoLogin = false);
+    // Whether the loading overlay blocks touches.
+    static bool overlayBlocking();
+    // The message box's buttons pressed once the box has slid in.
+    void pressBoxOk();
+    void pressBoxConfirm();
+    void pressBoxCancel();
+    static std::string boxTitle();
 
     // The panel the holder stands at or moves to (None: both out).
     static Panel panelShown();
@@ -70,7 +84,7 @@ protected:
     holdline_test::LogCapture logs;
     holdline_test::TempDir tmp{"login"};
     holdline_test::ScriptedTransport transport;
-    std::vector<std::string> analytics;
+    holdline_test::FakeHostAccount hostAccount;
 };
 
 }  // namespace login_test

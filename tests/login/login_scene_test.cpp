@@ -168,7 +168,7 @@ TEST_F(Login, OfflineReportsItLoadsTheProfileOfflineAndEntersTheMenu) {
     profile()._login_type = 2;
     profile()._diamond = 40;
     press(scene()->getWifiButtons()[1]);
-    EXPECT_EQ(analytics, Texts{"play_offline"});
+    EXPECT_EQ(hostAccount.analytics(), Texts{"event play_offline"});
     EXPECT_EQ(profile()._login_type, -1);
     EXPECT_EQ(profile()._diamond, -1);
     step(1);

@@ -1,0 +1,3 @@
+#include "login/MenuOptionPageAccount.h"
+
+std::string MenuOptionPageAccount::_ptag = "0";
