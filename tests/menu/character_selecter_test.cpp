@@ -324,6 +324,10 @@ TEST_F(CharacterSelecter, QuitDuringTheRiseSendsThePanelDownFromWhereItIs) {
     step(framesFor(kOpenTime) + 2);
     EXPECT_TRUE(isOpen(overlay));
     EXPECT_EQ(overlay->getPanel()->getPositionY(), 568.f);
+
+    tapNode(overlay->getQuitButton());
+    step(framesFor(kOpenTime) + 1);
+    EXPECT_TRUE(isClosed(overlay));
 }
 
 TEST_F(CharacterSelecter, WhileOpenTouchesStayOnTheOverlayAndADragLeavingThePanelIsReleasedAtItsEdge) {
