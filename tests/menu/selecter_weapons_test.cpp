@@ -2,6 +2,7 @@
 // the character's slot count, the grid's columns and order, choosing a
 // slot and putting a gun into it, and bad equipped lists.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,13 @@ TEST_F(SelecterWeapons, BadEquippedListsShowEmptySlotsAndKeepTheStoredList) {
         EXPECT_EQ(equipped(), c.saved) << "a three-slot character writes nothing back";
         EXPECT_EQ(gridFamilies(overlay), (Ints{101, 201, 301, 401}));
     }
+
+    // A missing list (file and twin gone) is created empty.
+    for (const auto& entry : std::filesystem::directory_iterator(tmp / "data"))
+        if (entry.path().filename().string().rfind("userdata_weaponids", 0) == 0) std::filesystem::remove(entry.path());
+    openCampaign(overlay);
+    EXPECT_EQ(slotFamilies(overlay), (Ints{-1, -1, -1}));
+    EXPECT_EQ(equipped(), "-1;-1;-1");
 }
 
 TEST_F(SelecterWeapons, GridGunsOfTheTutorialFamiliesAreRegistered) {
