@@ -15,8 +15,8 @@ EnemyBoss1::EnemyBoss1(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss1::createNpc() {
-    NpcBoss1* npc = NpcBoss1::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, childHp, childSpeed,
-                                     childWeapon, attackType, eggTime);
+    NpcBoss1* npc = NpcBoss1::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, childHp, childSpeed,
+                                     &childWeapon, &attackType, &eggTime);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -217,10 +217,12 @@ void NPC::playDeadEffect() {
     _ableToPlayEffect = false;
 }
 
-void NPC::showPop() {
-    if (_monster_pops.empty()) return;
-    const int pick = engine::Random::randomInt(0, static_cast<int>(_monster_pops.size()) - 1);
-    engine::Sprite* pop = engine::Sprite::createWithSpriteFrame(_monster_pops[static_cast<size_t>(pick)].get());
+void NPC::showPop() { showPopOf(_monster_pops); }
+
+void NPC::showPopOf(const std::vector<engine::RefPtr<engine::SpriteFrame>>& frames) {
+    if (frames.empty()) return;
+    const int pick = engine::Random::randomInt(0, static_cast<int>(frames.size()) - 1);
+    engine::Sprite* pop = engine::Sprite::createWithSpriteFrame(frames[static_cast<size_t>(pick)].get());
     if (!pop) return;
     pop->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     pop->setPosition(getContentSize().width / 2, popHeight);
@@ -282,7 +284,7 @@ void NPC::clearEnemyCount() {
     {
         RegistryLock lock;
         // The enemies of an earlier battle are forgotten, not killed.
-        while (!LivingNPCs.empty()) LivingNPCs.back()->leaveLivingList();
+        while (!LivingNPCs.empty()) LivingNPCs.back()->removeFromLivingNpc();
     }
     NPCCoin::clearFunc = &NPCCoin::clearOut;
     NPCCoinDroper::_able_to_drop = true;
@@ -307,7 +309,7 @@ bool NPC::forceDeadOne() {
         if (!LivingNPCs.empty()) {
             first = LivingNPCs.front();
             first->forceDead();
-            first->leaveLivingList();
+            first->removeFromLivingNpc();
         }
     }
     if (!first) {

@@ -175,7 +175,10 @@ public:
     void update(float dt) override;
 
     // --- enemy operations (classes override) ---------------------------------
-    // Called with npcMutex held.
+    // Called with npcMutex held. Every way out of the registry goes through
+    // removeFromLivingNpc, so a class that keeps a list of its own beside
+    // LivingNPCs (the civilians) leaves both; an override must erase the
+    // enemy from LivingNPCs.
     virtual void removeFromLivingNpc();
     virtual void pushInStep();
     virtual void setOtherDis(std::atomic<float>* dis);
@@ -222,6 +225,9 @@ protected:
     ~NPC() override;
     // The last main-thread release runs pushOut while the whole object stands.
     void releaseAction() override;
+
+    // A speech bubble of one of these frames, popHeight up.
+    void showPopOf(const std::vector<engine::RefPtr<engine::SpriteFrame>>& frames);
 
     // Erases this enemy from LivingNPCs and drops what workers may read of
     // it; npcMutex held.

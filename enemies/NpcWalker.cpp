@@ -84,13 +84,14 @@ void NpcWalker::preloadStyles() {
 }
 
 bool NpcWalker::init(int styleIndex, float h, float d, float v) {
-    if (styleIndex < 0 || static_cast<size_t>(styleIndex) >= allStyles.size()) {
-        engine::logError(kTag, "walker style " + std::to_string(styleIndex) + " is not one of the " +
-                                   std::to_string(allStyles.size()) + " loaded");
+    const std::vector<std::shared_ptr<const WalkerStyle>>& styles = styleList();
+    if (styleIndex < 0 || static_cast<size_t>(styleIndex) >= styles.size()) {
+        engine::logError(kTag, std::string(familyName()) + " style " + std::to_string(styleIndex) +
+                                   " is not one of the " + std::to_string(styles.size()) + " loaded");
         return false;
     }
     if (!NPC::init()) return false;
-    style = allStyles[static_cast<size_t>(styleIndex)];
+    style = styles[static_cast<size_t>(styleIndex)];
     if (style->shadowFrame) setSpriteFrame(style->shadowFrame.get());
     bodySprite = style->bodyFrames[0] ? engine::Sprite::createWithSpriteFrame(style->bodyFrames[0].get())
                                       : engine::Sprite::create();

@@ -63,4 +63,8 @@ public:
 
 protected:
     NpcWalker() = default;
+    // The looks init picks from, and the family's name for its log line;
+    // each family of the walker's kind has its own list.
+    virtual const std::vector<std::shared_ptr<const WalkerStyle>>& styleList() const { return allStyles; }
+    virtual const char* familyName() const { return "walker"; }
 };

@@ -33,7 +33,12 @@
 #include "data/CodedForms.h"
 #include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
+#include "enemies/NpcCivilian.h"
+#include "enemies/NpcCommander.h"
+#include "enemies/NpcRunner.h"
+#include "enemies/NpcSoldier.h"
 #include "enemies/NpcStander.h"
+#include "enemies/NpcTaller.h"
 #include "enemies/NpcWalker.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -47,7 +52,7 @@ namespace battle_test {
 namespace {
 
 void resetBossStyles() {
-    NpcBoss1::styleCalls = {};
+    NpcBoss1::removeStyles();
     NpcBoss2::styleCalls = {};
     NpcBoss3::styleCalls = {};
     NpcBoss4::styleCalls = {};
@@ -93,7 +98,7 @@ void resetBattle() {
     WeaponController::_running_controller = nullptr;
 }
 
-// The walker's looks as a battle load makes them, on the cache's
+// The walker family's looks as a battle load makes them, on the cache's
 // placeholder frames and rows of the walkers' ids (the test's own enemy
 // table is put back).
 void loadWalkerStyles() {
@@ -104,6 +109,11 @@ void loadWalkerStyles() {
     {
         holdline_test::LogCapture quiet;  // one line per placeholder frame
         NpcWalker::preloadStyles();
+        NpcCivilian::preloadStyles();
+        NpcRunner::preloadStyles();
+        NpcTaller::preloadStyles();
+        NpcCommander::preloadStyles();
+        NpcSoldier::preloadStyles();
     }
     setRows(kept);
 }

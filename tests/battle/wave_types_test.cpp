@@ -17,6 +17,7 @@
 #include "battle/EnemyGameOver.h"
 #include "battle/EnemyWarning.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss1Egg.h"
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss11.h"
 #include "bosses/NpcBoss12.h"
@@ -101,10 +102,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcCivilian>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcCivilian::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"normal", R"()",
          [](NPC* npc) {
@@ -119,19 +120,19 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcRunner>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcRunner::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"big", R"()",
          [](NPC* npc) {
              auto* n = as<NpcTaller>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->style, NpcTaller::allStyles[4]);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
          }},
         {"titan", R"()",
          [](NPC* npc) {
@@ -146,14 +147,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          [](NPC* npc) {
              auto* n = as<NpcCommander>(npc);
              if (!n) return;
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_TRUE(n->circle0);
-             EXPECT_FALSE(n->circle1);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->reserved, 0.f);
+             EXPECT_EQ(n->styleIndex, 4);
+             EXPECT_EQ(n->style, NpcCommander::allStyles[4]);
+             EXPECT_TRUE(n->ring0On);
+             EXPECT_FALSE(n->ring1On);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->soldierHp, 201.f);
+             EXPECT_EQ(n->soldierSpeed, 0.f);
          }},
         {"thrower", R"()",
          [](NPC* npc) {
@@ -235,16 +238,18 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              auto* n = as<NpcBoss1>(npc);
              if (!n) return;
              EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->attackDamage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->phaseActionTimes[0], (EnemyWave::Pair{1, 2}));
+             EXPECT_EQ(n->phaseActionTimes[1], (EnemyWave::Pair{3, 4}));
+             EXPECT_EQ(n->phaseActionTimes[2], (EnemyWave::Pair{5, 6}));
              EXPECT_EQ(n->childHp, 201.f);
              EXPECT_EQ(n->childSpeed, 202.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-             EXPECT_EQ(*n->eggTime, (EnemyWave::Pair{15, 16}));
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             // AttackType 7: the first seven of the ten action slots are 0.
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+             EXPECT_EQ(n->eggTime, (EnemyWave::Pair{15, 16}));
          }},
         {"boss2", R"()",
          [](NPC* npc) {
@@ -613,27 +618,41 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     level.push_back(waveOf("batman"));
     load(levelOf(level));
     ASSERT_EQ(waves().size(), 43u);
-    const std::array<const StyleCalls*, 21> styles = {
-        &NpcBoss1::styleCalls,  &NpcBoss2::styleCalls,  &NpcBoss3::styleCalls,  &NpcBoss4::styleCalls,
+    // Boss 1 holds its real art: the skeleton of both waves, loaded once.
+    ASSERT_NE(NpcBoss1::_skeletonData, nullptr);
+    const engine::SkeletonData* boss1Data = NpcBoss1::_skeletonData;
+    NpcBoss1::preloadStyles();
+    EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
+    EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
+    EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
+    const std::array<const StyleCalls*, 20> styles = {
+        &NpcBoss2::styleCalls,  &NpcBoss3::styleCalls,  &NpcBoss4::styleCalls,
         &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,
         &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss12::styleCalls,
         &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls,
         &NpcBoss17::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
         &NpcBoss21::styleCalls};
     for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + std::to_string(i + 1));
+        SCOPED_TRACE("boss " + std::to_string(i + 2));
         EXPECT_EQ(styles[i]->preloads, 2);
         EXPECT_EQ(styles[i]->removes, 0);
     }
     for (int i = 0; i < 200; ++i) frame();  // the bosses come and the waves finish: the art stays
     for (const StyleCalls* calls : styles) EXPECT_EQ(calls->removes, 0);
+    EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data);
 
     EnemyWave::clearWave();
     for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + std::to_string(i + 1));
+        SCOPED_TRACE("boss " + std::to_string(i + 2));
         EXPECT_EQ(styles[i]->removes, 2);
         EXPECT_FALSE(styles[i]->loaded);
     }
+    EXPECT_EQ(NpcBoss1::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss1::_attachmentLoader, nullptr);
+    EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
+    EXPECT_EQ(NpcBoss1::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss1Egg::_skeletonData[0], nullptr);
+    EXPECT_EQ(NpcBoss1Egg::_skeletonData[1], nullptr);
     EXPECT_EQ(NpcBatMan::styleCalls.preloads, 0) << "the battle scene loads the final boss with the other enemies";
 }
 

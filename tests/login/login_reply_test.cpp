@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -358,8 +359,14 @@ std::vector<ReplyCase> loginRows() {
              EXPECT_EQ(p._daily_reset, 0);
              EXPECT_EQ(p._gold, 0) << "beyond 32 bits reads as absent";
              EXPECT_EQ(p._action_check_time, 8589934592) << "64 bits";
-             EXPECT_EQ(saved("userdata_elite_day"), "0");
-             EXPECT_EQ(saved("userdata_elite_number"), "2");
+             // The intake stores day 0 and 2 attempts; the home page the
+             // menu opens with then resets the attempts for today, unless
+             // today is 1 January.
+             const std::time_t clock = static_cast<std::time_t>(DataController::GetCurrentS());
+             std::tm today{};
+             ASSERT_NE(localtime_r(&clock, &today), nullptr);
+             EXPECT_EQ(saved("userdata_elite_day"), std::to_string(today.tm_yday));
+             EXPECT_EQ(saved("userdata_elite_number"), today.tm_yday == 0 ? "2" : "3");
          }},
         {"DailyListWithItemZeroOnlyReloadsTheDailyTasks", login,
          edited({{"data.usersL.taskdaily", R"("1709251200000")"}}), kMenu,

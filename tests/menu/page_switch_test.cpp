@@ -114,9 +114,10 @@ TEST_F(PageSwitch, AFactoryWithoutAPageLeavesTheContainerEmptyAndBackLeadsHome) 
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(*home, &MenuMainPage::create);
 
-        // The container is empty: the next page comes at once.
-        menu->replacePage(pageFactory("B"));
-        EXPECT_EQ(events, (Events{"in A", "out A", "in B"}));
+        // The container was empty: the home page came at once.
+        EXPECT_NE(dynamic_cast<MenuMainPage*>(menu->_current_page), nullptr);
+        EXPECT_FALSE(switching(menu));
+        EXPECT_EQ(events, (Events{"in A", "out A"}));
     }
 }
 

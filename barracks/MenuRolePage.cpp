@@ -1,0 +1,6 @@
+#include "barracks/MenuRolePage.h"
+
+MenuRolePage* MenuRolePage::createPage() {
+    sayNotBuiltYet("MenuRolePage");
+    return nullptr;
+}

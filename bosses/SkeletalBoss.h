@@ -1,0 +1,122 @@
+#pragma once
+// The skeletal boss: a boss shown by a skeleton node and a health bar, both
+// its children. It wanders in the middle of the field, turning at random
+// times and bouncing off the box 160..480 x 480..900; after a wait that its
+// remaining health sets it takes its next action; a hit flashes it red and
+// moves the bar; a kill plays a fixed death (red, 0.2 s later the death
+// animation, coins at 2.2 s, a fade, gone at 2.6 s) without a sound.
+//
+// Each boss class derives from this one, keeps its own class-wide data
+// (skeleton objects, bar frames, score) and hands them to initBoss with its
+// values. States a class does not enter cost it nothing.
+//
+// Time: the steps get the scaled frame time; flashes, the death sequence
+// and removal run on the engine's clock. Main thread only, apart from
+// checkBullethit (see NPC).
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "enemies/NPC.h"
+#include "engine/SkeletonNode.h"
+#include "ui/NpcHPView.h"
+
+class SkeletalBoss : public NPC {
+public:
+    using Pair = std::array<int, 2>;  // ms: shortest, longest (either order)
+
+    // What differs between the boss classes, apart from their data.
+    struct Values {
+        int hitRadius = 70;
+        int enemyId = 0;
+        unsigned coinCount = 30;
+        float barY = 160;          // the bar's place above the position
+        float boxHeight = 192;     // the hit box, standing on the position
+        float boxHalfWidth = 70;
+        float hurtFlash = 0.1f;    // s
+        std::string moveAnimation;  // queued looping at init; none when empty
+        std::string attackAnimation = "xiadan";
+        std::string waitAnimation = "daiji";
+        std::vector<std::string> attack2Animations{"gongji_1", "gongji_2"};
+        std::vector<std::string> healAnimations{"huixue1", "huixue2", "huixue3"};
+        std::string downAnimation = "siwang";
+        std::string deathAnimation = "siwang";
+    };
+
+    // The class-wide data a boss is made from; none of it is owned.
+    struct ClassData {
+        engine::SkeletonData* skeletonData = nullptr;
+        engine::SkeletonStateData* stateData = nullptr;
+        engine::SpriteFrame* barBack = nullptr;
+        engine::SpriteFrame* bar = nullptr;
+        int bossScore = 0;
+    };
+
+    bool checkBullethit(const engine::Vec2& point) override;
+    int getHits(float damage, int weaponId) override;
+    int getHitsByAI(float damage, int id) override;
+    void goHurt() override;
+    void goDeath() override;
+    void activeMotion() override;
+    void deactiveMotion() override;
+
+    // 0, 1 or 2: the integer part of maxHp / hp, limited to 0..2; no hit
+    // points left (or a count that makes no sense) is phase 2.
+    int hpPhase() const;
+
+    // --- states ---------------------------------------------------------------
+    void motionStep(float dt);
+    void reSpeed();
+    void activeAttack();
+    void attackStep(float dt);
+    void activeWait();
+    void waitStep(float dt);
+    void activeAttack2();
+    void attackStep2(float dt);
+    void activeHeal();
+    void healStep(float dt);
+    void activeDown();
+    void downStep(float dt);
+    void whiteBack(float dt);
+    void deadBoom();
+    void deadOut();
+
+    // --- members, in order ----------------------------------------------------
+    float moveSpeed = 0;  // px/s
+    engine::Vec2 velocity;  // px/s
+    float attackDamage = 0;
+    engine::SkeletonNode* skeleton = nullptr;  // a child; null only when its data failed to load
+    std::array<Pair, 3> phaseActionTimes{};
+    float turnInterval = 0;  // s
+    float turnTimer = 0;
+    float actionDelay = 0;
+    float stateTimer = 0;
+    NpcHPView* hpBar = nullptr;  // a child
+    float maxHp = 0;
+    std::array<int, 10> actionTable{};
+    bool actionDone = false;
+
+protected:
+    SkeletalBoss() = default;
+
+    // The template's init steps for the class's values and data. The three
+    // pairs may be null (0 ms); attackType's first value (none: 0) is how
+    // many of the ten action slots are 0.
+    bool initBoss(const Values& values, const ClassData& data, float hp, float damage, float speed,
+                  const Pair* actionTime0, const Pair* actionTime1, const Pair* actionTime2, const Pair* attackType);
+
+    // A uniform draw in [pair's two values] ms, as seconds.
+    static float drawSeconds(const Pair& pair);
+    // The next action after a wander: the attack, unless a class says otherwise.
+    virtual void nextAction() { activeAttack(); }
+    // The attack's 1 s is over: back to the wander, unless a class says otherwise.
+    virtual void attackFinished() { activeMotion(); }
+    // The moment of the second attack's strike.
+    virtual void strike() {}
+
+    void setTrack0(const std::vector<std::string>& names, const std::string& loopAfter, bool setFirst);
+    void updateBar();
+
+    const Values* _values = nullptr;
+};

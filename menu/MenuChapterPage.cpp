@@ -1,0 +1,6 @@
+#include "menu/MenuChapterPage.h"
+
+MenuChapterPage* MenuChapterPage::create() {
+    sayNotBuiltYet("MenuChapterPage");
+    return nullptr;
+}

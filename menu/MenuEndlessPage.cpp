@@ -1,0 +1,7 @@
+#include "menu/MenuEndlessPage.h"
+
+MenuEndlessPage* MenuEndlessPage::createPage(int difficulty) {
+    _asked_difficulty = difficulty;
+    sayNotBuiltYet("MenuEndlessPage");
+    return nullptr;
+}

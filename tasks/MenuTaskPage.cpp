@@ -1,0 +1,6 @@
+#include "tasks/MenuTaskPage.h"
+
+MenuTaskPage* MenuTaskPage::createPage(int) {
+    sayNotBuiltYet("MenuTaskPage");
+    return nullptr;
+}

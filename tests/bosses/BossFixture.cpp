@@ -1,0 +1,150 @@
+#include "BossFixture.h"
+
+#include <cstdlib>
+
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyWave.h"
+#include "data/EnemyInfo.h"
+#include "enemies/NPCCoin.h"
+#include "enemies/NpcRunner.h"
+#include "enemies/NpcWalker.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/SkeletonTimeStep.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "support/StageRoot.h"
+
+namespace boss_test {
+
+namespace {
+
+void setRows() {
+    EnemyInfo::infoList.clear();
+    EnemyInfo::searchMap.clear();
+    auto add = [](int id, int point) {
+        EnemyInfo row;
+        row.id = id;
+        row.point = point;
+        EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
+        EnemyInfo::infoList.push_back(row);
+    };
+    for (int i = 0; i < 21; ++i) add(11000 + i, 10 + i);
+    for (int i = 0; i < 6; ++i) add(31025 + i, 15 + i);
+    add(92010, kBossPoint);
+}
+
+void freshBattle() {
+    BattleRunningData::data = BattleRunningData();
+    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
+    BattleRunningData::data.scoreMultiplier = 1;
+    BattleRunningData::data.setTotalEnemies(1000);
+    LogicTimer::clearTimer();
+    LogicTimer::setTimeScale(1);
+    LogicTimer::setLogicScale(1);
+    NPC::clearEnemyCount();
+    NPC::_ableToPlayEffect = false;
+    NPCCoin::_ableToPlayEffect = false;
+}
+
+void dropClassArt() {
+    NpcBoss1::removeStyles();
+    NpcBoss1::_frame_hp_back.reset();
+    NpcBoss1::_frame_hp_bar.reset();
+    NpcBoss1Egg::_sfBlood.clear();
+    NpcWalker::allStyles.clear();
+    NPC::_monster_pops.clear();
+    NPC::_gold_coin_frame.reset();
+    NPC::_gold_coin_efc.reset();
+    NPC::_textureBIG.reset();
+}
+
+}  // namespace
+
+void BossFixture::SetUp() {
+    EngineFixture::SetUp();
+    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+    if (!build) GTEST_SKIP() << "run through ctest to use the built package";
+    buildDir = build;
+    ASSERT_TRUE(std::filesystem::exists(buildDir / "assets" / "Textures" / "Spines")) << "build the assets target";
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::AudioEngine::getInstance()->reset();
+    engine::setSkeletonTimeStep(0);
+    engine::Random::seed(33);
+    _oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({(buildDir / "assets").string()});
+    engine::SpriteFrameCache::getInstance()->setStrict(true);
+    setRows();
+    NPC::preloadTextures();
+    NpcWalker::preloadStyles();
+    NpcRunner::preloadStyles();
+    NpcBoss1::preloadStyles();
+    for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
+    log.clear();
+    freshBattle();
+    world = holdline_test::enterStageRoot();
+}
+
+void BossFixture::TearDown() {
+    EnemyWave::clearWave();
+    EnemyWave::setWorldNode(nullptr);
+    BattleWave::options = BattleOptions();
+    if (world) holdline_test::leaveStageRoot(world);
+    for (int i = 0; i < 100 && engine::Clock::liveSteppedWorkers() > 0; ++i) director()->mainLoop(1.f / 60);
+    EngineFixture::TearDown();
+    freshBattle();
+    dropClassArt();
+    EnemyInfo::infoList.clear();
+    EnemyInfo::searchMap.clear();
+    engine::SpriteFrameCache::getInstance()->setStrict(false);
+    if (!_oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(_oldPaths);
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::AudioEngine::getInstance()->reset();
+    engine::setSkeletonTimeStep(0);
+}
+
+void BossFixture::frame(float dt) {
+    NPC::publishHitViews();
+    LogicTimer::timerUpdate(dt);
+    NPC::unlockEffectPlay(dt);
+    director()->mainLoop(dt);
+}
+
+NpcBoss1* BossFixture::boss(float x, float y, const BossArgs& a) {
+    NpcBoss1* b = NpcBoss1::create(a.hp, a.damage, a.speed, &a.actionTime0, &a.actionTime1, &a.actionTime2, a.childHp,
+                                   a.childSpeed, &a.childWeapon, &a.attackType, &a.eggTime);
+    if (!b) return nullptr;
+    b->setPosition(x, y);
+    world->addChild(b, NPC::depthOrder(y));
+    NPC::publishHitViews();
+    return b;
+}
+
+NpcBoss1Egg* BossFixture::egg(float x, float y, int kind, float hp, float damage, float speed, float hatchTime) {
+    NpcBoss1Egg* e = NpcBoss1Egg::create(hp, damage, speed, kind, hatchTime);
+    if (!e) return nullptr;
+    e->setPosition(x, y);
+    world->addChild(e, NPC::depthOrder(y));
+    NPC::publishHitViews();
+    return e;
+}
+
+int BossFixture::effects(const std::string& name) {
+    int n = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getRecord())
+        if (call.call == "playEffect" && (name.empty() || call.arguments.rfind("ost/sfx/" + name + ".mp3", 0) == 0))
+            ++n;
+    return n;
+}
+
+size_t BossFixture::registered() {
+    NPC::RegistryLock lock;
+    return NPC::LivingNPCs.size();
+}
+
+}  // namespace boss_test
