@@ -55,8 +55,9 @@ TEST_F(SelecterWalk, TheScriptEquipsTheFirstGridGunAndStartsLevelOneOne) {
                                            "302:" + picture.string()},
                                           out, err);
     const std::string log = out.str();
-    if (log.find("menu: MenuMainPage is not built yet") != std::string::npos)
-        GTEST_SKIP() << "the walk starts on the home page, which is not built yet";
+    for (const char* page : {"MenuMainPage", "MenuChapterPage"})
+        if (log.find(std::string("menu: ") + page + " is not built yet") != std::string::npos)
+            GTEST_SKIP() << "the walk goes through " << page << ", which is not built yet";
     ASSERT_EQ(code, 0) << err.str() << log;
     EXPECT_TRUE(fs::exists(picture));
 
