@@ -661,14 +661,20 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         BattleScene::runningBattle = &scene;
-        WeaponController::_running_controller = &controller;
+        controller = WeaponController::create();
+        ASSERT_EQ(WeaponController::_running_controller, controller.get());
         EnemyWarning::_warning_step = [this] { events.push_back("warning " + now()); };
         BattleRunningData::data.setGameOverCall([this] { events.push_back("gameover " + now()); });
     }
     static std::string now() { return std::to_string(LogicTimer::getCurrentS()); }
 
+    void TearDown() override {
+        controller.reset();
+        BattleFixture::TearDown();
+    }
+
     BattleScene scene;
-    WeaponController controller;
+    engine::RefPtr<WeaponController> controller;
     std::vector<std::string> events;
 };
 
@@ -712,7 +718,7 @@ TEST_F(OneShotWaves, EachRunsItsEventInTheFirstFramePastItsBeginOncePerStart) {
         EXPECT_EQ(events, (std::vector<std::string>{"gameover " + framesPast[3], "warning " + framesPast[4]}));
         EXPECT_EQ(scene.smokeCalls, (std::vector<std::array<int, 7>>{{2, 3, 4, 5, 6, 7, 8}}));
         EXPECT_EQ(scene.beltCalls, (std::vector<std::array<float, 3>>{{10.f, -20.f, 30.f}}));
-        EXPECT_EQ(controller.touchBlocks, 0);
+        EXPECT_EQ(controller->touchListener(), nullptr) << "the held trigger was never cut";
         for (EnemyWave* wave : waves()) EXPECT_TRUE(wave->finished);
         EXPECT_EQ(world->getChildrenCount(), 0u);
         EXPECT_EQ(BattleRunningData::data.spawnedEnemies, 0);

@@ -227,8 +227,12 @@ TEST_F(SamplePackage, EveryTextIdARowNamesHasAText) {
     for (int skill = 0; skill <= 4; ++skill) add(32100 + skill);
     for (const CharacterInfo& r : CharacterInfo::infoList) add(r.name), add(r.textId), add(32100 + r.specialskill);
     for (const WeaponInfo& r : WeaponInfo::infoList) add(r.name), add(r.textId);
-    for (const ChapterInfo& r : ChapterInfo::infoList)
-        add(r.name), add(r.description), add(r.elite0.at(2)), add(r.elite1.at(2));
+    // A chapter's name is shown as its number, not looked up as a text.
+    int chapterNumber = 0;
+    for (const ChapterInfo& r : ChapterInfo::infoList) {
+        EXPECT_EQ(r.name, ++chapterNumber) << r.id;
+        add(r.description), add(r.elite0.at(2)), add(r.elite1.at(2));
+    }
     for (const LevelInfo& r : LevelInfo::infoList) add(r.name), add(r.description);
     for (const LevelStarInfo& r : LevelStarInfo::infoList) add(r.description);
     for (const EnemyInfo& r : EnemyInfo::infoList) add(r.name), add(r.description);

@@ -107,8 +107,10 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
         int loginType;
         ClickButton* (*button)(MenuMainPage*);
         // The target's temporary line (written once per class, so by the
-        // first case that reaches it); null: the login prompt.
+        // first case that reaches it), or the line of the page it opens;
+        // null: the login prompt.
         const char* logLine;
+        bool opensPage = false;
     };
     auto barracks = [](MenuMainPage* p) { return p->_barracks_button; };
     auto market = [](MenuMainPage* p) { return p->_market_button; };
@@ -120,8 +122,8 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
         {"barracks offline", -1, barracks, "MenuRolePage is not built yet"},
         {"market", 1, market, "MenuShopPage is not built yet"},
         {"market offline", -1, market, "MenuShopPage is not built yet"},
-        {"campaign", 1, campaign, "MenuChapterPage is not built yet"},
-        {"campaign offline", -1, campaign, "MenuChapterPage is not built yet"},
+        {"campaign", 1, campaign, "page MenuChapterPage", true},
+        {"campaign offline", -1, campaign, "page MenuChapterPage", true},
         {"task", 1, task, "MenuTaskPage is not built yet"},
         {"task at login type 0", 0, task, "MenuTaskPage is not built yet"},
         {"task offline", -1, task, nullptr},
@@ -137,7 +139,10 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
         if (c.logLine) {
             EXPECT_TRUE(switching(menu)) << "the switch started";
             step(framesFor(0.3f));
-            EXPECT_EQ(menu->_current_page, nullptr);
+            if (c.opensPage)
+                EXPECT_NE(menu->_current_page, nullptr);
+            else
+                EXPECT_EQ(menu->_current_page, nullptr);
             EXPECT_TRUE(logged(c.logLine));
             EXPECT_FALSE(promptShows(prompt));
         } else {

@@ -82,9 +82,9 @@ TEST_F(FirstStart, PresetsEveryLevelWonExceptTheFirstAndHandsOverTheirUnlocks) {
         EXPECT_EQ(level.star1 || level.star2 || level.star3, !first) << id;
         EXPECT_EQ(level.clears, first ? 0 : 1) << id;
     }
-    // Normal levels 1001 to 1004 with three stars each; the elite ones do
+    // Normal levels 1001 to 1017 with three stars each; the elite ones do
     // not count.
-    EXPECT_EQ(p._total_stars, 12);
+    EXPECT_EQ(p._total_stars, 51);
 
     // The unlock weapons of 1001, 1003 and 1004 replace the level 0 rows of
     // the initial list; level 1000 (no stars) hands over nothing.

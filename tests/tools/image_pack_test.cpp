@@ -52,6 +52,18 @@ TEST(ImagePack, EachListedImageBecomesAPngOfItsSizeAndColour) {
     EXPECT_EQ(at(2, 2), std::vector<int>({0xff, 0x80, 0x00, 255})) << "inside: the colour";
 }
 
+TEST(ImagePack, ACompressedTextureNameGetsPngDataUnderThatName) {
+    holdline_test::TempDir dir("image-pack-pvr");
+    writeFile(dir / "assets/boss.images.txt", "Textures/Boss/UI_lock/boss_1.pvr.ccz 20 16 #804020\n");
+    std::string error;
+    ASSERT_TRUE(packer::packImageLists((dir / "assets").string(), (dir / "out").string(), &error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "out/Textures/Boss/UI_lock/boss_1.png"));
+    engine::Image boss;
+    ASSERT_TRUE(readPng(dir / "out/Textures/Boss/UI_lock/boss_1.pvr.ccz", &boss));
+    EXPECT_EQ(boss.getWidth(), 20);
+    EXPECT_EQ(boss.getHeight(), 16);
+}
+
 TEST(ImagePack, BadListsNameTheFileAndLine) {
     struct Case {
         const char* list;
@@ -68,6 +80,8 @@ TEST(ImagePack, BadListsNameTheFileAndLine) {
         {"../outside.png 2 2\n", "inside the package"},
         {"/abs.png 2 2\n", "inside the package"},
         {"a.jpg 2 2\n", "inside the package"},
+        {"a.pvr 2 2\n", "inside the package"},
+        {"a.ccz 2 2\n", "inside the package"},
         {"# nothing\n", "no images"},
     };
     for (const Case& c : cases) {

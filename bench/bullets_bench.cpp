@@ -1,0 +1,191 @@
+// Battle frames with 60 machine-gun bullets in flight over 150 enemies: the
+// hit views published, the clock ticked, then the engine's frame (bullet
+// moves, applied hits, damage numbers, effects; in stepped mode also every
+// due bullet worker's pass over the registry). Bullets that hit or leave
+// are replaced at the start of the next frame, so 60 always fly.
+//   BM_BulletsStepped  stepped workers, run inside the frame
+//   BM_BulletsRealTime real-time workers beside the frame, frames paced at
+//                      60 per second; only the frame's own work is timed
+// Each reports the median and the 95th percentile of its frames in ms.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "enemies/NPC.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "weapons/Bullet.h"
+#include "weapons/MachineGun.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+constexpr size_t kInFlight = 60;
+constexpr int kEnemies = 150;
+
+// An enemy with a 40 x 40 hit box that never dies.
+class BoxEnemy : public NPC {
+public:
+    static BoxEnemy* create(float x, float y) {
+        auto* e = new (std::nothrow) BoxEnemy;
+        if (!engine::finishCreate(e, e && e->init())) return nullptr;
+        e->hp = 1e12f;
+        e->setPosition(x, y);
+        return e;
+    }
+    bool checkBullethit(const engine::Vec2& p) override {
+        return hitView.published && std::fabs(p.x - hitView.position.x) <= 20 && std::fabs(p.y - hitView.position.y) <= 20;
+    }
+};
+
+void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h)), name);
+}
+
+class Field {
+public:
+    explicit Field(engine::Clock::Mode mode) {
+        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(mode);
+        engine::Random::seed(26);
+        engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
+        GUN::bulletTexture = world;
+        NPC::_textureBIG = world;
+        addFrame(world, "bullet_m_0_0.png", 8, 24);
+        for (int f = 0; f < 4; ++f) addFrame(world, "fire_m_0_" + std::to_string(f) + ".png", 24, 40);
+        for (int f = 0; f < 5; ++f) addFrame(world, "hit_0_" + std::to_string(f) + ".png", 40, 40);
+        for (int d = 0; d <= 9; ++d) {
+            addFrame(world, "battle_score_" + std::to_string(d) + ".png", 16, 24);
+            addFrame(world, "battle_score_crit_" + std::to_string(d) + ".png", 22, 32);
+        }
+        MachineGun::preloadEffects();
+        BattleRunningData::data = BattleRunningData();
+        BattleRunningData::data.hp = BattleRunningData::data.maxHp = 1e9f;
+        BattleRunningData::data.scoreMultiplier = 1;
+        LogicTimer::clearTimer();
+        LogicTimer::setTimeScale(1);
+        LogicTimer::setLogicScale(1);
+        NPC::clearEnemyCount();
+        GUN::clearGunShoot();
+        root = engine::Node::create();
+        root->retain();
+        root->onEnter();
+        batch = GUN::createWorldBatch();
+        root->addChild(batch);
+        for (int i = 0; i < kEnemies; ++i)
+            root->addChild(BoxEnemy::create(static_cast<float>(engine::Random::randomInt(40, 600)),
+                                            static_cast<float>(engine::Random::randomInt(400, 1100))));
+        WeaponData d;
+        d.wAtk = 10;
+        d.wNumber = 1;
+        d.wRate = 600;
+        d.bulletName = "bullet_m_0";
+        d.fireName = "fire_m_0";
+        gun = MachineGun::create(d);
+        gun->retain();
+    }
+    ~Field() {
+        root->onExit();
+        root->cleanup();
+        root->release();
+        // The workers notice their stopped bullets and let go.
+        for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i) {
+            if (engine::Clock::getMode() == engine::Clock::Mode::Stepped)
+                engine::Director::getInstance()->mainLoop(kFrame);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine::Director::getInstance()->mainLoop(0);
+        gun->release();
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::Stepped);
+        MachineGun::bulletFrames.clear();
+        MachineGun::effectAnimations.clear();
+        GUN::bulletTexture.reset();
+        NPC::_textureBIG.reset();
+        Bullet::_bigTexture.reset();
+        engine::setLogSink(nullptr);
+    }
+
+    // New bullets from the muzzle, in random directions, until 60 fly.
+    void topUp() {
+        size_t flying = 0;
+        for (engine::Node* n : batch->getChildren())
+            if (auto* b = dynamic_cast<Bullet*>(n)) flying += b->alive.load() && !b->flewOut.load();
+        for (; flying < kInFlight; ++flying) {
+            const float a = static_cast<float>(engine::Random::randomInt(-600, 600)) * 0.1f;
+            const float r = a * 3.14159265f / 180.f;
+            gun->gunFire(std::sin(r), std::cos(r), a, &shot, GUN::getFirePoint());
+        }
+    }
+    void frame() {
+        NPC::publishHitViews();
+        LogicTimer::timerUpdate(kFrame);
+        engine::Director::getInstance()->mainLoop(kFrame);
+    }
+
+    engine::Node* root = nullptr;
+    engine::Node* batch = nullptr;
+    MachineGun* gun = nullptr;
+    GunShoot shot;
+};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(benchmark::State& state, std::vector<double>& samples) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2];
+    state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+void BM_BulletsStepped(benchmark::State& state) {
+    Field field(engine::Clock::Mode::Stepped);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        field.topUp();
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_BulletsStepped)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BulletsRealTime(benchmark::State& state) {
+    Field field(engine::Clock::Mode::RealTime);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        field.topUp();
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_BulletsRealTime)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

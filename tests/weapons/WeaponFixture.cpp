@@ -1,0 +1,240 @@
+#include "WeaponFixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/LogicTimer.h"
+#include "battle/BattleRunningData.h"
+#include "engine/AnimationCache.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "support/StageRoot.h"
+#include "weapons/CrazyLaser.h"
+#include "weapons/DamageView.h"
+#include "weapons/MachineGun.h"
+#include "weapons/WeaponController.h"
+
+namespace weapon_test {
+
+namespace {
+
+void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
+    engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
+    f->setName(name);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
+}
+
+void addWorldFrames() {
+    engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
+    GUN::bulletTexture = world;
+    NPC::_textureBIG = world;
+    for (int i = 0; i <= 8; ++i) addFrame(world, "bullet_m_" + std::to_string(i) + "_0.png", 8, 24);
+    for (int i = 0; i <= 4; ++i)
+        for (int f = 0; f < 4; ++f) addFrame(world, "fire_m_" + std::to_string(i) + "_" + std::to_string(f) + ".png", 24, 40);
+    const int hitFrames[] = {5, 7, 6, 15, 15};
+    for (int h = 0; h < 5; ++h)
+        for (int f = 0; f < hitFrames[h]; ++f)
+            addFrame(world, "hit_" + std::to_string(h) + "_" + std::to_string(f) + ".png", 40, 40);
+    for (int d = 0; d <= 9; ++d) {
+        addFrame(world, "battle_score_" + std::to_string(d) + ".png", kDigitW, 24);
+        addFrame(world, "battle_score_crit_" + std::to_string(d) + ".png", kCritDigitW, 32);
+    }
+    addFrame(world, "battle_object_crazy_light_001.png", 48, 128);
+    addFrame(world, "battle_object_crazy_light_002.png", 48, 128);
+    addFrame(world, kBody, 56, 56);
+    addFrame(world, "weapon_101_1.png", 24, 72);
+}
+
+}  // namespace
+
+// --- the test enemy --------------------------------------------------------------
+
+TestEnemy* TestEnemy::create(float x, float y, float hp, float w, float h) {
+    auto* e = new (std::nothrow) TestEnemy;
+    if (!e) return nullptr;
+    e->hp = hp;
+    e->halfW = w / 2;
+    e->halfH = h / 2;
+    if (!engine::finishCreate(e, e->init())) return nullptr;
+    e->setPosition(x, y);
+    e->stepFunc = static_cast<NPC::StepFunc>(&TestEnemy::walkStep);
+    return e;
+}
+
+TestEnemy::~TestEnemy() {
+    --alive;
+    if (!engine::isMainThread()) ++destroyedOffMain;
+}
+
+bool TestEnemy::checkBullethit(const engine::Vec2& p) {
+    return hitView.published && std::fabs(p.x - hitView.position.x) <= halfW &&
+           std::fabs(p.y - hitView.position.y) <= halfH;
+}
+
+void TestEnemy::goDeath() { removeFromParentAndCleanup(true); }
+
+void TestEnemy::walkStep(float passS) { setPosition(getPosition() + walk * passS); }
+
+// --- probes ------------------------------------------------------------------------
+
+ProbeBullet* ProbeBullet::create(engine::SpriteFrame* frame, engine::Animation* hit) {
+    auto* b = new (std::nothrow) ProbeBullet;
+    if (!b) return nullptr;
+    b->init(frame);
+    b->setEffect(hit);
+    return b;
+}
+
+ProbeBullet::~ProbeBullet() {
+    --alive;
+    ++destroyed;
+    if (!engine::isMainThread()) ++destroyedOffMain;
+}
+
+FanGun* FanGun::create(const WeaponData& data) {
+    auto* gun = new (std::nothrow) FanGun;
+    if (!gun) return nullptr;
+    gun->initWithData(data);
+    gun->autorelease();
+    return gun;
+}
+
+void FanGun::gunFire(float, float, float angle, GunShoot*, const engine::Vec2&) { angles.push_back(angle); }
+
+void FanGun::openFireType() {
+    pullTimes.push_back(LogicTimer::currentLogic);
+    GUN::openFireType();
+}
+
+WeaponData machineGunSlot() {
+    WeaponData d;
+    d.type = 0;
+    d.nameId = 101;
+    d.enabled = true;
+    d.wAtk = 10;
+    d.wNumber = 1;
+    d.wRate = 600;
+    d.wAngle = 0;
+    d.hotAdd = 0;
+    d.hotCd = 0;
+    d.hotTime = 2;
+    d.gunFrame = "weapon_101_1.png";
+    d.fireName = "fire_m_0";
+    d.sfxName = "sfx_fire_0";
+    d.bulletName = "bullet_m_0";
+    return d;
+}
+
+// --- the fixture -------------------------------------------------------------------
+
+void WeaponFixture::SetUp() {
+    EngineFixture::SetUp();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::AudioEngine::getInstance()->reset();
+    engine::Random::seed(26);
+    addWorldFrames();
+    MachineGun::preloadEffects();
+    BattleRunningData::data = BattleRunningData();
+    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
+    BattleRunningData::data.scoreMultiplier = 1;
+    BattleRunningData::data.setTotalEnemies(1000);
+    LogicTimer::clearTimer();
+    LogicTimer::setTimeScale(1);
+    LogicTimer::setLogicScale(1);
+    NPC::clearEnemyCount();
+    GUN::clearGunShoot();
+    GUN::_targetRotation = 0;
+    GUN::_on_over_hot = &GUN::emptyOverHot;
+    GUN::_on_touch_reload = &GUN::emptyTouchReload;
+    Bullet::_crity_chance = 30;
+    WeaponController::setPerson(kBody);
+    TestEnemy::alive = 0;
+    TestEnemy::destroyedOffMain = 0;
+    ProbeBullet::alive = 0;
+    ProbeBullet::destroyed = 0;
+    ProbeBullet::destroyedOffMain = 0;
+    world = holdline_test::enterStageRoot();
+    batch = GUN::createWorldBatch();
+    world->addChild(batch);
+}
+
+void WeaponFixture::TearDown() {
+    holdline_test::leaveStageRoot(world);
+    settleWorkers();
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0u) << "a bullet's worker outlived the field";
+    GUN::worldBatch = engine::NodeHandle<engine::Node>();
+    EngineFixture::TearDown();
+    // The class-wide art lets its texture go while the engine still stands.
+    MachineGun::bulletFrames.clear();
+    MachineGun::effectAnimations.clear();
+    for (auto& f : DamageView::viewFrames_0) f.reset();
+    for (auto& f : DamageView::viewFrames_1) f.reset();
+    DamageView::_bigTexture.reset();
+    Bullet::_bigTexture.reset();
+    GUN::bulletTexture.reset();
+    NPC::_textureBIG.reset();
+    CrazyLaser::_shoot_effect.reset();
+    engine::Clock::setMode(engine::Clock::Mode::Stepped);
+}
+
+void WeaponFixture::frame(float dt) {
+    NPC::publishHitViews();
+    LogicTimer::timerUpdate(dt);
+    director()->mainLoop(dt);
+}
+
+void WeaponFixture::settleWorkers() {
+    if (engine::Clock::getMode() == engine::Clock::Mode::Stepped) {
+        for (int i = 0; i < 20 && engine::Clock::liveWorkers() > 0; ++i) director()->mainLoop(1.f / 60.f);
+    } else {
+        for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        director()->mainLoop(0);
+    }
+}
+
+TestEnemy* WeaponFixture::enemy(float x, float y, float hp) {
+    TestEnemy* e = TestEnemy::create(x, y, hp);
+    world->addChild(e);
+    return e;
+}
+
+ProbeBullet* WeaponFixture::bulletAt(const engine::Vec2& p, float damage, const engine::Vec2& velocity) {
+    ProbeBullet* b = ProbeBullet::create(MachineGun::bulletFrames["bullet_m_0"].get(),
+                                         MachineGun::effectAnimations["bullet_m_0"].get());
+    b->weaponId = 101;
+    batch->addChild(b, GUN::kBulletZ);
+    b->setPosition(p);
+    b->active(damage, velocity.x, velocity.y);
+    return b;
+}
+
+void WeaponFixture::seedForRoll(int roll) {
+    for (uint32_t s = 1;; ++s) {
+        engine::Random::seed(s);
+        if (engine::Random::randomInt(0, 99) == roll) {
+            engine::Random::seed(s);
+            return;
+        }
+    }
+}
+
+void WeaponFixture::touch(int phase, int id, float x, float y) {
+    engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 p(x, y);
+    if (phase == 0)
+        d->touchBegan(id, p);
+    else if (phase == 1)
+        d->touchMoved(id, p);
+    else
+        d->touchEnded(id, p);
+}
+
+}  // namespace weapon_test

@@ -1,0 +1,110 @@
+// The built sample package: the three weapon preloads find every frame they
+// ask for in strict mode, and every weapon and role row names art the world
+// atlas holds; the machine-gun rows name registered fire and bullet keys.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "WeaponFixture.h"
+#include "data/CodedForms.h"
+#include "data/WeaponInfo.h"
+#include "engine/AnimationCache.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "weapons/CrazyLaser.h"
+#include "weapons/MachineGun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WeaponPackage : public weapon_test::WeaponFixture {
+protected:
+    void SetUp() override {
+        WeaponFixture::SetUp();
+        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+        if (!build) GTEST_SKIP() << "run through ctest to check the built package";
+        const fs::path package = fs::path(build) / "assets";
+        ASSERT_TRUE(fs::exists(package / "Textures")) << "build the assets target";
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        GUN::bulletTexture.reset();
+        oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->setStrict(false);
+        if (!oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
+        WeaponFixture::TearDown();
+    }
+    // The rows of a packaged table, header skipped.
+    static std::vector<std::string> rows(const std::string& table) {
+        const std::string text =
+            coded::decodeTable(engine::FileUtils::getInstance()->getStringFromFile("Tables/" + table));
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> oldPaths;
+};
+
+TEST_F(WeaponPackage, ThePreloadsFindEveryFrameInStrictMode) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    cache->setStrict(true);
+    log.clear();
+    GUN::preloadEffects();
+    MachineGun::preloadEffects();
+    CrazyLaser::preloadLaser();
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+
+    ASSERT_TRUE(GUN::bulletTexture);
+    const std::string key = GUN::bulletTexture->getKey();
+    EXPECT_EQ(key.substr(key.size() - 4), ".png") << "the package ships PNG";
+    for (const auto& [name, frame] : MachineGun::bulletFrames) {
+        ASSERT_TRUE(frame) << name;
+        EXPECT_EQ(frame->getTexture(), GUN::bulletTexture.get()) << "bullets share the world texture";
+    }
+    ASSERT_TRUE(CrazyLaser::_shoot_effect);
+    EXPECT_EQ(CrazyLaser::_shoot_effect->getFrames().size(), 2u);
+    EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation(CrazyLaser::kEffectName),
+              CrazyLaser::_shoot_effect.get());
+}
+
+TEST_F(WeaponPackage, EveryRowNamesArtTheAtlasHolds) {
+    GUN::preloadEffects();
+    MachineGun::preloadEffects();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const std::vector<std::string> weapons = rows("static_table_weapon.csv");
+    ASSERT_FALSE(weapons.empty());
+    int machineGuns = 0;
+    for (const std::string& line : weapons) {
+        const WeaponInfo row(line);
+        SCOPED_TRACE(row.id);
+        EXPECT_NE(cache->findSpriteFrame(row.image + "_1.png"), nullptr) << "the gun's frame";
+        if (row.type != 0) continue;
+        ++machineGuns;
+        EXPECT_TRUE(MachineGun::bulletFrames.count(row.bullet) && MachineGun::bulletFrames[row.bullet])
+            << row.bullet;
+        EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation(row.fire), nullptr) << row.fire;
+    }
+    EXPECT_GT(machineGuns, 0);
+    const std::vector<std::string> roles = rows("static_table_role.csv");
+    ASSERT_FALSE(roles.empty());
+    for (const std::string& line : roles) {
+        const size_t second = line.find(',', line.find(',') + 1);
+        const std::string name = line.substr(second + 1, line.find(',', second + 1) - second - 1);
+        EXPECT_NE(cache->findSpriteFrame(name + "_2.png"), nullptr) << name << ": the role's body";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "weapons/Bullet.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "enemies/NPC.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "weapons/DamageView.h"
+#include "weapons/GUN.h"
+
+namespace {
+constexpr const char* kTag = "weapons";
+constexpr float kFadeTime = 0.2f;
+constexpr float kBoostFall = 2.f;  // per logic second: gone in 0.5 s
+constexpr int kSliceMs = 5;        // real time: how soon a stopped worker notices
+
+uint64_t pack(const engine::Vec2& p) {
+    uint32_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+
+engine::Vec2 unpack(uint64_t v) {
+    const uint32_t x = static_cast<uint32_t>(v >> 32), y = static_cast<uint32_t>(v);
+    engine::Vec2 p;
+    std::memcpy(&p.x, &x, sizeof x);
+    std::memcpy(&p.y, &y, sizeof y);
+    return p;
+}
+}  // namespace
+
+int Bullet::_crity_chance = 30;
+engine::RefPtr<engine::Texture2D> Bullet::_bigTexture;
+
+Bullet* Bullet::create(engine::SpriteFrame* frame, engine::Animation* hitAnimation) {
+    auto* bullet = new (std::nothrow) Bullet;
+    if (!bullet) return nullptr;
+    bullet->init(frame);
+    bullet->setEffect(hitAnimation);
+    return bullet;
+}
+
+Bullet::~Bullet() {
+    if (NPC* npc = takeRecord()) npc->release();
+}
+
+// --- the count, shared with the worker -----------------------------------------------
+
+void Bullet::retainAction() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
+
+void Bullet::releaseAction() {
+    const unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
+    if (before == 0) {
+        _referenceCount.store(0);
+        engine::logError(kTag, "release of a bullet that has no reference left");
+        return;
+    }
+    // Only the maker's reference left: the bullet goes, once.
+    if (before <= 2 && !_destroying.exchange(true, std::memory_order_acq_rel)) engine::Ref::destroy(this);
+}
+
+// --- set-up ------------------------------------------------------------------------------
+
+bool Bullet::init() {
+    if (!engine::Sprite::init()) return false;
+    if (_bigTexture) setTexture(_bigTexture.get());
+    setTextureRect(engine::Rect());
+    return true;
+}
+
+bool Bullet::init(engine::SpriteFrame* frame) { return frame ? initWithSpriteFrame(frame) : init(); }
+
+void Bullet::setPosition(const engine::Vec2& position) {
+    engine::Sprite::setPosition(position);
+    _published.store(pack(getPosition()), std::memory_order_release);
+}
+
+engine::Vec2 Bullet::publishedPosition() const { return unpack(_published.load(std::memory_order_acquire)); }
+
+void Bullet::active(float d, float vx, float vy) {
+    damage = d;
+    velocity = engine::Vec2(vx, vy);
+    boost = 1;
+    schedule(schedule_selector(Bullet::motionStep));
+    schedule(schedule_selector(Bullet::normalStep));
+    retain();  // the worker's
+    if (!engine::startWorker([this] { checkHitThread(this); })) {
+        engine::logWarning(kTag, "no worker for a bullet; it leaves the field");
+        flewOut.store(true, std::memory_order_release);
+        release();
+    }
+}
+
+void Bullet::onExit() {
+    alive.store(false, std::memory_order_release);
+    engine::Sprite::onExit();
+}
+
+// --- the worker ----------------------------------------------------------------------------
+
+void Bullet::checkHitThread(Bullet* b) {
+    while (b->alive.load(std::memory_order_acquire)) {
+        const engine::Vec2 p = b->publishedPosition();
+        if (p.x > kRight || p.x < kLeft || p.y > kTop) {
+            b->flewOut.store(true, std::memory_order_release);
+            break;
+        }
+        if (!NPC::npcMutex.try_lock()) {
+            engine::workerSleepMs(kRetryMs);
+            continue;
+        }
+        b->LoopHit();
+        NPC::npcMutex.unlock();
+        b->LoopHitEnd();
+        if (!b->alive.load(std::memory_order_acquire)) break;
+        b->passPause();
+    }
+    b->release();
+}
+
+void Bullet::passPause() {
+    if (engine::Clock::getMode() == engine::Clock::Mode::Stepped) {
+        engine::workerSleepMs(kPassMs);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPassMs);
+    while (alive.load(std::memory_order_acquire)) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return;
+        engine::workerSleep(std::min<std::chrono::microseconds>(
+            std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::milliseconds(kSliceMs)));
+    }
+}
+
+NPC* Bullet::firstHit(const engine::Vec2& point, bool skipFriendly) {
+    for (NPC* npc : NPC::LivingNPCs) {
+        if (skipFriendly && npc->isFriendly()) continue;
+        if (npc->checkBullethit(point)) return npc;
+    }
+    return nullptr;
+}
+
+void Bullet::record(NPC* npc) {
+    if (!npc || hitNpc.load(std::memory_order_acquire)) return;
+    npc->retain();
+    hitNpc.store(npc, std::memory_order_release);
+    alive.store(false, std::memory_order_release);
+}
+
+void Bullet::LoopHit() {
+    if (hitNpc.load(std::memory_order_acquire)) return;
+    record(firstHit(publishedPosition(), false));
+}
+
+// --- the main thread ---------------------------------------------------------------------------
+
+void Bullet::motionStep(float) {
+    const float passS = LogicTimer::currentPassS;
+    setPosition(getPosition() + velocity * passS);
+    flightTime += passS;
+    if (flewOut.load(std::memory_order_acquire))
+        flyOut();
+    else
+        motionLogic(passS);
+}
+
+void Bullet::normalStep(float) {
+    const float passLogic = LogicTimer::currentPassLogic;
+    boost -= kBoostFall * passLogic;
+    if (boost < 0) {
+        unschedule(schedule_selector(Bullet::normalStep));
+        return;
+    }
+    const float extra = boost * (passLogic - LogicTimer::currentPassS);
+    setPosition(getPosition() + velocity * extra);
+    flightTime += extra;
+}
+
+void Bullet::motionLogic(float) {
+    NPC* npc = takeRecord();
+    if (!npc) return;
+    shoot->hit = 1;
+    alive.store(false, std::memory_order_release);
+    const bool critical = _crity_chance > engine::Random::randomInt(0, 99);
+    npc->hitKind = 0;
+    const int shown = npc->getHits(critical ? damage * kCritFactor : damage, weaponId);
+    showDamage(shown, critical ? 1 : 0);
+    npc->release();
+    endWithHit();
+}
+
+void Bullet::showDamage(int value, int style) {
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    if (DamageView* view = DamageView::create(value, style, getPosition())) parent->addChild(view, GUN::kNumberZ);
+}
+
+void Bullet::endWithHit() {
+    unschedule(schedule_selector(Bullet::motionStep));
+    unschedule(schedule_selector(Bullet::normalStep));
+    stopAllActions();
+    if (hitAnimation && !hitAnimation->getFrames().empty())
+        runAction(engine::Sequence::create(engine::Animate::create(hitAnimation.get()), engine::RemoveSelf::create()));
+    else
+        removeFromParentAndCleanup(true);
+}
+
+void Bullet::flyOut() {
+    alive.store(false, std::memory_order_release);
+    unschedule(schedule_selector(Bullet::motionStep));
+    unschedule(schedule_selector(Bullet::normalStep));
+    runAction(engine::Sequence::create(engine::FadeTo::create(kFadeTime, 0), engine::RemoveSelf::create()));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// A projectile of the player's side. It moves on the main thread once per
+// frame by the scaled battle step; its hit test runs on a worker thread of
+// its own, which every 30 ms takes the enemy registry's lock (try-lock, 2 ms
+// between tries), tests the living enemies' hit views at the bullet's last
+// published position, and records the first enemy it finds. The main
+// thread applies the hit in the bullet's next step: critical roll, damage,
+// the floating number, the hit effect. The worker never changes an enemy.
+//
+// Shared between the two threads, all atomic: alive (the worker keeps
+// testing while set), flewOut (the worker saw the bullet leave the field),
+// hitNpc (stored before alive is cleared) and the published position,
+// written after every move. The worker retains the enemy it records while
+// it holds the registry's lock; the main thread lets it go after the hit,
+// or the destructor does.
+//
+// Lifetime. The maker's reference is never given back and the bullet never
+// enters the release pool; the parent and the worker hold one each (the
+// scheduler and actions one while they run), and a release that leaves
+// fewer than 2 destroys the bullet, whichever thread lets go last. The
+// object is always deleted on the main thread: a last release on the
+// worker goes through the engine's deferred-delete queue. A worker that
+// cannot be started gives its reference back at once; the bullet then
+// leaves as flown out at its next step.
+//
+// A bullet without a frame is an empty sprite of the world texture; one
+// without a hit effect is removed at once when it hits.
+
+#include <atomic>
+#include <cstdint>
+
+#include "app/LogicTimer.h"
+#include "engine/Animation.h"
+#include "engine/Sprite.h"
+#include "weapons/GunShoot.h"
+
+class NPC;
+
+class Bullet : public engine::Sprite, public LogicTimer {
+public:
+    static Bullet* create(engine::SpriteFrame* frame, engine::Animation* hitAnimation);
+
+    // Critical chance in percent; the critical fury skill adds 1000.
+    static int _crity_chance;
+    static engine::RefPtr<engine::Texture2D> _bigTexture;
+
+    // The field: a bullet beyond these has flown out (there is no lower bound).
+    static constexpr float kRight = 660, kLeft = -20, kTop = 1160;
+    static constexpr int kPassMs = 30, kRetryMs = 2;
+    static constexpr float kCritFactor = 1.5f;
+
+    GunShoot* shoot = &ownShoot;
+    float damage = 0;
+    engine::Vec2 velocity;
+    engine::RefPtr<engine::Animation> hitAnimation;
+    std::atomic<bool> alive{true};
+    std::atomic<bool> flewOut{false};
+    std::atomic<NPC*> hitNpc{nullptr};
+    int weaponId = 0;
+    GunShoot ownShoot;
+    float boost = 0;
+    float flightTime = 0;
+
+    void setEffect(engine::Animation* animation) { hitAnimation = animation; }
+    // Damage and velocity; starts both steps and the worker. Position,
+    // rotation and parent are set before.
+    void active(float damage, float vx, float vy);
+
+    void setPosition(const engine::Vec2& position) override;
+    using engine::Node::setPosition;
+    // The position the worker tests: the one published after the last move.
+    engine::Vec2 publishedPosition() const;
+
+    bool init() override;
+    virtual bool init(engine::SpriteFrame* frame);
+    // The main-thread step after each move: applies a recorded hit.
+    virtual void motionLogic(float passS);
+    // The worker's test, with the registry's lock held.
+    virtual void LoopHit();
+    // The worker, after it has let go of the lock.
+    virtual void LoopHitEnd() {}
+    // The bullet has left the field.
+    virtual void flyOut();
+
+    void motionStep(float dt);
+    void normalStep(float dt);
+
+protected:
+    Bullet() = default;
+    ~Bullet() override;
+
+    void retainAction() override;
+    void releaseAction() override;
+    void autoreleaseAction() override {}
+    void onExit() override;
+
+    // The enemy under point in registration order, or null; lock held.
+    // Friendly enemies are skipped when asked.
+    static NPC* firstHit(const engine::Vec2& point, bool skipFriendly);
+    // Records npc (retained) unless one is recorded; then ends the tests.
+    void record(NPC* npc);
+    // The recorded enemy, now the caller's reference; null when none.
+    NPC* takeRecord() { return hitNpc.exchange(nullptr, std::memory_order_acq_rel); }
+    // The damage number at the bullet, on its parent.
+    void showDamage(int value, int style);
+    // Both steps and all actions stop; the hit effect plays, then the bullet goes.
+    void endWithHit();
+
+private:
+    static void checkHitThread(Bullet* bullet);
+    // The wait between two passes; ends early once alive is cleared.
+    void passPause();
+
+    std::atomic<uint64_t> _published{0};
+    std::atomic<bool> _destroying{false};
+};

@@ -1,0 +1,118 @@
+#include "weapons/MachineGun.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/AnimationCache.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "weapons/Bullet.h"
+#include "weapons/DamageView.h"
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// A play-once animation of the named cached frames (those the cache has).
+engine::Animation* framesAnimation(const std::vector<std::string>& names) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::SpriteFrame*> frames;
+    for (const std::string& name : names)
+        if (engine::SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.push_back(f);
+    engine::Animation* a = engine::Animation::createWithSpriteFrames(frames, MachineGun::kFrameTime, 1);
+    return a ? a : engine::Animation::create();
+}
+
+std::vector<std::string> numbered(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) names.push_back(stem + std::to_string(n) + ".png");
+    return names;
+}
+}  // namespace
+
+std::map<std::string, engine::RefPtr<engine::SpriteFrame>> MachineGun::bulletFrames;
+std::map<std::string, engine::RefPtr<engine::Animation>> MachineGun::effectAnimations;
+
+MachineGun* MachineGun::create(const WeaponData& data) {
+    auto* gun = new (std::nothrow) MachineGun;
+    if (!gun) return nullptr;
+    const WeaponData copy = data;
+    gun->init(copy);
+    gun->autorelease();
+    return gun;
+}
+
+bool MachineGun::init(const WeaponData& data) {
+    if (!initWithData(data)) return false;
+    // An unknown key stays without art: empty bullets, removed at once on a hit.
+    bulletFrame = bulletFrames[data.bulletName];
+    hitAnimation = effectAnimations[data.bulletName];
+    return true;
+}
+
+void MachineGun::preloadEffects() {
+    bulletFrames.clear();
+    effectAnimations.clear();
+    Bullet::_bigTexture = GUN::bulletTexture;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    engine::AnimationCache* animations = engine::AnimationCache::getInstance();
+    for (int i = 0; i <= 8; ++i) {
+        const std::string key = "bullet_m_" + std::to_string(i);
+        bulletFrames[key] = cache->getSpriteFrameByName(key + "_0.png");
+    }
+    for (int i = 0; i <= 4; ++i) {
+        const std::string name = "fire_m_" + std::to_string(i);
+        animations->addAnimation(framesAnimation(numbered(name + "_", 4)), name);
+    }
+    struct Hit {
+        int frames;
+        std::vector<std::string> keys;
+    };
+    const Hit hits[] = {{5, {"bullet_m_0"}},
+                        {7, {"bullet_m_1", "bullet_m_2"}},
+                        {6, {"bullet_m_3", "bullet_m_4"}},
+                        {15, {"bullet_m_5", "bullet_m_6"}},
+                        {15, {"bullet_m_7", "bullet_m_8"}}};
+    for (int h = 0; h < 5; ++h) {
+        engine::Animation* a = framesAnimation(numbered("hit_" + std::to_string(h) + "_", hits[h].frames));
+        animations->addAnimation(a, "weapon_bullet_hit_" + std::to_string(h));
+        for (const std::string& key : hits[h].keys) effectAnimations[key] = a;
+    }
+    DamageView::_bigTexture = GUN::bulletTexture;
+    for (int d = 0; d <= 9; ++d) {
+        DamageView::viewFrames_0[static_cast<size_t>(d)] =
+            cache->getSpriteFrameByName("battle_score_" + std::to_string(d) + ".png");
+        DamageView::viewFrames_1[static_cast<size_t>(d)] =
+            cache->getSpriteFrameByName("battle_score_crit_" + std::to_string(d) + ".png");
+    }
+}
+
+void MachineGun::openFireType() {
+    _hit_count.push_back(std::make_unique<GunShoot>());
+    GunShoot* shoot = _hit_count.back().get();
+    const engine::Vec2 p = getFirePoint();
+    for (unsigned i = 0; i < pellets; ++i) {
+        const int k = engine::Random::randomInt(-100, 100);
+        const float a = _targetRotation + static_cast<float>(k) * spread * 0.01f;
+        const float r = a * kPi / 180.f;
+        gunFire(std::sin(r), std::cos(r), a, shoot, p);
+        showFlash(p, a);
+    }
+}
+
+void MachineGun::gunFire(float sinA, float cosA, float angle, GunShoot* shoot, const engine::Vec2& firePoint) {
+    _used_M = true;
+    Bullet* b = Bullet::create(bulletFrame.get(), hitAnimation.get());
+    if (!b) return;
+    b->weaponId = weaponId;
+    b->shoot = shoot;
+    engine::Node* batch = worldBatch.get();
+    if (!batch) {
+        b->release();  // nowhere to fly: only the maker held it
+        return;
+    }
+    batch->addChild(b, kBulletZ);
+    b->setRotation(angle);
+    b->setFlippedX(engine::Random::randomInt(0, 1) != 0);
+    b->setPosition(firePoint);
+    b->active(damage, sinA * kSpeed, cosA * kSpeed);
+}
