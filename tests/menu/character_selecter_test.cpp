@@ -221,6 +221,19 @@ TEST_F(CharacterSelecter, ACampaignStartHandsTheProcessToTheBattleOnceTheCurtain
     EXPECT_EQ(profile->_action, 55) << "spent once";
 }
 
+TEST_F(CharacterSelecter, WithoutACurtainTheSpentStartStillReachesTheBattle) {
+    MenuCharacterSelecter* overlay = selecter();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(LoadingMask::getInstance(), nullptr);
+    LoadingMask::getInstance()->removeFromParentAndCleanup(true);
+    ASSERT_EQ(LoadingMask::getInstance(), nullptr);
+    openCampaign(overlay);
+    pressStart(overlay);
+    step(2);
+    EXPECT_EQ(UserInfo::getInstance()->_action, 55);
+    EXPECT_EQ(runningSceneName(), "BattleScene");
+}
+
 TEST_F(CharacterSelecter, EndlessAndFarmStartsReplaceTheMenuWithTheirOwnBattle) {
     const struct {
         int kind;
