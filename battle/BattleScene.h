@@ -1,9 +1,9 @@
 #pragma once
 // The campaign battle layer. So far the scene factory, the pointer to the
-// running battle and the two map hooks the smoke and factory-belt waves
-// call, which keep what they were given. The layer takes its set-up from
-// the profile's battle set-up; its set-up, frame step and map grow here.
-// Main thread only.
+// running battle, its world layer and the hooks the smoke and factory-belt
+// waves and the fury skills call, which keep or count what they were
+// given. The layer takes its set-up from the profile's battle set-up; its
+// set-up, frame step and map grow here. Main thread only.
 
 #include <array>
 #include <vector>
@@ -14,6 +14,16 @@
 class BattleScene : public engine::Layer {
 public:
     static inline BattleScene* runningBattle = nullptr;
+    // The battle's world layer (origin at the screen point (320, 480)); the
+    // item effects and the fury beam are added to it.
+    static inline engine::Node* _worldHolder = nullptr;
+
+    // The fury skills' bridge gunners: a pair of automatic machine gunners,
+    // a pair of super gunners. Counted until the gunners come.
+    void addNormalSoldiers() { ++normalSoldierCalls; }
+    void addSuperSoldiers() { ++superSoldierCalls; }
+    int normalSoldierCalls = 0;
+    int superSoldierCalls = 0;
 
     // A new scene holding one new campaign battle layer; null when either
     // cannot be made.

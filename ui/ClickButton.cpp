@@ -54,10 +54,7 @@ bool ClickButton::init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* l
         logError(kTag, "button: all three frames are needed");
         return false;
     }
-    if (!initWithSpriteFrame(normal)) return false;
-    _frameNormal = normal;
-    _framePressed = pressed;
-    _frameLocked = locked;
+    if (!initLooks(normal, pressed, locked)) return false;
 
     if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
     _listener = EventListenerTouchOneByOne::create();
@@ -68,6 +65,14 @@ bool ClickButton::init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* l
     _listener->setSwallowTouches(true);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
     _blockers.clear();
+    return true;
+}
+
+bool ClickButton::initLooks(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* locked) {
+    if (!initWithSpriteFrame(normal)) return false;
+    _frameNormal = normal;
+    _framePressed = pressed;
+    _frameLocked = locked;
     return true;
 }
 

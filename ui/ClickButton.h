@@ -129,6 +129,11 @@ public:
 protected:
     ~ClickButton() override;
 
+    // The sprite shows `normal` and the three looks are stored; no touch
+    // listener is made. For buttons whose touches come from elsewhere (a
+    // board that owns them, a listener of the button's own).
+    bool initLooks(engine::SpriteFrame* normal, engine::SpriteFrame* pressed, engine::SpriteFrame* locked);
+
     bool isBlocked(engine::Touch* touch) const;
     // Ends a press: the shared part of release and cancel.
     void endPress(const Callback& callback);

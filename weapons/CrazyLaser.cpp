@@ -1,5 +1,6 @@
 #include "weapons/CrazyLaser.h"
 
+#include <new>
 #include <vector>
 
 #include "engine/AnimationCache.h"
@@ -24,4 +25,11 @@ void CrazyLaser::preloadLaser() {
     effect->setRestoreOriginalFrame(true);
     _shoot_effect = effect;
     engine::AnimationCache::getInstance()->addAnimation(effect, kEffectName);
+}
+
+CrazyLaser* CrazyLaser::create() {
+    auto* beam = new (std::nothrow) CrazyLaser;
+    CrazyLaser* made = engine::finishCreate(beam, beam && beam->init());
+    if (made) ++created;
+    return made;
 }

@@ -60,6 +60,15 @@ protected:
     }
 };
 
+// A worker that slept its whole 30 ms pass before looking at its bullet
+// would take longer than this; sanitizer builds run several times slower
+// and get room for that.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr long kTeardownLimitMs = 150;
+#else
+constexpr long kTeardownLimitMs = 30;
+#endif
+
 TEST_F(BulletThreads, AfterATeardownEveryWorkerEndsWithin30MsAndEveryBulletGoesOnceOnTheMainThread) {
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
     TestEnemy* far = enemy(320, 1100);
@@ -77,7 +86,7 @@ TEST_F(BulletThreads, AfterATeardownEveryWorkerEndsWithin30MsAndEveryBulletGoesO
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Wall::now() - start);
     EXPECT_EQ(engine::Clock::liveWorkers(), 0u);
-    EXPECT_LE(took.count(), 30) << "workers notice a stopped bullet within a pass";
+    EXPECT_LE(took.count(), kTeardownLimitMs) << "workers notice a stopped bullet within a pass";
     director()->mainLoop(0);  // the deferred deletes
     EXPECT_EQ(ProbeBullet::alive, 0);
     EXPECT_EQ(ProbeBullet::destroyed, 80);

@@ -1,0 +1,3 @@
+#include "weapons/SlotEmptyCall.h"
+
+void SlotEmptyCall() {}
