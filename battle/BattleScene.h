@@ -6,6 +6,7 @@
 // set-up, frame step and map grow here. Main thread only.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/Layer.h"
@@ -40,6 +41,10 @@ public:
     }
     // The speeds of the factory map's belts 0, 1 and 2.
     void createRunningFoot(const std::array<float, 3>& speeds) { beltCalls.push_back(speeds); }
+
+    // What runs once the menu scene has replaced the battle; the result
+    // panels replace it before they quit (a menu page to open).
+    std::function<void()> afterQuitAction = [] {};
 
     std::vector<std::array<int, 7>> smokeCalls;
     std::vector<std::array<float, 3>> beltCalls;

@@ -19,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using holdline_test::CodedKillRun;
 
-const struct WriterMode {
-    WriterMode() { CodedKillRun::writerModeIfAsked(); }
-} g_writerMode;
+const holdline_test::CodedKillWriterMode g_writerMode;
 
 void BM_ThousandKillsOfTheTwinWriter(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "holdline-kill-XXXXXX").string();

@@ -24,18 +24,11 @@
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "tests/support/WalkerWorld.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60;
-
-void addFrames(engine::Texture2D* texture, const std::string& stem, int count, float w, float h) {
-    for (int k = 0; k < count; ++k) {
-        const std::string name = stem + std::to_string(k) + ".png";
-        engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-    }
-}
 
 // A battle loaded on frames of the sample package's sizes.
 class Field {
@@ -45,15 +38,7 @@ public:
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::Stepped);
         engine::Random::seed(3);
-        engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-        NPC::_textureBIG = world;
-        addFrames(world, "battle_object_coin_", 10, 24, 24);
-        addFrames(world, "pop_monster_", 10, 72, 48);
-        addFrames(world, "blood_size_2_", 3, 64, 40);
-        addFrames(world, "dead_size_1_", 16, 64, 64);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::create(world, engine::Rect(0, 0, 48, 24)), "shadow_size_2.png");
-        for (int i = 0; i < 21; ++i) addFrames(world, "normal_" + std::to_string(i) + "_", 1, 36, 64);
+        holdline_test::addWalkerWorld(36, 64, 48, 24);
         EnemyInfo::infoList.clear();
         EnemyInfo::searchMap.clear();
         for (int i = 0; i < 21; ++i) {
@@ -117,14 +102,16 @@ void report(benchmark::State& state, std::vector<double>& samples) {
     state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-void BM_WalkersFrame(benchmark::State& state) {
+// Frames with range(0) walkers; reorderCount 1 (s since the last pulse) makes
+// every frame raise the re-sort pulse, 0 none.
+void fieldFrames(benchmark::State& state, float reorderCount) {
     Field field;
     field.spawn(static_cast<int>(state.range(0)));
     std::vector<double> samples;
     for (auto _ : state) {
         field.keepOnField();
         NPC::_need_reorder = false;
-        NPC::_reorder_count = 0;  // an ordinary frame, no re-sort pulse
+        NPC::_reorder_count = reorderCount;
         const auto start = std::chrono::steady_clock::now();
         field.frame();
         const double ms = msSince(start);
@@ -133,24 +120,11 @@ void BM_WalkersFrame(benchmark::State& state) {
     }
     report(state, samples);
 }
+
+void BM_WalkersFrame(benchmark::State& state) { fieldFrames(state, 0); }
 BENCHMARK(BM_WalkersFrame)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PulseFrame(benchmark::State& state) {
-    Field field;
-    field.spawn(static_cast<int>(state.range(0)));
-    std::vector<double> samples;
-    for (auto _ : state) {
-        field.keepOnField();
-        NPC::_need_reorder = false;
-        NPC::_reorder_count = 1;  // this frame raises the pulse
-        const auto start = std::chrono::steady_clock::now();
-        field.frame();
-        const double ms = msSince(start);
-        samples.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    report(state, samples);
-}
+void BM_PulseFrame(benchmark::State& state) { fieldFrames(state, 1); }
 BENCHMARK(BM_PulseFrame)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_KillFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/HeadlessScreen.h"
 #include "engine/Director.h"
 #include "engine/GLRenderer.h"
 #include "engine/GLView.h"
@@ -21,12 +22,7 @@ namespace {
 using namespace engine;
 
 void BM_TwoThousandSpritesOneTexture(benchmark::State& state) {
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::createWithFrameSize("bench", Size(640, 1136));
-    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
-    director->setOpenGLView(view);
-    std::unique_ptr<GLRenderer> renderer = GLRenderer::create();
+    std::unique_ptr<GLRenderer> renderer = openHeadlessScreen();
     if (!renderer) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -49,7 +45,7 @@ void BM_TwoThousandSpritesOneTexture(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->getDrawCalls();
     state.counters["quads"] = renderer->getQuadCount();
     root.reset();
-    director->reset();
+    Director::getInstance()->reset();
     renderer.reset();
 }
 BENCHMARK(BM_TwoThousandSpritesOneTexture)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeadlessScreen.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
@@ -153,12 +154,7 @@ void BM_ThirtySkeletonsAdvanceAndTakeQuads(benchmark::State& state) {
 BENCHMARK(BM_ThirtySkeletonsAdvanceAndTakeQuads)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ThirtySkeletonsAdvanceAndDrawHeadless(benchmark::State& state) {
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::createWithFrameSize("bench", Size(640, 1136));
-    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
-    director->setOpenGLView(view);
-    std::unique_ptr<GLRenderer> renderer = GLRenderer::create();
+    std::unique_ptr<GLRenderer> renderer = openHeadlessScreen();
     if (!renderer) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -177,7 +173,7 @@ void BM_ThirtySkeletonsAdvanceAndDrawHeadless(benchmark::State& state) {
         state.counters["draw_calls"] = renderer->getDrawCalls();
         state.counters["quads"] = renderer->getQuadCount();
     }
-    director->reset();
+    Director::getInstance()->reset();
     renderer.reset();
 }
 BENCHMARK(BM_ThirtySkeletonsAdvanceAndDrawHeadless)

@@ -9,13 +9,11 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Random.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 constexpr int kStyles = 5;
 constexpr int kFirstInfoId = 61056;
 constexpr float kSwayRate = 80;
-constexpr float kSwayLimit = 4;
 constexpr float kSafeY = 150;         // below it the civilian is out of reach
 constexpr int kLiftedOrder = 1440;    // in front of every enemy
 constexpr float kLift = 64;           // px the body rises when lifted
@@ -23,10 +21,6 @@ constexpr uint8_t kLiftedShadow = 128;
 constexpr float kSpin = 360;          // degrees per second while carried
 constexpr float kHangBelow = 192;     // px under the flyer
 const engine::Color3B kBlue(0, 0, 255);
-
-engine::SpriteFrame* frameNamed(const std::string& name) {
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-}
 }  // namespace
 
 std::vector<std::shared_ptr<const WalkerStyle>>& NpcCivilian::allStyles =
@@ -52,27 +46,9 @@ void NpcCivilian::preloadStyles() {
     _civilian_pops.clear();
     for (int k = 0; k < 10; ++k) _civilian_pops.emplace_back(frameNamed("pop_civilian_" + std::to_string(k) + ".png"));
 
-    engine::SpriteFrame* shadow = frameNamed("shadow_size_2.png");
-    std::array<engine::SpriteFrame*, 3> blood{};
-    for (int k = 0; k < 3; ++k) blood[static_cast<size_t>(k)] = frameNamed("blood_size_2_" + std::to_string(k) + ".png");
-    engine::RefPtr<engine::Animation> death = cachedAnimation("zombie_dead_size_1");
-
-    allStyles.clear();
-    allStyles.reserve(kStyles);
-    for (int i = 0; i < kStyles; ++i) {
-        auto s = std::make_shared<WalkerStyle>();
-        s->info = EnemyInfo::getInfoById(kFirstInfoId + i);
-        s->deathAnim = death;
-        for (size_t k = 0; k < blood.size(); ++k) s->bloodFrames[k] = blood[k];
-        s->shadowFrame = shadow;
-        s->bodyFrames[0] = frameNamed("civilian_" + std::to_string(i) + "_0.png");
-        if (shadow) {
-            s->bodyX = shadow->getOriginalSize().width / 2;
-            s->bodyY = shadow->getOriginalSize().height / 2;
-        }
-        if (s->bodyFrames[0]) s->bodyLift = static_cast<int>(s->bodyFrames[0]->getOriginalSize().height / 2);
-        allStyles.push_back(std::move(s));
-    }
+    buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, cachedAnimation("zombie_dead_size_1"), "civilian_",
+                 Stand::kFeet, nullptr},
+                allStyles);
 }
 
 bool NpcCivilian::init(int styleIndex, float h, float d, float v) {
@@ -124,19 +100,10 @@ NpcCivilian* NpcCivilian::saveAnCivilian() {
 
 void NpcCivilian::walkStep(float dt) {
     if (isActive) {
-        popTimer -= dt;
-        if (popTimer < 0) {
-            popTimer = static_cast<float>(engine::Random::randomInt(30, 100)) * 0.1f;
-            showPop();
-        }
+        popStep(dt, 100);
         if (getPositionY() < kSafeY) pushOut();
     }
-    const float r = bodySprite->getRotation();
-    if (r > kSwayLimit)
-        swayRate = -kSwayRate;
-    else if (r < -kSwayLimit)
-        swayRate = kSwayRate;
-    bodySprite->setRotation(r + dt * swayRate);
+    swayStep(dt, kSwayRate);
 }
 
 void NpcCivilian::touchTarget() { BattleRunningData::data.scoreUp(static_cast<int>(std::min(score, 0x7fffffffu))); }

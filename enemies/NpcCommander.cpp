@@ -7,7 +7,6 @@
 #include "battle/BattleRunningData.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 constexpr int kStyles = 5;
@@ -21,10 +20,6 @@ constexpr float kRush = 1.03f;
 constexpr float kArrivalY = -100;
 constexpr float kSwayRate = 40;
 constexpr double kPi = 3.14159265358979323846;
-
-engine::SpriteFrame* frameNamed(const std::string& name) {
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-}
 
 engine::Vec2 at(double x, double y) { return engine::Vec2(static_cast<float>(x), static_cast<float>(y)); }
 
@@ -111,28 +106,9 @@ NpcCommander::~NpcCommander() {
 
 void NpcCommander::preloadStyles() {
     _hp_frames = {frameNamed("monster_common_hp_back.png"), frameNamed("monster_common_hp_bar.png")};
-    engine::SpriteFrame* shadow = frameNamed("shadow_size_2.png");
-    std::array<engine::SpriteFrame*, 3> blood{};
-    for (int k = 0; k < 3; ++k) blood[static_cast<size_t>(k)] = frameNamed("blood_size_2_" + std::to_string(k) + ".png");
-    engine::RefPtr<engine::Animation> death = cachedAnimation("zombie_dead_size_1");
-
-    const float shadowW = shadow ? shadow->getOriginalSize().width : 0.f;
-    const float shadowH = shadow ? shadow->getOriginalSize().height : 0.f;
-    allStyles.clear();
-    allStyles.reserve(kStyles);
-    for (int i = 0; i < kStyles; ++i) {
-        auto s = std::make_shared<WalkerStyle>();
-        s->info = EnemyInfo::getInfoById(kFirstInfoId + i);
-        s->deathAnim = death;
-        for (size_t k = 0; k < blood.size(); ++k) s->bloodFrames[k] = blood[k];
-        s->shadowFrame = shadow;
-        s->bodyFrames[0] = frameNamed("boss_group_" + std::to_string(i) + "_0.png");
-        if (s->bodyFrames[0]) s->bodyLift = static_cast<int>(s->bodyFrames[0]->getOriginalSize().height / 2);
-        s->bodyX = s->barX = shadowW / 2;
-        s->bodyY = shadowH / 2;
-        s->barY = shadowH / 2 + 2.f * static_cast<float>(s->bodyLift + 8);
-        allStyles.push_back(std::move(s));
-    }
+    buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, cachedAnimation("zombie_dead_size_1"),
+                 "boss_group_", Stand::kFeetUnderBar, nullptr},
+                allStyles);
 
     // The outer triangle's base lies at -92.376 and its tip at 184.752; the
     // inner one, pointing down, has its base at 46.118 (not 46.188) and its
@@ -151,12 +127,7 @@ bool NpcCommander::setIndex(int s, bool r0, bool r1, float v, float h, float d, 
     swayRate = kSwayRate;
     bodySprite->setFlippedX(false);
     bodySprite->setRotation(0);
-    hpBar = NpcHPView::create(_hp_frames.first.get(), _hp_frames.second.get());
-    if (hpBar) {
-        hpBar->setPosition(style->barX, style->barY);
-        hpBar->setProgress(1);
-        addChild(hpBar, 3);
-    }
+    hpBar = addBar(_hp_frames);
     stepFunc = static_cast<StepFunc>(&NpcCommander::motionStep);
     frameIndex = 0;
     frameTimer = 0;

@@ -1,5 +1,7 @@
 #include "enemies/NpcWalker.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -28,10 +30,6 @@ constexpr float kFlash = 0.032f;    // s the body stays red after a hit
 constexpr float kDeathDelay = 0.1f;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhite(255, 255, 255);
-
-engine::SpriteFrame* frameNamed(const std::string& name) {
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-}
 }  // namespace
 
 std::vector<std::shared_ptr<const WalkerStyle>>& NpcWalker::allStyles =
@@ -53,33 +51,57 @@ void NpcWalker::preloadStyles() {
     _gold_coin_efc = engine::Animation::createWithSpriteFrames(coinFrames, 0.033f, engine::kRepeatForever);
     if (_gold_coin_efc) engine::AnimationCache::getInstance()->addAnimation(_gold_coin_efc.get(), "npc_drop_gold_effect");
 
-    engine::SpriteFrame* shadow = frameNamed("shadow_size_2.png");
-    std::array<engine::SpriteFrame*, 3> blood{};
-    for (int k = 0; k < 3; ++k) blood[static_cast<size_t>(k)] = frameNamed("blood_size_2_" + std::to_string(k) + ".png");
+    buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, loadDeath(1), "normal_", Stand::kFeet, nullptr},
+                allStyles);
+}
 
-    std::vector<engine::SpriteFrame*> deathFrames;
-    for (int k = 0; k < 16; ++k) deathFrames.push_back(frameNamed("dead_size_1_" + std::to_string(k) + ".png"));
-    engine::RefPtr<engine::Animation> death = engine::Animation::createWithSpriteFrames(deathFrames, 0.04f, 1);
+engine::SpriteFrame* NpcWalker::frameNamed(const std::string& name) {
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+}
+
+engine::RefPtr<engine::Animation> NpcWalker::loadDeath(int size) {
+    const std::string name = "zombie_dead_size_" + std::to_string(size);
+    std::vector<engine::SpriteFrame*> frames;
+    for (int k = 0; k < 16; ++k)
+        frames.push_back(frameNamed("dead_size_" + std::to_string(size) + "_" + std::to_string(k) + ".png"));
+    engine::RefPtr<engine::Animation> death = engine::Animation::createWithSpriteFrames(frames, 0.04f, 1);
     if (death)
-        engine::AnimationCache::getInstance()->addAnimation(death.get(), "zombie_dead_size_1");
+        engine::AnimationCache::getInstance()->addAnimation(death.get(), name);
     else
-        death = cachedAnimation("zombie_dead_size_1");
+        death = cachedAnimation(name);
+    return death;
+}
 
-    allStyles.clear();
-    allStyles.reserve(kStyles);
-    for (int i = 0; i < kStyles; ++i) {
-        auto style = std::make_shared<WalkerStyle>();
-        WalkerStyle& s = *style;
-        s.info = EnemyInfo::getInfoById(kFirstInfoId + i);
-        s.deathAnim = death;
-        for (size_t k = 0; k < blood.size(); ++k) s.bloodFrames[k] = blood[k];
-        s.shadowFrame = shadow;
-        s.bodyFrames[0] = frameNamed("normal_" + std::to_string(i) + "_0.png");
-        if (shadow) {
-            s.bodyX = shadow->getOriginalSize().width / 2;
-            s.bodyY = shadow->getOriginalSize().height / 2;
+void NpcWalker::buildStyles(const StyleRecipe& recipe, std::vector<std::shared_ptr<const WalkerStyle>>& styles) {
+    engine::SpriteFrame* shadow = frameNamed(recipe.shadow);
+    std::array<engine::SpriteFrame*, 3> blood{};
+    for (size_t k = 0; k < blood.size(); ++k)
+        blood[k] = frameNamed("blood_size_" + std::to_string(recipe.bloodSize) + "_" + std::to_string(k) + ".png");
+    const float shadowW = shadow ? shadow->getOriginalSize().width : 0.f;
+    const float shadowH = shadow ? shadow->getOriginalSize().height : 0.f;
+
+    styles.clear();
+    styles.reserve(static_cast<size_t>(recipe.count));
+    for (int i = 0; i < recipe.count; ++i) {
+        auto s = std::make_shared<WalkerStyle>();
+        s->info = EnemyInfo::getInfoById(recipe.firstInfoId + i);
+        s->deathAnim = recipe.death;
+        for (size_t k = 0; k < blood.size(); ++k) s->bloodFrames[k] = blood[k];
+        s->shadowFrame = shadow;
+        if (recipe.walkFrames) s->frameCount = recipe.walkFrames(i);
+        const std::string body = recipe.body + std::to_string(i) + "_";
+        for (int k = 0; k < std::max(1, s->frameCount); ++k)
+            s->bodyFrames[static_cast<size_t>(k)] = frameNamed(body + std::to_string(k) + ".png");
+        if (s->bodyFrames[0]) s->bodyLift = static_cast<int>(s->bodyFrames[0]->getOriginalSize().height / 2);
+        s->bodyX = shadowW / 2;
+        s->bodyY = shadowH / 2;
+        if (recipe.stand == Stand::kCentreUnderBar) s->bodyY += static_cast<float>(s->bodyLift);
+        if (recipe.stand != Stand::kFeet) {
+            // The bar's centre stands 16 px above the head.
+            s->barX = s->bodyX;
+            s->barY = shadowH / 2 + 2.f * static_cast<float>(s->bodyLift + 8);
         }
-        allStyles.push_back(std::move(style));
+        styles.push_back(std::move(s));
     }
 }
 
@@ -138,16 +160,35 @@ void NpcWalker::motionStep(float dt) {
 }
 
 void NpcWalker::walkStep(float dt) {
+    popStep(dt, 200);
+    swayStep(dt, kSwayRate);
+}
+
+void NpcWalker::popStep(float dt, int longestTenths) {
     popTimer -= dt;
     if (popTimer < 0) {
-        popTimer = static_cast<float>(engine::Random::randomInt(30, 200)) * 0.1f;
+        popTimer = static_cast<float>(engine::Random::randomInt(30, longestTenths)) * 0.1f;
         showPop();
     }
+}
+
+NpcHPView* NpcWalker::addBar(
+    const std::pair<engine::RefPtr<engine::SpriteFrame>, engine::RefPtr<engine::SpriteFrame>>& frames) {
+    NpcHPView* bar = NpcHPView::create(frames.first.get(), frames.second.get());
+    if (bar) {
+        bar->setPosition(style->barX, style->barY);
+        bar->setProgress(1);
+        addChild(bar, 3);
+    }
+    return bar;
+}
+
+void NpcWalker::swayStep(float dt, float rate) {
     const float r = bodySprite->getRotation();
     if (r > kSwayLimit)
-        swayRate = -kSwayRate;
+        swayRate = -rate;
     else if (r < -kSwayLimit)
-        swayRate = kSwayRate;
+        swayRate = rate;
     bodySprite->setRotation(r + dt * swayRate);
 }
 

@@ -14,10 +14,13 @@
 // Main thread only, apart from checkBullethit (see NPC).
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "enemies/NPC.h"
 #include "enemies/WalkerStyle.h"
+#include "ui/NpcHPView.h"
 
 class NpcWalker : public NPC {
 public:
@@ -51,6 +54,15 @@ public:
 
     // The walking state's step.
     void motionStep(float dt);
+    // Counts down to the next speech bubble and shows it; the one after
+    // comes 3 s to longestTenths / 10 s later.
+    void popStep(float dt, int longestTenths);
+    // Tilts the body at rate degrees per second, turning back past 4
+    // degrees either side.
+    void swayStep(float dt, float rate);
+    // A full health bar of the two frames (back, bar) at the style's bar
+    // place, a child at z 3; null where it cannot be made.
+    NpcHPView* addBar(const std::pair<engine::RefPtr<engine::SpriteFrame>, engine::RefPtr<engine::SpriteFrame>>& frames);
     // Ends the red flash.
     void whiteBack(float dt);
 
@@ -67,4 +79,32 @@ protected:
     // each family of the walker's kind has its own list.
     virtual const std::vector<std::shared_ptr<const WalkerStyle>>& styleList() const { return allStyles; }
     virtual const char* familyName() const { return "walker"; }
+
+    // A frame of the sprite frame cache; null where the package lacks it.
+    static engine::SpriteFrame* frameNamed(const std::string& name);
+    // The 16-frame death "dead_size_<size>_<k>.png", cached as
+    // "zombie_dead_size_<size>"; the cached one where it cannot be built.
+    static engine::RefPtr<engine::Animation> loadDeath(int size);
+
+    // How a family's bodies stand on their shadows.
+    enum class Stand {
+        kFeet,            // feet on the shadow's centre
+        kFeetUnderBar,    // the same, with a health bar above the head
+        kCentreUnderBar,  // the body's centre bodyLift above the shadow's centre, a bar above the head
+    };
+    // What a family's preload names for its looks. Look i takes the table
+    // row firstInfoId + i and the body frames "<body><i>_<k>.png": k below
+    // walkFrames(i), or the standing frame alone where walkFrames is null.
+    struct StyleRecipe {
+        int count;
+        int firstInfoId;
+        const char* shadow;  // the shadow's frame
+        int bloodSize;       // the stains "blood_size_<bloodSize>_<k>.png"
+        engine::RefPtr<engine::Animation> death;
+        const char* body;
+        Stand stand;
+        int (*walkFrames)(int look);
+    };
+    // Replaces the looks in `styles` with the recipe's.
+    static void buildStyles(const StyleRecipe& recipe, std::vector<std::shared_ptr<const WalkerStyle>>& styles);
 };

@@ -101,18 +101,14 @@ std::vector<unsigned char> drawPlaceholder(const PlaceholderImage& image, const 
 }
 
 bool packImageLists(const std::string& assetsDir, const std::string& outDir, std::string* error) {
+    std::vector<std::string> lists;
+    if (!listFilesEnding(assetsDir, kListSuffix, &lists, error)) return false;
     std::error_code ec;
-    if (!fs::is_directory(assetsDir, ec)) return fail(error, "not a folder: " + assetsDir);
-    std::vector<fs::path> lists;
-    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && endsWith(it->path().filename().string(), kListSuffix)) lists.push_back(it->path());
-    if (ec) return fail(error, "cannot list " + assetsDir + ": " + ec.message());
-    std::sort(lists.begin(), lists.end());
     const PlaceholderLabel label((fs::path(outDir) / PlaceholderLabel::kFontFile).string());
-    for (const fs::path& list : lists) {
+    for (const std::string& list : lists) {
         std::string text;
         std::vector<PlaceholderImage> images;
-        if (!readWholeFile(list.string(), &text, error) || !parseImageList(text, list.string(), &images, error))
+        if (!readWholeFile(list, &text, error) || !parseImageList(text, list, &images, error))
             return false;
         for (const PlaceholderImage& image : images) {
             const fs::path target = fs::path(outDir) / image.file;

@@ -94,17 +94,25 @@ bool copyPlainFiles(const std::string& assetsDir, const std::string& outDir, std
     return true;
 }
 
-bool packAtlases(const std::string& assetsDir, const std::string& outDir, std::string* error) {
-    if (!checkFolder(assetsDir, error)) return false;
-    std::vector<fs::path> lists;
+bool listFilesEnding(const std::string& dir, const std::string& suffix, std::vector<std::string>* out,
+                     std::string* error) {
+    if (!checkFolder(dir, error)) return false;
+    std::vector<fs::path> found;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && endsWith(it->path().filename().string(), kAtlasListSuffix))
-            lists.push_back(it->path());
-    if (ec) return fail(error, "cannot list " + assetsDir + ": " + ec.message());
-    std::sort(lists.begin(), lists.end());  // the same order, so the same messages, on every machine
-    for (const fs::path& list : lists)
-        if (!packAtlasFile(list.string(), outDir, error)) return false;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && endsWith(it->path().filename().string(), suffix)) found.push_back(it->path());
+    if (ec) return fail(error, "cannot list " + dir + ": " + ec.message());
+    std::sort(found.begin(), found.end());
+    out->clear();
+    for (const fs::path& path : found) out->push_back(path.string());
+    return true;
+}
+
+bool packAtlases(const std::string& assetsDir, const std::string& outDir, std::string* error) {
+    std::vector<std::string> lists;
+    if (!listFilesEnding(assetsDir, kAtlasListSuffix, &lists, error)) return false;
+    for (const std::string& list : lists)
+        if (!packAtlasFile(list, outDir, error)) return false;
     return true;
 }
 

@@ -9,6 +9,11 @@
 namespace packer {
 
 bool readWholeFile(const std::string& path, std::string* out, std::string* error);
+// Every file under dir whose name ends in suffix, in name order (so the
+// same messages on every machine); false when dir is no folder or cannot
+// be listed.
+bool listFilesEnding(const std::string& dir, const std::string& suffix, std::vector<std::string>* out,
+                     std::string* error);
 // Written beside the target and renamed over it.
 bool writeWholeFile(const std::string& path, const std::string& data, std::string* error);
 

@@ -26,10 +26,6 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 bool plainName(const std::string& name, bool dots) {
     if (name.empty() || name[0] == '.' || name.size() > 64) return false;
     for (char c : name)
@@ -195,17 +191,13 @@ std::string skeletonJson(const SkeletonSpec& spec) {
 }
 
 bool packSkeletonManifests(const std::string& assetsDir, const std::string& outDir, std::string* error) {
+    std::vector<std::string> lists;
+    if (!listFilesEnding(assetsDir, kListSuffix, &lists, error)) return false;
     std::error_code ec;
-    if (!fs::is_directory(assetsDir, ec)) return fail(error, "not a folder: " + assetsDir);
-    std::vector<fs::path> lists;
-    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && endsWith(it->path().filename().string(), kListSuffix)) lists.push_back(it->path());
-    if (ec) return fail(error, "cannot list " + assetsDir + ": " + ec.message());
-    std::sort(lists.begin(), lists.end());
-    for (const fs::path& list : lists) {
+    for (const std::string& list : lists) {
         std::string text;
         SkeletonManifest manifest;
-        if (!readWholeFile(list.string(), &text, error) || !parseSkeletonManifest(text, list.string(), &manifest, error))
+        if (!readWholeFile(list, &text, error) || !parseSkeletonManifest(text, list, &manifest, error))
             return false;
         const fs::path folder = fs::path(outDir) / manifest.folder;
         fs::create_directories(folder, ec);

@@ -90,6 +90,111 @@ bool countsByItsWave(const std::string& type) {
     return false;
 }
 
+// Checks shared by the classes whose waves hand on the same values.
+
+// A walker-family look: style 4 of its own list, hit points, damage and speed.
+template <class T>
+void expectWalkerLook(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->style, T::allStyles[4]);
+    EXPECT_EQ(n->NPC::hp, 101.f);
+    EXPECT_EQ(n->NPC::damage, 102.f);
+    EXPECT_EQ(n->moveSpeed, 103.f);
+}
+
+// A boss with a blocking damage and one attack type.
+template <class T>
+void expectBlockingBoss(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->speed, 103.f);
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+    EXPECT_EQ(n->blockDamage, 205.f);
+}
+
+// A boss with blockers, sides and rockets of its own.
+template <class T>
+void expectGuardedBoss(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->speed, 103.f);
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+    EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+    EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+    EXPECT_EQ(n->blockerHp, 208.f);
+    EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
+    EXPECT_EQ(n->sideHp, 209.f);
+    EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
+    EXPECT_EQ(n->rocketHp, 210.f);
+    EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
+    EXPECT_EQ(n->rocketDamage, 211.f);
+}
+
+// A boss with children and a blocking damage, the last of its wave.
+template <class T>
+void expectLastChildBoss(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->childDamage, 203.f);
+    EXPECT_EQ(n->speed, 103.f);
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->blockDamage, 205.f);
+    EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+    EXPECT_TRUE(n->last);
+}
+
+// A boss with a skin and children with an action time of their own.
+template <class T>
+void expectChildActionBoss(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->speed, 103.f);
+    EXPECT_EQ(n->skin, 4);
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childDamage, 203.f);
+    EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+}
+
+// A boss with a skin and three shooting speed ranges.
+template <class T>
+void expectShootingBoss(NPC* npc) {
+    auto* n = as<T>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->speed, 103.f);
+    EXPECT_EQ(n->skin, 4);
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
+    EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
+    EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
+}
+
 class WaveTypes : public battle_test::BattleFixture {};
 
 TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
@@ -98,42 +203,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         const char* ownKeys;
         std::function<void(NPC*)> check;
     } cases[] = {
-        {"civilian", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcCivilian>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->style, NpcCivilian::allStyles[4]);
-             EXPECT_EQ(n->NPC::hp, 101.f);
-             EXPECT_EQ(n->NPC::damage, 102.f);
-             EXPECT_EQ(n->moveSpeed, 103.f);
-         }},
-        {"normal", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcWalker>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->style, NpcWalker::allStyles[4]);
-             EXPECT_EQ(n->NPC::hp, 101.f);
-             EXPECT_EQ(n->NPC::damage, 102.f);
-             EXPECT_EQ(n->moveSpeed, 103.f);
-         }},
-        {"quick", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcRunner>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->style, NpcRunner::allStyles[4]);
-             EXPECT_EQ(n->NPC::hp, 101.f);
-             EXPECT_EQ(n->NPC::damage, 102.f);
-             EXPECT_EQ(n->moveSpeed, 103.f);
-         }},
-        {"big", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcTaller>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->style, NpcTaller::allStyles[4]);
-             EXPECT_EQ(n->NPC::hp, 101.f);
-             EXPECT_EQ(n->NPC::damage, 102.f);
-             EXPECT_EQ(n->moveSpeed, 103.f);
-         }},
+        {"civilian", R"()", expectWalkerLook<NpcCivilian>},
+        {"normal", R"()", expectWalkerLook<NpcWalker>},
+        {"quick", R"()", expectWalkerLook<NpcRunner>},
+        {"big", R"()", expectWalkerLook<NpcTaller>},
         {"titan", R"()",
          [](NPC* npc) {
              auto* n = as<NpcTitan>(npc);
@@ -251,32 +324,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
              EXPECT_EQ(n->eggTime, (EnemyWave::Pair{15, 16}));
          }},
-        {"boss2", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss2>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-             EXPECT_EQ(n->blockDamage, 205.f);
-         }},
-        {"boss4", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss4>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-             EXPECT_EQ(n->blockDamage, 205.f);
-         }},
+        {"boss2", R"()", expectBlockingBoss<NpcBoss2>},
+        {"boss4", R"()", expectBlockingBoss<NpcBoss4>},
         {"boss3", R"()",
          [](NPC* npc) {
              auto* n = as<NpcBoss3>(npc);
@@ -343,82 +392,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->standY, 207.f);
          }},
-        {"boss8", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss8>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
-             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
-             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
-             EXPECT_EQ(n->blockerHp, 208.f);
-             EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
-             EXPECT_EQ(n->sideHp, 209.f);
-             EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
-             EXPECT_EQ(n->rocketHp, 210.f);
-             EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
-             EXPECT_EQ(n->rocketDamage, 211.f);
-         }},
-        {"boss19", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss19>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
-             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
-             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
-             EXPECT_EQ(n->blockerHp, 208.f);
-             EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
-             EXPECT_EQ(n->sideHp, 209.f);
-             EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
-             EXPECT_EQ(n->rocketHp, 210.f);
-             EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
-             EXPECT_EQ(n->rocketDamage, 211.f);
-         }},
-        {"boss9", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss9>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->blockDamage, 205.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-             EXPECT_TRUE(n->last);
-         }},
-        {"boss13", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss13>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->blockDamage, 205.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-             EXPECT_TRUE(n->last);
-         }},
+        {"boss8", R"()", expectGuardedBoss<NpcBoss8>},
+        {"boss19", R"()", expectGuardedBoss<NpcBoss19>},
+        {"boss9", R"()", expectLastChildBoss<NpcBoss9>},
+        {"boss13", R"()", expectLastChildBoss<NpcBoss13>},
         {"boss10", R"()",
          [](NPC* npc) {
              auto* n = as<NpcBoss10>(npc);
@@ -437,38 +414,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->hitSpeed, 206.f);
          }},
-        {"boss11", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss11>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-             EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
-         }},
-        {"boss21", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss21>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-             EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
-         }},
+        {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
+        {"boss21", R"()", expectChildActionBoss<NpcBoss21>},
         {"boss12", R"()",
          [](NPC* npc) {
              auto* n = as<NpcBoss12>(npc);
@@ -495,36 +442,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
              EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
          }},
-        {"boss15", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss15>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
-             EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
-             EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
-         }},
-        {"boss18", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss18>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
-             EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
-             EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
-         }},
+        {"boss15", R"()", expectShootingBoss<NpcBoss15>},
+        {"boss18", R"()", expectShootingBoss<NpcBoss18>},
         {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          [](NPC* npc) {
              auto* n = as<NpcBoss16>(npc);

@@ -19,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using holdline_test::CodedKillRun;
 
-const struct WriterMode {
-    WriterMode() { CodedKillRun::writerModeIfAsked(); }
-} g_writerMode;
+const holdline_test::CodedKillWriterMode g_writerMode;
 
 // The rounds run in memory when the machine has a memory file system: a
 // kill ends the process the same way there, and no disk sync slows the

@@ -13,32 +13,11 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "support/StageRoot.h"
+#include "support/WalkerWorld.h"
 
 namespace enemy_test {
 
 namespace {
-
-void addFrames(engine::Texture2D* texture, const std::string& stem, int count, float w, float h) {
-    for (int k = 0; k < count; ++k) {
-        const std::string name = stem + std::to_string(k) + ".png";
-        engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-        f->setName(name);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-    }
-}
-
-void addWorldFrames() {
-    engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-    NPC::_textureBIG = world;
-    addFrames(world, "battle_object_coin_", 10, 24, 24);
-    addFrames(world, "pop_monster_", 10, 72, 48);
-    addFrames(world, "blood_size_2_", 3, 64, 40);
-    addFrames(world, "dead_size_1_", 16, 64, 64);
-    for (int i = 0; i < 21; ++i) addFrames(world, "normal_" + std::to_string(i) + "_", 1, kBodyW, kBodyH);
-    engine::SpriteFrame* shadow = engine::SpriteFrame::create(world, engine::Rect(0, 0, kShadowW, kShadowH));
-    shadow->setName("shadow_size_2.png");
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(shadow, "shadow_size_2.png");
-}
 
 void setWalkerRows() {
     EnemyInfo::infoList.clear();
@@ -73,7 +52,7 @@ void EnemyFixture::SetUp() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::Random::seed(25);
-    addWorldFrames();
+    holdline_test::addWalkerWorld(kBodyW, kBodyH, kShadowW, kShadowH);
     setWalkerRows();
     NpcWalker::preloadStyles();
     freshBattle();

@@ -6,76 +6,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "FamilyFixture.h"
-#include "engine/GLRenderer.h"
-#include "engine/GLView.h"
-#include "engine/FileUtils.h"
+#include "PackageFixture.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/Screenshot.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Size;
 using engine::Vec2;
 
-void forgetFamilyArt() {
-    NpcWalker::allStyles.clear();
-    NpcRunner::allStyles.clear();
-    NpcTaller::allStyles.clear();
-    NpcTaller::_hp_frames = {};
-    NpcCivilian::allStyles.clear();
-    NpcCivilian::_civilian_pops.clear();
-    NpcCivilian::_warning_frame.reset();
-    NpcCommander::allStyles.clear();
-    NpcCommander::_hp_frames = {};
-    NpcSoldier::allStyles.clear();
-    NPC::_monster_pops.clear();
-    NPC::_gold_coin_frame.reset();
-    NPC::_gold_coin_efc.reset();
-    NPC::_textureBIG.reset();
-}
-
-class FamilyPackage : public enemy_test::FamilyFixture {
+class FamilyPackage : public enemy_test::PackageFixture<enemy_test::FamilyFixture> {
 protected:
-    void SetUp() override {
-        FamilyFixture::SetUp();
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "run through ctest to check the built package";
-        buildDir = build;
-        const fs::path package = buildDir / "assets";
-        ASSERT_TRUE(fs::exists(package / "Textures")) << "build the assets target";
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        NPC::_textureBIG.reset();
-        oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->setStrict(false);
-        if (!oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
-        FamilyFixture::TearDown();
-        // The class-wide art lets its textures go while their renderer lives.
-        forgetFamilyArt();
-        renderer.reset();
-    }
     static void loadAll() {
         NPC::preloadTextures();
         NpcWalker::preloadStyles();
         preloadFamily();
     }
-    fs::path buildDir;
-    std::vector<std::string> oldPaths;
-    std::unique_ptr<engine::GLRenderer> renderer;
 };
 
 TEST_F(FamilyPackage, TheSixPreloadsFindEveryFrameInStrictMode) {
@@ -139,12 +90,7 @@ TEST_F(FamilyPackage, TheSixPreloadsFindEveryFrameInStrictMode) {
 // way through their turn, big walkers with bars at several levels, and
 // civilians and runners on their way down.
 TEST_F(FamilyPackage, ScreenshotOfTheWalkerFamily) {
-    engine::GLView* view = engine::GLView::createWithFrameSize("family", Size(640.f, 1136.f));
-    view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-    director()->setOpenGLView(view);
-    renderer = engine::GLRenderer::create();
-    if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-    director()->setRenderer(renderer.get());
+    if (!openScreen("family")) GTEST_SKIP() << "no OpenGL ES context here";
 
     loadAll();
     engine::Scene* scene = engine::Scene::create();
@@ -176,22 +122,17 @@ TEST_F(FamilyPackage, ScreenshotOfTheWalkerFamily) {
     bigs[2]->getHits(70, 1);
     frames(2);
 
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readScreen(&rgba, &w, &h));
-    ASSERT_EQ(w, 640);
-    auto pixel = [&](int x, int y) { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
-    const uint8_t* ground = pixel(20, 20);
+    Screen screen;
+    ASSERT_TRUE(readScreen(&screen));
+    ASSERT_EQ(screen.w, 640);
+    const uint8_t* ground = screen.pixel(20, 20);
     EXPECT_EQ(ground[0], 70);
     ASSERT_FALSE(group->soldiers.empty());
     const Vec2 s = group->soldiers[0]->getPosition();
-    const uint8_t* soldier = pixel(static_cast<int>(s.x), static_cast<int>(s.y) + 30);
+    const uint8_t* soldier = screen.pixel(static_cast<int>(s.x), static_cast<int>(s.y) + 30);
     EXPECT_FALSE(soldier[0] == 70 && soldier[1] == 74 && soldier[2] == 66) << "a soldier is drawn there";
 
-    fs::path out = buildDir / "artefacts";
-    fs::create_directories(out);
-    std::string error;
-    EXPECT_TRUE(engine::saveScreenshot((out / "enemies_walker_family.png").string(), &error)) << error;
+    savePicture("enemies_walker_family.png");
 }
 
 }  // namespace

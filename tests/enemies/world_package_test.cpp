@@ -4,60 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "EnemyFixture.h"
+#include "PackageFixture.h"
 #include "engine/AnimationCache.h"
-#include "engine/FileUtils.h"
-#include "engine/GLRenderer.h"
-#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/Screenshot.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Vec2;
 
-class WorldPackage : public enemy_test::EnemyFixture {
-protected:
-    void SetUp() override {
-        EnemyFixture::SetUp();
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "run through ctest to check the built package";
-        buildDir = build;
-        const fs::path package = buildDir / "assets";
-        ASSERT_TRUE(fs::exists(package / "Textures")) << "build the assets target";
-        // The package's frames, not the fixture's.
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        NPC::_textureBIG.reset();
-        oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->setStrict(false);
-        if (!oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
-        EnemyFixture::TearDown();
-        // The class-wide art lets its textures go while their renderer lives.
-        NpcWalker::allStyles.clear();
-        NPC::_monster_pops.clear();
-        NPC::_gold_coin_frame.reset();
-        NPC::_gold_coin_efc.reset();
-        NPC::_textureBIG.reset();
-        renderer.reset();
-    }
-    fs::path buildDir;
-    std::vector<std::string> oldPaths;
-    std::unique_ptr<engine::GLRenderer> renderer;
-};
+using WorldPackage = enemy_test::PackageFixture<enemy_test::EnemyFixture>;
 
 TEST_F(WorldPackage, BothPreloadsFindEveryFrameInStrictMode) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -98,12 +58,7 @@ TEST_F(WorldPackage, BothPreloadsFindEveryFrameInStrictMode) {
 // A picture for a person to look at: walkers of several styles on their
 // way down, one in its death, stains and coins of earlier kills.
 TEST_F(WorldPackage, ScreenshotOfABattleField) {
-    engine::GLView* view = engine::GLView::createWithFrameSize("enemies", engine::Size(640.f, 1136.f));
-    view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-    director()->setOpenGLView(view);
-    renderer = engine::GLRenderer::create();
-    if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-    director()->setRenderer(renderer.get());
+    if (!openScreen("enemies")) GTEST_SKIP() << "no OpenGL ES context here";
 
     NPC::preloadTextures();
     NpcWalker::preloadStyles();
@@ -131,20 +86,15 @@ TEST_F(WorldPackage, ScreenshotOfABattleField) {
     dying->getHits(100, 1);
     frames(20);  // its death animation is under way
 
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readScreen(&rgba, &w, &h));
-    ASSERT_EQ(w, 640);
-    auto pixel = [&](int x, int y) { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
-    const uint8_t* ground = pixel(20, 20);
+    Screen screen;
+    ASSERT_TRUE(readScreen(&screen));
+    ASSERT_EQ(screen.w, 640);
+    const uint8_t* ground = screen.pixel(20, 20);
     EXPECT_EQ(ground[0], 70);
-    const uint8_t* body = pixel(70, 700 + 30);  // the first walker's chest, a little below its start
+    const uint8_t* body = screen.pixel(70, 700 + 30);  // the first walker's chest, a little below its start
     EXPECT_FALSE(body[0] == 70 && body[1] == 74 && body[2] == 66) << "a walker is drawn there";
 
-    fs::path out = buildDir / "artefacts";
-    fs::create_directories(out);
-    std::string error;
-    EXPECT_TRUE(engine::saveScreenshot((out / "enemies_battle_field.png").string(), &error)) << error;
+    savePicture("enemies_battle_field.png");
 }
 
 }  // namespace

@@ -31,39 +31,19 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "HostFixture.h"
 #include "host/DesktopHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
+using host_test::Args;
 
-class DesktopHost : public ::testing::Test {
+class DesktopHost : public host_test::HostFixture {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        std::string pattern = (fs::temp_directory_path() / "host-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        fs::create_directories(tmp / "assets");
-    }
-    void TearDown() override {
-        host::setFirstSceneFactory(nullptr);
-        host::setHostApplication({});
-        engine::UserDefault::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::RealTime);
-        fs::remove_all(tmp);
-    }
-    // Runs the host with a fixture asset root and data folder.
-    int run(Args args) {
-        Args all{"--assets", (tmp / "assets").string(), "--data", (tmp / "data/deeper").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        engine::Director::getInstance()->reset();
-        out.str("");
-        err.str("");
-        return host::runDesktopHost(all, out, err);
-    }
+    DesktopHost() : HostFixture("host") {}
+    // Runs the host with the fixture's asset root and a data folder yet to be made.
+    int run(const Args& args) { return runHost(args, {}, "data/deeper"); }
     std::string writeScript(const std::string& text) {
         std::string path = (tmp / "script.txt").string();
         std::ofstream(path) << text;
@@ -74,9 +54,6 @@ protected:
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-
-    fs::path tmp;
-    std::ostringstream out, err;
 };
 
 TEST_F(DesktopHost, BadCommandLinesExitWithTwoAndSayWhy) {

@@ -32,12 +32,13 @@
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "HostFixture.h"
 #include "host/DesktopHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
+using host_test::Args;
 using Phase = engine::Director::TouchPhase;
 using engine::ResolutionPolicy;
 
@@ -150,31 +151,10 @@ Picture readPicture(const fs::path& file) {
     return picture;
 }
 
-class Window : public ::testing::Test {
+class Window : public host_test::HostFixture {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        std::string pattern = (fs::temp_directory_path() / "window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
-        fs::create_directories(tmp / "assets");
-    }
-    void TearDown() override {
-        host::setFirstSceneFactory(nullptr);
-        host::setHostApplication({});
-        engine::UserDefault::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::RealTime);
-        fs::remove_all(tmp);
-    }
-    int run(Args args, const fs::path& assets = {}) {
-        Args all{"--assets", (assets.empty() ? tmp / "assets" : assets).string(), "--data", (tmp / "data").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        engine::Director::getInstance()->reset();
-        out.str("");
-        err.str("");
-        return host::runDesktopHost(all, out, err);
-    }
+    Window() : HostFixture("window") {}
+    int run(const Args& args, const fs::path& assets = {}) { return runHost(args, assets, "data"); }
 
     // The first scene: the design area in one colour with a marker in its
     // top right corner, a listener that keeps every touch, and each(frame)
@@ -217,8 +197,6 @@ protected:
         });
     }
 
-    fs::path tmp;
-    std::ostringstream out, err;
     std::vector<Seen> seen;
     unsigned frames = 0;
     ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};

@@ -9,8 +9,8 @@
 // does; their count shows how many kills cut a write short.
 //
 // A program that runs rounds must call CodedKillRun::writerModeIfAsked()
-// before anything else (a static initializer does): in the writer that
-// call never returns.
+// before anything else (a static CodedKillWriterMode does): in the writer
+// that call never returns.
 //
 // The writer says it is ready before its first write, so kills also land
 // in the very first write after a restart, when an earlier kill may have
@@ -164,6 +164,12 @@ private:
         if (result->firstLoss.empty()) result->firstLoss = why;
         return false;
     }
+};
+
+// Made once, as a static of a program that runs rounds: in the writer its
+// construction never ends.
+struct CodedKillWriterMode {
+    CodedKillWriterMode() { CodedKillRun::writerModeIfAsked(); }
 };
 
 }  // namespace holdline_test
