@@ -1,17 +1,18 @@
 #pragma once
-// The battle scene, so far only the pointer to the running one and the two
-// map hooks the smoke and factory-belt waves call, which keep what they
-// were given. The scene's set-up, frame step and map grow here.
+// The campaign battle layer. So far the scene factory, the pointer to the
+// running battle, its world layer and the hooks the smoke and factory-belt
+// waves and the fury skills call, which keep or count what they were
+// given. The layer takes its set-up from the profile's battle set-up; its
+// set-up, frame step and map grow here. Main thread only.
 
 #include <array>
 #include <functional>
 #include <vector>
 
-namespace engine {
-class Node;
-}
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
-class BattleScene {
+class BattleScene : public engine::Layer {
 public:
     static inline BattleScene* runningBattle = nullptr;
     // The battle's world layer (origin at the screen point (320, 480)); the
@@ -24,6 +25,14 @@ public:
     void addSuperSoldiers() { ++superSoldierCalls; }
     int normalSoldierCalls = 0;
     int superSoldierCalls = 0;
+
+    // A new scene holding one new campaign battle layer; null when either
+    // cannot be made.
+    static engine::Scene* createScene();
+    static BattleScene* create();
+
+    BattleScene() = default;
+    ~BattleScene() override = default;
 
     // Frame index, chance, life minimum and maximum, y minimum and maximum,
     // drift.
@@ -39,4 +48,8 @@ public:
 
     std::vector<std::array<int, 7>> smokeCalls;
     std::vector<std::array<float, 3>> beltCalls;
+
+protected:
+    // A new scene holding `layer`, or null (the layer is then dropped).
+    static engine::Scene* sceneWith(engine::Layer* layer);
 };

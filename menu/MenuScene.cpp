@@ -24,6 +24,7 @@
 #include "login/MenuOptionPage.h"
 #include "menu/BuyMoneyBox.h"
 #include "menu/CenterUIBlocker.h"
+#include "menu/MenuCharacterSelecter.h"
 #include "menu/MenuMainPage.h"
 #include "profile/UserInfo.h"
 #include "tasks/MenuOptionMail.h"
@@ -176,6 +177,7 @@ bool MenuScene::init() {
 void MenuScene::buildOverlays() {
     if (GuideUI* guide = GuideUI::create()) addChild(guide, 12);
     if (TheMessageBox* box = TheMessageBox::create()) addChild(box, 11);
+    if (MenuCharacterSelecter* selecter = MenuCharacterSelecter::create()) addChild(selecter, 8);
     if (LoadingMask* mask = LoadingMask::create()) addChild(mask, 13);
 }
 

@@ -92,8 +92,9 @@ public:
     bool setBattleDataEndless();
     bool setBattleDataFarm();
     BattleData getBattleData() const { return _battle_setup; }
-    // The equipped weapon families, -1 for an empty entry; a missing list
-    // is created as three empty entries.
+    // The equipped weapon families, one entry a slot (three), -1 for an
+    // empty one; a missing list is created as three empty entries, a short
+    // stored list reads -1 where it has no entry, a longer one is cut.
     std::vector<int> getWeaponIds();
     // Puts newFamily in place of the first entry equal to oldFamily; false
     // (nothing written) when newFamily is already equipped.

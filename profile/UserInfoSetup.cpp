@@ -23,6 +23,7 @@ using profile_text::tableRow;
 namespace {
 
 constexpr int kEliteAttempts = 3;
+constexpr size_t kWeaponSlots = 3;
 constexpr int kLastLevelOfChapter = 9;
 constexpr int kLastChapter = 9;
 
@@ -199,8 +200,14 @@ std::vector<int> UserInfo::getWeaponIds() {
         DataController::writeCodedDataToFile(file::kWeaponIds, "-1;-1;-1");
         return {-1, -1, -1};
     }
+    // Always one entry a slot: a short or damaged list reads as empty slots
+    // where it has no entry, a longer one is cut to the slots.
     std::vector<int> ids;
-    for (const std::string& piece : profile_text::cut(text, ';')) ids.push_back(DataController::str2int(piece));
+    for (const std::string& piece : profile_text::cut(text, ';')) {
+        if (ids.size() == kWeaponSlots) break;
+        ids.push_back(DataController::str2int(piece));
+    }
+    ids.resize(kWeaponSlots, -1);
     return ids;
 }
 

@@ -292,7 +292,7 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE("specialskill " + std::to_string(c.skill));
         setRole(c.skill);
-        battle = BattleScene();
+        battle.normalSoldierCalls = battle.superSoldierCalls = 0;
         RocketGun::skillCalls = 0;
         CrazyLaser::created = 0;
         makeHud();
@@ -461,7 +461,7 @@ TEST_F(Hud, FlyerBallsByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ball " + std::to_string(c.type));
-        battle = BattleScene();
+        battle.normalSoldierCalls = battle.superSoldierCalls = 0;
         RocketGun::skillCalls = 0;
         BattleRunningData::data.hp = 300;
         BattleRunningData::data.fury = 0.25f;

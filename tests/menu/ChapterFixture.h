@@ -14,6 +14,7 @@
 #include "menu/ChapterPageHolder.h"
 #include "menu/ChapterSlot.h"
 #include "menu/EliteBox.h"
+#include "menu/MenuCharacterSelecter.h"
 #include "menu/MenuChapterPage.h"
 
 namespace menu_test {
@@ -32,6 +33,12 @@ protected:
     // lifted there when `lift` is set.
     static void drag(const engine::Vec2& from, const engine::Vec2& to, int frames, bool lift = true);
     static void settle() { step(framesFor(0.3f)); }
+    // A level or elite start opens the character selector over the page:
+    // sends it down, and lets its 0.2 s close pass.
+    static void closeSelecter() {
+        if (MenuCharacterSelecter* selecter = MenuCharacterSelecter::getInstance()) selecter->hideDown();
+        step(framesFor(MenuCharacterSelecter::kMoveTime) + 1);
+    }
     static bool showsFrame(const engine::Sprite* sprite, const std::string& frameName);
     static std::string textOf(int textId) { return DataController::readStrFromId(textId); }
 

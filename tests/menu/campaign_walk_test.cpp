@@ -1,7 +1,7 @@
 // The campaign walk of the desktop host (assets/scripts/campaign.touch) on
 // the built package: first start offline, the home page's campaign cell,
 // a drag to chapter 2, its elite boxes, normal mode again, a tap on the
-// first slot, and back home.
+// first slot, the character selector's quit, and back home.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 class CampaignWalk : public ::testing::Test {
 protected:
@@ -50,7 +44,7 @@ TEST_F(CampaignWalk, TheScriptOpensTheChaptersTurnsToTheSecondAndStoresItsFirstL
     engine::Director::getInstance()->reset();
     std::ostringstream out, err;
     const int code = host::runDesktopHost({"--assets", assets.string(), "--data", (tmp / "data").string(), "--frames",
-                                           "440", "--seed", "1", "--script", script.string()},
+                                           "460", "--seed", "1", "--script", script.string()},
                                           out, err);
     ASSERT_EQ(code, 0) << err.str();
     const std::string log = out.str();
@@ -59,13 +53,7 @@ TEST_F(CampaignWalk, TheScriptOpensTheChaptersTurnsToTheSecondAndStoresItsFirstL
 
     const size_t chapters = log.find("menu: page MenuChapterPage");
     ASSERT_NE(chapters, std::string::npos) << log;
-    // Said once a process (ctest runs this test in a process of its own),
-    // when the page is built.
-    const std::string standIn = "menu: MenuCharacterSelecter is not built yet";
-    EXPECT_LE(count(log, standIn), 1u) << log;
-    if (count(log, standIn) == 1) {
-        EXPECT_LT(log.find(standIn), chapters) << log;
-    }
+    EXPECT_EQ(log.find("menu: MenuCharacterSelecter is not built yet"), std::string::npos) << log;
     EXPECT_NE(log.find("menu: page MenuMainPage", chapters), std::string::npos) << "back returns home\n" << log;
     EXPECT_EQ(UserInfo::getInstance()->_selected_level, 1009);
 }

@@ -141,6 +141,7 @@ TEST_F(ChapterCarousel, ADragOfMoreThan24PointsCancelsTheSlotPress) {
         settle();
         EXPECT_EQ(UserInfo::getInstance()->_selected_level, c.pressed ? 1000 : 0);
         UserInfo::getInstance()->_selected_level = 0;
+        closeSelecter();
     }
 }
 

@@ -158,6 +158,7 @@ TEST_F(EliteBoxes, StartingNeedsAnAttemptLeft) {
         if (c.starts) {
             EXPECT_EQ(profile->_battle_setup.chapterIndex, 1);
             EXPECT_EQ(profile->_battle_setup.levelIndex, 0) << "an elite level is not in the normal list";
+            closeSelecter();
         } else {
             EXPECT_EQ(TheMessageBox::getInstance()->getTitleLabel()->getString(), textOf(10000));
             tapNode(TheMessageBox::getInstance()->getOkButton());

@@ -151,22 +151,27 @@ TEST_F(BattleSetup, EachWeaponTypesSkillFactorReadsItsOwnKillCounter) {
     });
     profile->_weapons.insert_or_assign(301, WeaponInfoData(301, 30101, 0));
     profile->_weapons.insert_or_assign(401, WeaponInfoData(401, 40101, 0));
-    saveText("userdata_weaponids", "101;201;301;401;");
     RoleData& role = profile->_roles.at(0);
     role.kills0 = 10;  // machine gun: 1.0 + 0.5 per 10 kills = 1.5
     role.kills1 = 20;  // shotgun: 1.0 + 0.1 per kill = 3.0
     role.kills2 = 3;   // sniper rifle: 1.0 + 1.0 per kill = 4.0
     role.kills3 = 5;   // rocket launcher: 1.0 + 0.2 per kill = 2.0
-    ASSERT_TRUE(profile->setBattleData());
 
-    const BattleData data = profile->getBattleData();
+    // The equipped list has three entries: the launcher takes the last
+    // slot of a second set-up.
+    const char* lists[] = {"101;201;301;", "-1;-1;401;"};
+    const int slotOfType[] = {0, 1, 2, 2};
     const float factors[] = {1.5f, 3.0f, 4.0f, 2.0f};
     const float attacks[] = {40.f, 20.f, 200.f, 100.f};
     for (int type = 0; type < 4; ++type) {
         SCOPED_TRACE(type);
-        ASSERT_TRUE(data.slots[type].enabled);
-        EXPECT_EQ(data.slots[type].type, type);
-        EXPECT_FLOAT_EQ(data.slots[type].wAtk, attacks[type] * factors[type]);
+        saveText("userdata_weaponids", lists[type / 3]);
+        profile->_action = 30;
+        ASSERT_TRUE(profile->setBattleData());
+        const WeaponData slot = profile->getBattleData().slots[static_cast<size_t>(slotOfType[type])];
+        ASSERT_TRUE(slot.enabled);
+        EXPECT_EQ(slot.type, type);
+        EXPECT_FLOAT_EQ(slot.wAtk, attacks[type] * factors[type]);
     }
 }
 
@@ -181,7 +186,7 @@ TEST_F(BattleSetup, OnlyOwnedEquippedFamiliesWithinTheCharactersSlotsFillASlot) 
         {"-1;201;-1", 1000, {false, true, false, false}},
         {"-1;101;201;", 1001, {false, true, false, false}},   // two slots: the third entry is not used
         {"101;301;201;", 1000, {true, false, true, false}},   // 301 is not owned
-        {"101;999;-1;201;", 1002, {true, false, false, true}},  // 999 is unknown
+        {"101;999;-1;201;", 1002, {true, false, false, false}},  // 999 is unknown; a fourth entry is cut
         {"101;201;-1;-1;101;", 1002, {true, true, false, false}},  // a fifth entry has no slot
         {"201;101;", 4242, {false, false, false, false}},       // no such character
     };
@@ -324,7 +329,7 @@ TEST_F(BattleSetup, EquippingReplacesTheFirstMatchAndRefusesADuplicate) {
         {"-1;-1;-1", -1, 301, true, "301;-1;-1;"},
         {"205;301;-1;", 205, 301, false, "205;301;-1;"},
         {"101;205;205;", 205, 301, true, "101;301;205;"},
-        {"101;205;", 999, 301, true, "101;205;"},
+        {"101;205;", 999, 301, true, "101;205;-1;"},  // a short list reads (and is written) with its empty slot
     };
     for (const Case& c : cases) {
         saveText("userdata_weaponids", c.before);
@@ -339,6 +344,26 @@ TEST_F(BattleSetup, TheSlotCountCutsTheListAndASmallOneIsWrittenBack) {
     EXPECT_EQ(savedText("userdata_weaponids"), "101;201;301;");
     EXPECT_EQ(profile->getWeaponIdsByUp(2), (std::vector<int>{101, 201, -1}));
     EXPECT_EQ(savedText("userdata_weaponids"), "101;201;-1;");
+}
+
+TEST_F(BattleSetup, TheEquippedListAlwaysReadsOneEntryASlot) {
+    struct Case {
+        const char* saved;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"101", {101, -1, -1}},
+        {"101;201;", {101, 201, -1}},
+        {"101;201;301;401;", {101, 201, 301}},
+        {"", {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        saveText("userdata_weaponids", c.saved);
+        EXPECT_EQ(profile->getWeaponIds(), c.ids) << c.saved;
+        EXPECT_EQ(profile->getWeaponIdsByUp(3), c.ids) << c.saved;
+    }
+    saveText("userdata_weaponids", "a;b;c;d;e");
+    EXPECT_EQ(profile->getWeaponIds().size(), 3u) << "garbage gives three entries too";
 }
 
 TEST_F(BattleSetup, TheSelectedCharacterIsSavedAndLoaded) {

@@ -1,0 +1,10 @@
+#include "battle/EndlessScene.h"
+
+#include <new>
+
+engine::Scene* EndlessScene::createScene() { return sceneWith(create()); }
+
+EndlessScene* EndlessScene::create() {
+    auto* layer = new (std::nothrow) EndlessScene;
+    return engine::finishCreate(layer, layer && layer->init());
+}
