@@ -34,6 +34,7 @@
 #include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/WeaponArt.h"
 #include "ui/ClickButton.h"
 #include "weapons/AirRush.h"
 #include "weapons/Bullet.h"
@@ -122,14 +123,7 @@ protected:
             *frame = nullptr;
         }
         ClickButton::setRedPointFrame(nullptr);
-        MachineGun::bulletFrames.clear();
-        MachineGun::effectAnimations.clear();
-        for (auto& f : DamageView::viewFrames_0) f.reset();
-        for (auto& f : DamageView::viewFrames_1) f.reset();
-        DamageView::_bigTexture.reset();
-        Bullet::_bigTexture.reset();
-        GUN::bulletTexture.reset();
-        CrazyLaser::_shoot_effect.reset();
+        holdline_test::dropWeaponArt();
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();

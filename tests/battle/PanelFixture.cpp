@@ -18,6 +18,7 @@
 #include "engine/TextureCache.h"
 #include "host/Bridge.h"
 #include "menu/MenuScene.h"
+#include "support/SamplePackage.h"
 #include "tasks/MenuTaskPage.h"
 #include "ui/GuideUI.h"
 #include "ui/TheMessageBox.h"
@@ -25,28 +26,12 @@
 
 namespace battle_test {
 
-namespace {
-
-void clearCaches() {
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
-
-}  // namespace
+using holdline_test::clearCaches;
 
 void PanelFixture::SetUp() {
     EngineFixture::SetUp();
-    clearCaches();
-    engine::AudioEngine::getInstance()->reset();
-    host::Bridge::unregisterAll();
-    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-    package = (std::filesystem::path(build ? build : ".") / "assets").string();
-    if (!std::filesystem::exists(std::filesystem::path(package) / "UI" / "Game_Play_UI.plist"))
-        GTEST_SKIP() << "the built sample package is needed (run through ctest)";
-    engine::FileUtils::getInstance()->setSearchPaths({package});
-    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string() + "/"));
-    DataController::setTimeSourceForTests([this] { return now; });
+    holdline_test::openSamplePackage("UI/Game_Play_UI.plist", tmp / "data", [this] { return now; }, &package);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     // The tables live in the writable directory, as the update step leaves them.
     for (const auto& table : std::filesystem::directory_iterator(std::filesystem::path(package) / "Tables"))

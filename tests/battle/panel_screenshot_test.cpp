@@ -3,24 +3,19 @@
 // test keeps a picture in the build folder's artefacts for a person to
 // look at, and checks that the board darkens what lies around it.
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "PanelFixture.h"
 #include "battle/BattleRunningData.h"
 #include "data/LevelInfo.h"
 #include "engine/GLRenderer.h"
-#include "engine/GLView.h"
 #include "engine/Layer.h"
-#include "engine/Screenshot.h"
+#include "support/Screen.h"
 
 namespace battle_test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Color4B;
 
 const Color4B kBattle(120, 170, 110, 255);  // the stand-in battle behind the panel
@@ -30,37 +25,21 @@ protected:
     void SetUp() override {
         PanelFixture::SetUp();
         if (IsSkipped()) return;
-        engine::GLView* view = engine::GLView::createWithFrameSize("battle panel", engine::Size(640.f, 1136.f));
-        view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-        director()->setOpenGLView(view);
-        renderer = engine::GLRenderer::create();
+        renderer = holdline_test::openScreen("battle panel");
         if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-        director()->setRenderer(renderer.get());
         scene->addChild(engine::LayerColor::create(kBattle), -10);
         BattleRunningData::data.score = 12840;
         BattleRunningData::data.droppedCoins = 57;
     }
 
-    Color4B pixel(float x, float y) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->readScreen(&rgba, &w, &h));
-        const size_t i = (size_t(h - 1 - int(y)) * size_t(w) + size_t(x)) * 4;
-        return Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
+    Color4B pixel(float x, float y) { return holdline_test::screenPixel(*renderer, x, y); }
     // The battle beside the board shows through the panel's shade of 64.
     void expectShaded() {
         const Color4B beside = pixel(20.f, 20.f);
         const int shaded = kBattle.g * (255 - GamePauseUI::kShownOpacity) / 255;
         EXPECT_NEAR(beside.g, shaded, 4);
     }
-    void keep(const std::string& name) {
-        const char* buildDir = std::getenv("HOLDLINE_BUILD_DIR");
-        fs::path out = buildDir ? fs::path(buildDir) / "artefacts" : tmp.path();
-        fs::create_directories(out);
-        std::string error;
-        EXPECT_TRUE(engine::saveScreenshot((out / name).string(), &error)) << error;
-    }
+    void keep(const std::string& name) { holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), name); }
 
     std::unique_ptr<engine::GLRenderer> renderer;
 };

@@ -38,14 +38,7 @@ void setRows() {
 }
 
 void freshBattle() {
-    BattleRunningData::data = BattleRunningData();
-    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
-    BattleRunningData::data.scoreMultiplier = 1;
-    BattleRunningData::data.setTotalEnemies(1000);
-    LogicTimer::clearTimer();
-    LogicTimer::setTimeScale(1);
-    LogicTimer::setLogicScale(1);
-    NPC::clearEnemyCount();
+    holdline_test::freshBattleData();
     NPC::_ableToPlayEffect = false;
     NPCCoin::_ableToPlayEffect = false;
 }
@@ -106,13 +99,6 @@ void BossFixture::TearDown() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::setSkeletonTimeStep(0);
-}
-
-void BossFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    NPC::unlockEffectPlay(dt);
-    director()->mainLoop(dt);
 }
 
 NpcBoss1* BossFixture::boss(float x, float y, const BossArgs& a) {

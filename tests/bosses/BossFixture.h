@@ -5,9 +5,7 @@
 // the enemy rows the bosses and hatchlings read, fresh running data (100 of
 // 100 hit points), empty kill lists and registry, and a world node on stage.
 //
-// frame(dt) is one battle frame as the battle scene runs it: hit views
-// published, clocks ticked (which sets the skeletons' step), the frame
-// pulse, then the engine's main loop.
+// frame(dt) is one battle frame (support/BattleFrameFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -19,32 +17,17 @@
 #include "bosses/NpcBoss1.h"
 #include "bosses/NpcBoss1Egg.h"
 #include "engine/Node.h"
-#include "support/EngineFixture.h"
+#include "support/BattleFrameFixture.h"
 #include "support/LogCapture.h"
 
 namespace boss_test {
 
 constexpr int kBossPoint = 1100;  // "point" of the boss-1 row
 
-class BossFixture : public holdline_test::EngineFixture {
+class BossFixture : public holdline_test::BattleFrameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    void frame(float dt = 1.f / 60.f);
-    void frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) frame(dt);
-    }
-    // Frames until pred holds, at most limit; how many ran.
-    template <class Pred>
-    int framesUntil(Pred pred, int limit, float dt = 1.f / 60.f) {
-        int n = 0;
-        while (!pred() && n < limit) {
-            frame(dt);
-            ++n;
-        }
-        return n;
-    }
 
     struct BossArgs {
         float hp = 1000, damage = 50, speed = 0;

@@ -32,14 +32,7 @@ void setWalkerRows() {
 }
 
 void freshBattle() {
-    BattleRunningData::data = BattleRunningData();
-    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
-    BattleRunningData::data.scoreMultiplier = 1;
-    BattleRunningData::data.setTotalEnemies(1000);
-    LogicTimer::clearTimer();
-    LogicTimer::setTimeScale(1);
-    LogicTimer::setLogicScale(1);
-    NPC::clearEnemyCount();
+    holdline_test::freshBattleData();
     NPC::_ableToPlayEffect = false;
     NPCCoin::_ableToPlayEffect = false;
 }
@@ -70,13 +63,6 @@ void EnemyFixture::TearDown() {
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
-}
-
-void EnemyFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    NPC::unlockEffectPlay(dt);
-    director()->mainLoop(dt);
 }
 
 NpcWalker* EnemyFixture::walker(float x, float y, int style, float hp, float damage, float speed) {

@@ -4,9 +4,7 @@
 // walker styles loaded, fresh running data (100 of 100 hit points), empty
 // kill lists and registry, and a world node on stage.
 //
-// frame(dt) is one battle frame as the battle scene runs it: hit views
-// published, clocks ticked, the frame pulse, then the engine's main loop
-// (enemy steps, actions, due workers, release pool).
+// frame(dt) is one battle frame (support/BattleFrameFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,7 @@
 #include "enemies/NPC.h"
 #include "enemies/NpcWalker.h"
 #include "engine/Node.h"
-#include "support/EngineFixture.h"
+#include "support/BattleFrameFixture.h"
 #include "support/LogCapture.h"
 
 namespace enemy_test {
@@ -25,26 +23,10 @@ namespace enemy_test {
 constexpr float kBodyW = 36, kBodyH = 64;
 constexpr float kShadowW = 48, kShadowH = 24;
 
-class EnemyFixture : public holdline_test::EngineFixture {
+class EnemyFixture : public holdline_test::BattleFrameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // One battle frame of dt seconds.
-    void frame(float dt = 1.f / 60.f);
-    void frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) frame(dt);
-    }
-    // Frames of dt until pred holds, at most limit; the frames run.
-    template <class Pred>
-    int framesUntil(Pred pred, int limit, float dt = 1.f / 60.f) {
-        int n = 0;
-        while (!pred() && n < limit) {
-            frame(dt);
-            ++n;
-        }
-        return n;
-    }
 
     // A walker of that style at (x, y) on the world, already published.
     NpcWalker* walker(float x, float y, int style = 0, float hp = 100, float damage = 5, float speed = 0);

@@ -17,10 +17,9 @@
 #include "FamilyFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
-#include "engine/GLView.h"
-#include "engine/Screenshot.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/Screen.h"
 
 namespace enemy_test {
 
@@ -66,32 +65,16 @@ protected:
     // A 640 x 1136 window drawn by a renderer; false where there is no
     // OpenGL ES context (the caller skips).
     bool openScreen(const char* title) {
-        engine::GLView* view = engine::GLView::createWithFrameSize(title, engine::Size(640.f, 1136.f));
-        view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-        this->director()->setOpenGLView(view);
-        renderer = engine::GLRenderer::create();
-        if (!renderer) return false;
-        this->director()->setRenderer(renderer.get());
-        return true;
+        renderer = holdline_test::openScreen(title);
+        return renderer != nullptr;
     }
 
     // The screen as drawn; pixel(x, y) counts y from the bottom.
-    struct Screen {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        const uint8_t* pixel(int x, int y) const {
-            return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        }
-    };
-    bool readScreen(Screen* screen) { return renderer->readScreen(&screen->rgba, &screen->w, &screen->h); }
+    using Screen = holdline_test::Screen;
+    bool readScreen(Screen* screen) { return holdline_test::readScreen(*renderer, screen); }
 
     // Saves the picture on the screen as artefacts/<file> in the build.
-    void savePicture(const std::string& file) {
-        const std::filesystem::path out = buildDir / "artefacts";
-        std::filesystem::create_directories(out);
-        std::string error;
-        EXPECT_TRUE(engine::saveScreenshot((out / file).string(), &error)) << error;
-    }
+    void savePicture(const std::string& file) { holdline_test::savePicture(buildDir / "artefacts", file); }
 
     std::filesystem::path buildDir;
     std::vector<std::string> oldPaths;

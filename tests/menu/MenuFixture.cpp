@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "host/Bridge.h"
 #include "profile/UserInfo.h"
+#include "support/SamplePackage.h"
 #include "ui/TheMessageBox.h"
 
 namespace menu_test {
@@ -39,28 +40,12 @@ void TestPage::PageIn() {
 
 void TestPage::PageOut() { _events->push_back("out " + _name); }
 
-namespace {
-
-void clearCaches() {
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
-
-}  // namespace
+using holdline_test::clearCaches;
 
 void MenuFixture::SetUp() {
     EngineFixture::SetUp();
-    clearCaches();
-    engine::AudioEngine::getInstance()->reset();
-    host::Bridge::unregisterAll();
-    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-    package = (std::filesystem::path(build ? build : ".") / "assets").string();
-    if (!std::filesystem::exists(std::filesystem::path(package) / "UI" / "Main_Common_UI.plist"))
-        GTEST_SKIP() << "the built sample package is needed (run through ctest)";
-    engine::FileUtils::getInstance()->setSearchPaths({package});
-    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath((tmp / "data").string() + "/"));
-    DataController::setTimeSourceForTests([this] { return now; });
+    holdline_test::openSamplePackage("UI/Main_Common_UI.plist", tmp / "data", [this] { return now; }, &package);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     UserInfo* profile = UserInfo::getInstance();
     profile->_login_type = 1;

@@ -4,26 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/DrawNode.h"
 #include "engine/GLRenderer.h"
-#include "engine/GLView.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
-#include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "ui/ScrollHolder.h"
 #include "ui/SwitchHolderX.h"
+#include "support/Screen.h"
 #include "ui/ToolkitFixture.h"
 
 using engine::Color4B;
 using engine::Vec2;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,12 +43,8 @@ class ScrollScreenshotTest : public holdline_test::ToolkitFixture {
 protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
-        engine::GLView* view = engine::GLView::createWithFrameSize("scroll widgets", engine::Size(640.f, 1136.f));
-        view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-        director()->setOpenGLView(view);
-        renderer = engine::GLRenderer::create();
+        renderer = holdline_test::openScreen("scroll widgets");
         if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-        director()->setRenderer(renderer.get());
         scene->addChild(engine::LayerColor::create(kBackdrop), -10);
     }
 
@@ -66,26 +58,14 @@ protected:
     }
 
     // The screen pixel at design point p (rows come top first).
-    Color4B pixel(Vec2 p) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->readScreen(&rgba, &w, &h));
-        size_t i = (size_t(h - 1 - int(p.y)) * size_t(w) + size_t(p.x)) * 4;
-        return Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
+    Color4B pixel(Vec2 p) { return holdline_test::screenPixel(*renderer, p.x, p.y); }
     static void expectColour(Color4B got, Color4B want, const char* what) {
         EXPECT_NEAR(got.r, want.r, 3) << what;
         EXPECT_NEAR(got.g, want.g, 3) << what;
         EXPECT_NEAR(got.b, want.b, 3) << what;
     }
 
-    void keep(const std::string& name) {
-        const char* buildDir = std::getenv("HOLDLINE_BUILD_DIR");
-        fs::path out = buildDir ? fs::path(buildDir) / "artefacts" : tmp.path();
-        fs::create_directories(out);
-        std::string error;
-        EXPECT_TRUE(engine::saveScreenshot((out / name).string(), &error)) << error;
-    }
+    void keep(const std::string& name) { holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), name); }
 
     // Outlives the fixture's tear-down, which lets the textures go.
     std::unique_ptr<engine::GLRenderer> renderer;

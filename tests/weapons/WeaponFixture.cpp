@@ -16,8 +16,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "support/StageRoot.h"
-#include "weapons/CrazyLaser.h"
-#include "weapons/DamageView.h"
+#include "support/WeaponArt.h"
 #include "weapons/MachineGun.h"
 #include "weapons/WeaponController.h"
 
@@ -142,14 +141,7 @@ void WeaponFixture::SetUp() {
     engine::Random::seed(26);
     addWorldFrames();
     MachineGun::preloadEffects();
-    BattleRunningData::data = BattleRunningData();
-    BattleRunningData::data.hp = BattleRunningData::data.maxHp = 100;
-    BattleRunningData::data.scoreMultiplier = 1;
-    BattleRunningData::data.setTotalEnemies(1000);
-    LogicTimer::clearTimer();
-    LogicTimer::setTimeScale(1);
-    LogicTimer::setLogicScale(1);
-    NPC::clearEnemyCount();
+    holdline_test::freshBattleData();
     GUN::clearGunShoot();
     GUN::_targetRotation = 0;
     GUN::_on_over_hot = &GUN::emptyOverHot;
@@ -173,22 +165,9 @@ void WeaponFixture::TearDown() {
     GUN::worldBatch = engine::NodeHandle<engine::Node>();
     EngineFixture::TearDown();
     // The class-wide art lets its texture go while the engine still stands.
-    MachineGun::bulletFrames.clear();
-    MachineGun::effectAnimations.clear();
-    for (auto& f : DamageView::viewFrames_0) f.reset();
-    for (auto& f : DamageView::viewFrames_1) f.reset();
-    DamageView::_bigTexture.reset();
-    Bullet::_bigTexture.reset();
-    GUN::bulletTexture.reset();
+    holdline_test::dropWeaponArt();
     NPC::_textureBIG.reset();
-    CrazyLaser::_shoot_effect.reset();
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
-}
-
-void WeaponFixture::frame(float dt) {
-    NPC::publishHitViews();
-    LogicTimer::timerUpdate(dt);
-    director()->mainLoop(dt);
 }
 
 void WeaponFixture::settleWorkers() {

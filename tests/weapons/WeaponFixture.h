@@ -6,9 +6,8 @@
 // holding the world batch at the origin (so batch coordinates are screen
 // coordinates).
 //
-// frame(dt) is one battle frame as the battle scene runs it: hit views
-// published, the battle clock ticked, then the engine's main loop (steps,
-// actions, due workers, deferred deletes, release pool).
+// frame(dt) is one battle frame (support/BattleFrameFixture.h), without
+// opening the enemies' sound gate.
 //
 // TestEnemy is an enemy with a rectangle hit box centred on its published
 // position, an optional scripted walk and a friendly switch; it leaves the
@@ -23,7 +22,7 @@
 
 #include "enemies/NPC.h"
 #include "engine/Node.h"
-#include "support/EngineFixture.h"
+#include "support/BattleFrameFixture.h"
 #include "support/LogCapture.h"
 #include "weapons/Bullet.h"
 #include "weapons/GUN.h"
@@ -84,25 +83,13 @@ protected:
 // no heat, damage 10, the first bullet and flash keys.
 WeaponData machineGunSlot();
 
-class WeaponFixture : public holdline_test::EngineFixture {
+class WeaponFixture : public holdline_test::BattleFrameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void frame(float dt = 1.f / 60.f);
-    void frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) frame(dt);
-    }
-    // Frames until pred holds, at most limit; the number run.
-    template <class Pred>
-    int framesUntil(Pred pred, int limit, float dt = 1.f / 60.f) {
-        int n = 0;
-        while (!pred() && n < limit) {
-            frame(dt);
-            ++n;
-        }
-        return n;
-    }
+    // The enemies' sound gate stays as the test set it.
+    WeaponFixture() : BattleFrameFixture(false) {}
 
     TestEnemy* enemy(float x, float y, float hp = 100);
     // A still bullet of the machine gun's first art at p (a probe), active.

@@ -1,0 +1,49 @@
+#pragma once
+// Opening the built sample package for a scene test: empty animation, frame
+// and texture caches, a fresh audio record, no bridge handlers, the engine
+// searching the package only and writing under a data directory, and the
+// data layer's clock read from the test.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/DataController.h"
+#include "engine/AnimationCache.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "host/Bridge.h"
+
+namespace holdline_test {
+
+inline void clearCaches() {
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+}
+
+// Sets *package to the package folder and opens it as above. Skips the test
+// where the package lacks `probe` (a path inside it), or fails it where the
+// data directory cannot be written; the caller's SetUp returns on
+// IsSkipped() || HasFatalFailure().
+inline void openSamplePackage(const std::filesystem::path& probe, const std::filesystem::path& dataDir,
+                              std::function<int64_t()> now, std::string* package) {
+    clearCaches();
+    engine::AudioEngine::getInstance()->reset();
+    host::Bridge::unregisterAll();
+    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+    *package = (std::filesystem::path(build ? build : ".") / "assets").string();
+    if (!std::filesystem::exists(std::filesystem::path(*package) / probe))
+        GTEST_SKIP() << "the built sample package is needed (run through ctest)";
+    engine::FileUtils::getInstance()->setSearchPaths({*package});
+    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dataDir.string() + "/"));
+    DataController::setTimeSourceForTests(std::move(now));
+}
+
+}  // namespace holdline_test

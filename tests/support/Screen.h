@@ -1,0 +1,62 @@
+#pragma once
+// The headless renderer's screen for picture tests: a 640 x 1136 window,
+// reading back what was drawn, and keeping pictures for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/GLRenderer.h"
+#include "engine/GLView.h"
+#include "engine/Screenshot.h"
+
+namespace holdline_test {
+
+// A 640 x 1136 window drawn by a new renderer, both handed to the director;
+// null where there is no OpenGL ES context (the caller skips).
+inline std::unique_ptr<engine::GLRenderer> openScreen(const char* title) {
+    engine::GLView* view = engine::GLView::createWithFrameSize(title, engine::Size(640.f, 1136.f));
+    view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
+    engine::Director::getInstance()->setOpenGLView(view);
+    std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::create();
+    if (renderer) engine::Director::getInstance()->setRenderer(renderer.get());
+    return renderer;
+}
+
+// The screen as drawn; pixel(x, y) counts y from the bottom.
+struct Screen {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; }
+};
+inline bool readScreen(engine::GLRenderer& renderer, Screen* screen) {
+    return renderer.readScreen(&screen->rgba, &screen->w, &screen->h);
+}
+// One pixel of the screen as drawn, y counted from the bottom.
+inline engine::Color4B screenPixel(engine::GLRenderer& renderer, float x, float y) {
+    Screen screen;
+    EXPECT_TRUE(readScreen(renderer, &screen));
+    const uint8_t* p = screen.pixel(int(x), int(y));
+    return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+// Where pictures for a person go: the build's artefacts, or `fallback`
+// outside ctest.
+inline std::filesystem::path artefactsDir(const std::filesystem::path& fallback) {
+    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+    return build ? std::filesystem::path(build) / "artefacts" : fallback;
+}
+// Saves the picture on the screen as dir/file.
+inline void savePicture(const std::filesystem::path& dir, const std::string& file) {
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(engine::saveScreenshot((dir / file).string(), &error)) << error;
+}
+
+}  // namespace holdline_test
