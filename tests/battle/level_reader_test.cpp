@@ -22,6 +22,7 @@
 #include "bosses/NpcBoss5.h"
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
+#include "profile/UserInfo.h"
 
 namespace {
 
@@ -266,7 +267,10 @@ TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn)
 
 TEST_F(LevelReader, LoadWavesReadsTheSelectedFileAfterTheMostPower) {
     writeLevel("chosen", levelOf({R"({"Type": "normal", "WaveType": 0, "WaveInfo": "6;0;0;0"})"}));
-    BattleRunningData::_most_power_m = 5;  // no weapons owned: the values start over
+    // No weapons owned (whatever earlier tests in this process gave the
+    // profile): the values start over.
+    UserInfo::getInstance()->_weapons.clear();
+    BattleRunningData::_most_power_m = 5;
     BattleWave::selectetFile("chosen");
     BattleWave::loadWaves();
     EXPECT_EQ(BattleWave::selectedFile, "chosen");
