@@ -1,0 +1,66 @@
+#pragma once
+// Runs the desktop host on one of the sample package's touch scripts, as
+// scripts/run does, on a fresh data directory of the test's own: the walks
+// through the menu check what the player would see and what the run saved.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+#include "host/DesktopHost.h"
+#include "support/TempDir.h"
+
+namespace menu_test {
+
+class HostWalk : public ::testing::Test {
+protected:
+    void TearDown() override {
+        host::setHostApplication({});
+        engine::UserDefault::destroyInstance();
+        engine::Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::RealTime);
+    }
+
+    // The built package, or an empty path outside ctest (the caller skips).
+    static std::filesystem::path builtAssets() {
+        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+        return build ? std::filesystem::path(build) / "assets" : std::filesystem::path();
+    }
+    static std::filesystem::path artefacts() {
+        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+        const std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "artefacts";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    // Runs `holdline --frames frames --seed 1 --script scripts/<script>` and
+    // any further arguments; the exit code goes to code, the log is returned.
+    std::string walk(const std::string& script, int frames, const std::vector<std::string>& more, int& code) {
+        const std::filesystem::path assets = builtAssets();
+        std::vector<std::string> args = {"--assets", assets.string(), "--data", data().string(), "--frames",
+                                         std::to_string(frames), "--seed", "1", "--script",
+                                         (assets / "scripts" / script).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        host::setHostApplication(desktopHostApplication());
+        engine::Director::getInstance()->reset();
+        std::ostringstream out;
+        errors.str("");
+        code = host::runDesktopHost(args, out, errors);
+        return out.str();
+    }
+
+    std::filesystem::path data() const { return tmp / "data"; }
+
+    holdline_test::TempDir tmp{"host-walk"};
+    std::ostringstream errors;
+};
+
+}  // namespace menu_test
