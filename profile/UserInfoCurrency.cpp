@@ -3,7 +3,6 @@
 // handed to the menu's counters.
 
 #include <algorithm>
-#include <limits>
 
 #include "app/MessageSender.h"
 #include "app/SystemTools.h"
@@ -22,8 +21,7 @@ constexpr int64_t kStaminaPeriod = 300;
 
 // value - n, held within the int range (n may be negative).
 int spent(int value, int64_t n) {
-    const int64_t left = int64_t{value} - n;
-    return static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return profile_text::clampToInt(int64_t{value} - n);
 }
 
 void ignoreReply(const char*) {}

@@ -1,6 +1,5 @@
 // The texts of the list parts and their writers.
 
-#include <limits>
 
 #include "data/DataController.h"
 #include "data/EnemyInfo.h"
@@ -28,14 +27,6 @@ private:
     std::string _text;
     bool _first = true;
 };
-
-// The sum, held within the int range.
-int addedWithinRange(int total, int64_t add) {
-    const int64_t sum = total + add;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
 
 void end(std::string& part, Record& record) {
     part += record.text();
@@ -127,7 +118,7 @@ std::string UserInfo::getEnemyString() {
         end(part, record);
         // An enemy the table does not know has no point value.
         if (EnemyInfo::searchMap.count(enemy.id))
-            _total_kills = addedWithinRange(_total_kills, int64_t{enemy.kills} * EnemyInfo::getInfoById(enemy.id).point);
+            _total_kills = profile_text::clampToInt(int64_t{_total_kills} + int64_t{enemy.kills} * EnemyInfo::getInfoById(enemy.id).point);
     }
     return part;
 }

@@ -191,6 +191,11 @@ TEST_F(CurrencyRules, WhatARestartFindsOfTheChargedClockBack) {
         {"main file cut short: the twin holds it", [&] { writeRaw(part, rawFile(part).substr(0, 2)); }, 48},
         {"charged against an older check time", [&] { saveText(part, std::to_string(kNow - 600) + ":12"); }, 36},
         {"missing: nothing charged yet", removePart, 36},
+        {"the most a count holds already charged",
+         [&] { saveText(part, std::to_string(kNow) + ":9223372036854775807"); }, 48},
+        {"a check time that is not a number", [&] { saveText(part, "abc:12"); }, 36},
+        {"a third field", [&] { saveText(part, std::to_string(kNow) + ":12:5"); }, 36},
+        {"a negative charge", [&] { saveText(part, std::to_string(kNow) + ":-12"); }, 36},
         {"unreadable: nothing charged yet",
          [&] {
              writeRaw(part, "x");
