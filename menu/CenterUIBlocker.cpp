@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/Director.h"
+#include "ui/TouchListener.h"
 
 CenterUIBlocker* CenterUIBlocker::create() {
     auto* shield = new (std::nothrow) CenterUIBlocker;
@@ -12,10 +13,8 @@ CenterUIBlocker* CenterUIBlocker::create() {
 bool CenterUIBlocker::init() {
     if (!engine::Node::init()) return false;
     _top_limit = engine::Director::getInstance()->getVisibleSize().height - kTopBarHeight;
-    _touch_listener = engine::EventListenerTouchOneByOne::create();
-    _touch_listener->setSwallowTouches(true);
-    _touch_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touch_listener.get(), this);
+    _touch_listener =
+        listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
     return true;
 }
 

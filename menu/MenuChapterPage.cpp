@@ -22,6 +22,7 @@
 #include "ui/FloatView.h"
 #include "ui/GuideUI.h"
 #include "ui/UiAtlas.h"
+#include "ui/TouchListener.h"
 
 using engine::Vec2;
 
@@ -360,13 +361,7 @@ void MenuChapterPage::runEliteIn() {
 
 void MenuChapterPage::setEventListener() {
     if (_page_listener) return;
-    _page_listener = engine::EventListenerTouchOneByOne::create();
-    _page_listener->setSwallowTouches(false);
-    _page_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _page_listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _page_listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _page_listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_page_listener.get(), this);
+    _page_listener = listenTouches(this, false, this);
 }
 
 bool MenuChapterPage::onTouchBegan(engine::Touch* touch, engine::Event*) {

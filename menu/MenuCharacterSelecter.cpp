@@ -29,6 +29,7 @@
 #include "ui/NumberView.h"
 #include "ui/UiAtlas.h"
 #include "ui/UiScrollMatrix.h"
+#include "ui/TouchListener.h"
 
 using engine::Vec2;
 
@@ -81,10 +82,8 @@ bool MenuCharacterSelecter::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, kOpenOpacity))) return false;
     _lastCreate = this;
 
-    _block_listener = engine::EventListenerTouchOneByOne::create();
-    _block_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBeganBlock(t, e); };
-    _block_listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_block_listener.get(), this);
+    _block_listener =
+        listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganBlock(t, e); });
 
     loadUiAtlas(kAtlas, kAtlasTexture);
     if (!buildPanel()) {
@@ -111,13 +110,7 @@ bool MenuCharacterSelecter::buildPanel() {
     if (!_panel) return false;
     addChild(_panel);
 
-    _panel_listener = engine::EventListenerTouchOneByOne::create();
-    _panel_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _panel_listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _panel_listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _panel_listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    _panel_listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_panel_listener.get(), _panel);
+    _panel_listener = listenTouches(_panel, true, this);
 
     // Every opening replaces these texts.
     _title_label = makeLabel("", "fonts/title.ttf", 40.f, _panel, 259.f, 719.f);

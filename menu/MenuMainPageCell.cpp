@@ -84,8 +84,9 @@ void place(engine::Node* node, float x, float y) {
 
 void setCaption(engine::Sprite* caption, const char* frame, float x, float y) {
     if (!caption) return;
-    if (engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
-        caption->setSpriteFrame(f);
+    // Called every frame by the status lines: re-set the frame only when it changes.
+    engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    if (f && caption->getSpriteFrame() != f) caption->setSpriteFrame(f);
     caption->setPosition(x, y);
 }
 

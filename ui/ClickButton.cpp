@@ -5,6 +5,7 @@
 #include "app/SoundFunctions.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -57,13 +58,7 @@ bool ClickButton::init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* l
     if (!initLooks(normal, pressed, locked)) return false;
 
     if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, this);
     _blockers.clear();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/TextureCache.h"
 #include "ui/ClickButton.h"
 #include "ui/UiAtlas.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -69,10 +70,7 @@ bool GuideUI::init() {
     loadUiAtlas(kAtlas, kAtlasTexture);
     _last_guide = this;
 
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [](Touch*, Event*) { return true; });
     _listener->setEnabled(false);
 
     const float centreX = Director::getInstance()->getVisibleSize().width / 2.f;

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "ui/UiAtlas.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -50,10 +51,7 @@ void LoadingMask::openMask() {
 
 bool LoadingMask::init() {
     if (!initWithColor(Color4B(0, 0, 0, 0))) return false;
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     loadUiAtlas(kAtlas, kAtlasTexture);
     _single = this;

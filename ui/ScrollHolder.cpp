@@ -10,6 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
 #include "ui/ClickButton.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -38,13 +39,7 @@ ScrollHolder::~ScrollHolder() { *_self = nullptr; }
 
 bool ScrollHolder::init() {
     if (!Node::init()) return false;
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(false);
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, false, this);
     _content = Node::create();
     addChild(_content, -1);
     _visibleExtent = 0;

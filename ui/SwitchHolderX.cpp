@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -21,10 +22,7 @@ SwitchHolderX* SwitchHolderX::create(float halfWidth, float halfHeight, int slot
 bool SwitchHolderX::init() {
     if (!Node::init()) return false;
     _clippingEnabled = true;
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(false);
-    setNormalHandlers();
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, false, this);
     _leftShown = _rightShown = kShownEachSide;
     _side_scale = _center_scale = 1.f;
     clearSlots();

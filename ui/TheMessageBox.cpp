@@ -16,6 +16,7 @@
 #include "ui/NumberView.h"
 #include "ui/UiAtlas.h"
 #include "ui/UiPicture.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -268,10 +269,7 @@ bool TheMessageBox::init() {
     _confirmNormal = frames->getSpriteFrameByName("messagebox_ui_confirm_0.png");
     _confirmPressed = frames->getSpriteFrameByName("messagebox_ui_confirm_1.png");
 
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     _last_crated = this;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "ui/TouchListener.h"
 
 using namespace engine;
 
@@ -34,13 +35,7 @@ bool UiScrollMatrix::init(const Size& viewSize, const Vec2& origin, const Vec2& 
                                       : Vec2(viewSize.width - origin.x, origin.y);
     _content = Node::create();
     addChild(_content, 1);
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, this);
     return true;
 }
 
