@@ -62,6 +62,12 @@ int64_t levelEnemyTotal = 0;
 
 void addToTotal(int64_t n) { levelEnemyTotal = std::min<int64_t>(levelEnemyTotal + n, INT_MAX); }
 
+// The battle's spawn count, kept within the int range.
+void addToSpawned(int64_t n) {
+    int& spawned = BattleRunningData::data.spawnedEnemies;
+    spawned = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(spawned) + n, INT_MAX));
+}
+
 template <class Wave>
 EnemyWave* build(const rapidjson::Value& wave) {
     return new Wave(wave);
@@ -280,13 +286,12 @@ void EnemyWave::stepWave(float dt) {
     const int x = engine::Random::randomInt(xMin, xMax);
     spawn(npc, engine::Vec2(static_cast<float>(x), kSpawnY));
     --remaining;
-    ++BattleRunningData::data.spawnedEnemies;
+    addToSpawned(1);
 }
 
 void EnemyWave::stepFormation(float) {
     for (const engine::Vec2& point : formation) spawn(createNpc(), point);
-    const int64_t spawned = static_cast<int64_t>(BattleRunningData::data.spawnedEnemies) + formation.size();
-    BattleRunningData::data.spawnedEnemies = static_cast<int>(std::min<int64_t>(spawned, INT_MAX));
+    addToSpawned(static_cast<int64_t>(formation.size()));
     finished = true;
 }
 

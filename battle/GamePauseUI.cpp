@@ -106,11 +106,11 @@ GamePauseUI* GamePauseUI::create() {
 }
 
 GamePauseUI::~GamePauseUI() {
-    if (_self) *_self = nullptr;
+    _self.close();
 }
 
 void GamePauseUI::onExit() {
-    if (_self) *_self = nullptr;
+    _self.close();
     if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
     LayerColor::onExit();
 }
@@ -119,7 +119,7 @@ bool GamePauseUI::onTouchBegan(Touch*, Event*) { return true; }
 
 bool GamePauseUI::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, kShownOpacity))) return false;
-    _self = std::make_shared<GamePauseUI*>(this);
+    _self.open(this);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _w = visible.width;
@@ -476,7 +476,7 @@ void GamePauseUI::pushPayAd() {
         close->setPosition(291.f, 42.5f);
         // The close runs from the layer it removes: everything it needs is
         // captured, nothing of the button is touched afterwards.
-        close->setReleasedCallBack([cell = _self, layer, texture, texture2] {
+        close->setReleasedCallBack([cell = _self.share(), layer, texture, texture2] {
             GamePauseUI* panel = *cell;
             if (panel && panel->_offerLayer == layer) panel->_offerLayer = nullptr;
             layer->removeFromParentAndCleanup(true);

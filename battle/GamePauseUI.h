@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/StageCell.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -217,6 +218,6 @@ protected:
     // Mode badge and level title of the pause, defeat and victory boards.
     std::array<engine::Sprite*, 3> _badges{};
     std::array<FloatView*, 3> _titles{};
-    std::shared_ptr<GamePauseUI*> _self;  // emptied when the panel leaves the stage
+    StageCell<GamePauseUI> _self;  // emptied when the panel leaves the stage
     float _w = 0.f, _h = 0.f;
 };

@@ -94,19 +94,19 @@ GamePlayUI* GamePlayUI::create() {
 }
 
 GamePlayUI::~GamePlayUI() {
-    if (_self) *_self = nullptr;
+    _self.close();
     if (_running_ui == this) _running_ui = nullptr;
 }
 
 void GamePlayUI::onExit() {
-    if (_self) *_self = nullptr;
+    _self.close();
     if (_running_ui == this) _running_ui = nullptr;
     if (GunSelectButton::getWeaponHolder() == _iconLayer) GunSelectButton::setWeaponHolder(nullptr);
     Node::onExit();
 }
 
 std::function<void()> GamePlayUI::whileHere(void (GamePlayUI::*call)()) {
-    return [cell = _self, call] {
+    return [cell = _self.share(), call] {
         if (GamePlayUI* hud = *cell) (hud->*call)();
     };
 }
@@ -117,7 +117,7 @@ Sprite* GamePlayUI::emptySprite() const {
 
 bool GamePlayUI::init() {
     if (!Node::init()) return false;
-    _self = std::make_shared<GamePlayUI*>(this);
+    _self.open(this);
     _running_ui = this;
     const Size visible = Director::getInstance()->getVisibleSize();
     const float W = visible.width, H = visible.height;
@@ -228,7 +228,7 @@ void GamePlayUI::buildBottom() {
     _hpBar->setProgress(1);
     _gunSelecter->addChild(_hpBar);
 
-    BattleRunningData::data.setProgressCall([cell = _self](float fraction) {
+    BattleRunningData::data.setProgressCall([cell = _self.share()](float fraction) {
         if (GamePlayUI* hud = *cell) hud->changeHP(fraction);
     });
     BattleRunningData::data.setGetHitCall(whileHere(&GamePlayUI::getHitOnce));
@@ -347,10 +347,10 @@ void GamePlayUI::buildWarning(float W, float H) {
 }
 
 void GamePlayUI::bindCallbacks() {
-    NpcItemUfo::setItemCall([cell = _self](int type) {
+    NpcItemUfo::setItemCall([cell = _self.share()](int type) {
         if (GamePlayUI* hud = *cell) hud->ufoItemSkill(type);
     });
-    GUN::_on_touch_reload = [cell = _self](const Vec2& point, float wait) {
+    GUN::_on_touch_reload = [cell = _self.share()](const Vec2& point, float wait) {
         if (GamePlayUI* hud = *cell) hud->showReloading(point, wait);
     };
     GUN::_on_over_hot = whileHere(&GamePlayUI::showOverHot);

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/StageCell.h"
 #include "engine/Animation.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -185,5 +186,5 @@ private:
 
     // Names this HUD until it leaves the stage; every callable handed out
     // holds a copy.
-    std::shared_ptr<GamePlayUI*> _self;
+    StageCell<GamePlayUI> _self;
 };

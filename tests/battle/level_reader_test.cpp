@@ -120,6 +120,8 @@ TEST_F(LevelReader, DocumentsWithoutAWaveList) {
         const char* json;
     } cases[] = {
         {"not JSON", R"({"Scene": 3, "Waves": [)"},
+        {"cut short after a whole wave",
+         R"({"Scene": 3, "Soldier0": 1, "Waves": [{"Type": "normal", "WaveType": 0, "WaveInfo": "2;0;0;0"}, {"Ty)"},
         {"empty", ""},
         {"a root that is an array", R"([{"Type": "normal", "WaveType": 0, "WaveInfo": "2;0;0;0"}])"},
         {"a root that is a string", R"("Waves")"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,6 +114,23 @@ TEST_F(WaveSteps, ReversedBoundsDrawBetweenTheTwo) {
     for (engine::Node* enemy : enemies()) {
         EXPECT_GE(enemy->getPosition().x, 100.f);
         EXPECT_LE(enemy->getPosition().x, 540.f);
+    }
+}
+
+TEST_F(WaveSteps, TheSpawnCountStopsAtTheTopOfTheIntRange) {
+    const char* cases[] = {
+        R"({"Type": "normal", "WaveType": 0, "WaveInfo": "3;0;0;0"})",
+        R"({"Type": "normal", "WaveType": 1, "WaveInfo": "0:0;10:0;20:0"})",
+    };
+    for (const char* wave : cases) {
+        SCOPED_TRACE(wave);
+        load(levelOf({wave}));
+        run.spawnedEnemies = INT_MAX - 1;
+        const size_t before = enemies().size();
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_TRUE(waves()[0]->finished);
+        EXPECT_EQ(enemies().size(), before + 3);
+        EXPECT_EQ(run.spawnedEnemies, INT_MAX);
     }
 }
 
