@@ -129,7 +129,7 @@ public:
         for (; flying < kInFlight; ++flying) {
             const float a = static_cast<float>(engine::Random::randomInt(-600, 600)) * 0.1f;
             const float r = a * 3.14159265f / 180.f;
-            gun->gunFire(std::sin(r), std::cos(r), a, &shot, GUN::getFirePoint());
+            gun->gunFire(std::sin(r), std::cos(r), a, shot, GUN::getFirePoint());
         }
     }
     void frame() {
@@ -141,7 +141,7 @@ public:
     engine::Node* root = nullptr;
     engine::Node* batch = nullptr;
     MachineGun* gun = nullptr;
-    GunShoot shot;
+    std::shared_ptr<GunShoot> shot = std::make_shared<GunShoot>();
 };
 
 double msSince(std::chrono::steady_clock::time_point start) {

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "app/LogicTimer.h"
 #include "engine/Animation.h"
@@ -49,7 +50,9 @@ public:
     static constexpr int kPassMs = 30, kRetryMs = 2;
     static constexpr float kCritFactor = 1.5f;
 
-    GunShoot* shoot = &ownShoot;
+    // Shared with the gun's list, so a bullet still in flight when the list
+    // is cleared writes its own copy, not freed memory.
+    std::shared_ptr<GunShoot> shoot = std::make_shared<GunShoot>();
     float damage = 0;
     engine::Vec2 velocity;
     engine::RefPtr<engine::Animation> hitAnimation;
@@ -57,7 +60,6 @@ public:
     std::atomic<bool> flewOut{false};
     std::atomic<NPC*> hitNpc{nullptr};
     int weaponId = 0;
-    GunShoot ownShoot;
     float boost = 0;
     float flightTime = 0;
 

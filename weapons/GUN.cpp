@@ -32,7 +32,7 @@ engine::Vec2 GUN::aimPoint;
 const engine::Vec2 GUN::bulletPoint(0, kMuzzle);
 engine::NodeHandle<engine::Node> GUN::worldBatch;
 engine::RefPtr<engine::Texture2D> GUN::bulletTexture;
-std::vector<std::unique_ptr<GunShoot>> GUN::_hit_count;
+std::vector<std::shared_ptr<GunShoot>> GUN::_hit_count;
 bool GUN::_used_M = false;
 bool GUN::_used_S = false;
 bool GUN::_used_R = false;
@@ -178,8 +178,8 @@ void GUN::openFire() {
 }
 
 void GUN::openFireType() {
-    _hit_count.push_back(std::make_unique<GunShoot>());
-    GunShoot* shoot = _hit_count.back().get();
+    _hit_count.push_back(std::make_shared<GunShoot>());
+    const std::shared_ptr<GunShoot> shoot = _hit_count.back();
     float a = _targetRotation - (static_cast<float>(pellets) - 1.f) * spread * 0.5f;
     const engine::Vec2 p = getFirePoint();
     for (unsigned i = 0; i < pellets; ++i) {
@@ -190,7 +190,7 @@ void GUN::openFireType() {
     }
 }
 
-void GUN::gunFire(float, float, float, GunShoot*, const engine::Vec2&) {}
+void GUN::gunFire(float, float, float, const std::shared_ptr<GunShoot>&, const engine::Vec2&) {}
 
 void GUN::showFlash(const engine::Vec2& p, float angle) {
     engine::Node* batch = worldBatch.get();

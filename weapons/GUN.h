@@ -42,7 +42,7 @@ public:
     static const engine::Vec2 bulletPoint;
     static engine::NodeHandle<engine::Node> worldBatch;
     static engine::RefPtr<engine::Texture2D> bulletTexture;
-    static std::vector<std::unique_ptr<GunShoot>> _hit_count;
+    static std::vector<std::shared_ptr<GunShoot>> _hit_count;
     // A machine-gun bullet, a shotgun pellet, a sniper bullet, a rocket was
     // fired in this battle.
     static bool _used_M;
@@ -108,7 +108,7 @@ public:
     // The per-frame fire step; all timing is on the logic clock.
     virtual void motionStep(float dt);
     // One pellet's bullet; the base makes none.
-    virtual void gunFire(float sinA, float cosA, float angle, GunShoot* shoot, const engine::Vec2& firePoint);
+    virtual void gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint);
     // Firing starts or the gun becomes current.
     virtual void openFire();
 

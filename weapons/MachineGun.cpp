@@ -87,8 +87,8 @@ void MachineGun::preloadEffects() {
 }
 
 void MachineGun::openFireType() {
-    _hit_count.push_back(std::make_unique<GunShoot>());
-    GunShoot* shoot = _hit_count.back().get();
+    _hit_count.push_back(std::make_shared<GunShoot>());
+    const std::shared_ptr<GunShoot> shoot = _hit_count.back();
     const engine::Vec2 p = getFirePoint();
     for (unsigned i = 0; i < pellets; ++i) {
         const int k = engine::Random::randomInt(-100, 100);
@@ -99,7 +99,7 @@ void MachineGun::openFireType() {
     }
 }
 
-void MachineGun::gunFire(float sinA, float cosA, float angle, GunShoot* shoot, const engine::Vec2& firePoint) {
+void MachineGun::gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) {
     _used_M = true;
     Bullet* b = Bullet::create(bulletFrame.get(), hitAnimation.get());
     if (!b) return;

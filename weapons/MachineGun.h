@@ -26,7 +26,7 @@ public:
     engine::RefPtr<engine::Animation> hitAnimation;
 
     void openFireType() override;
-    void gunFire(float sinA, float cosA, float angle, GunShoot* shoot, const engine::Vec2& firePoint) override;
+    void gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) override;
     virtual bool init(const WeaponData& data);
     using GUN::init;
 

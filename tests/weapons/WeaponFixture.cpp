@@ -105,7 +105,7 @@ FanGun* FanGun::create(const WeaponData& data) {
     return gun;
 }
 
-void FanGun::gunFire(float, float, float angle, GunShoot*, const engine::Vec2&) { angles.push_back(angle); }
+void FanGun::gunFire(float, float, float angle, const std::shared_ptr<GunShoot>&, const engine::Vec2&) { angles.push_back(angle); }
 
 void FanGun::openFireType() {
     pullTimes.push_back(LogicTimer::currentLogic);

@@ -70,7 +70,7 @@ protected:
 class FanGun : public GUN {
 public:
     static FanGun* create(const WeaponData& data);
-    void gunFire(float sinA, float cosA, float angle, GunShoot* shoot, const engine::Vec2& firePoint) override;
+    void gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) override;
     std::vector<float> angles;
     std::vector<float> pullTimes;  // logic time of every pull
     void openFireType() override;

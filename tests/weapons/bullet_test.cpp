@@ -126,9 +126,9 @@ TEST_F(Bullets, AGunnersBulletPassesFriendsAndLeavesThePullsRecordAlone) {
     TestEnemy* civilian = enemy(320, 500);
     civilian->friendly = true;
     TestEnemy* walker = enemy(320, 500);
-    GunShoot pull;
+    auto pull = std::make_shared<GunShoot>();
     BulletAI* b = BulletAI::create(nullptr, nullptr);
-    b->shoot = &pull;
+    b->shoot = pull;
     batch->addChild(b, GUN::kBulletZ);
     b->setPosition(320, 500);
     b->active(10, 0, 0);
@@ -136,15 +136,15 @@ TEST_F(Bullets, AGunnersBulletPassesFriendsAndLeavesThePullsRecordAlone) {
     frames(3);
     EXPECT_EQ(civilian->hp, 100);
     EXPECT_EQ(walker->hp, 90) << "no critical factor";
-    EXPECT_EQ(pull.hit, 0);
+    EXPECT_EQ(pull->hit, 0);
     EXPECT_EQ(BattleRunningData::data.combo, 3) << "the gunners' hits raise no combo";
 
     ProbeBullet* own = bulletAt(Vec2(320, 500));
-    GunShoot mine;
-    own->shoot = &mine;
+    auto mine = std::make_shared<GunShoot>();
+    own->shoot = mine;
     frames(3);
     EXPECT_LT(civilian->hp, 100) << "the player's bullet hits the first one, friend or not";
-    EXPECT_EQ(mine.hit, 1);
+    EXPECT_EQ(mine->hit, 1);
 }
 
 TEST_F(Bullets, InSlowMotionTheBoostFallsToNothingInHalfALogicSecond) {

@@ -161,4 +161,17 @@ TEST_F(MachineGunTest, ABulletKeyWithoutArtDrawsNothingAndGoesAtOnceWhenItHits) 
     EXPECT_TRUE(inBatch<Bullet>().empty()) << "removed in the frame of its hit, unanimated";
 }
 
+TEST_F(MachineGunTest, ClearingTheRecordsWithABulletInFlightLeavesTheNewBattlesRateAlone) {
+    Bullet::_crity_chance = 0;
+    GUN::_targetRotation = 0;
+    TestEnemy* e = enemy(320, 400);
+    gun(0, 1)->openFireType();
+    ASSERT_EQ(inBatch<Bullet>().size(), 1u);
+    GUN::clearGunShoot();  // a new battle starts while the bullet still flies
+    const int n = framesUntil([&] { return e->hp < 100; }, 60);
+    ASSERT_LT(n, 60) << "the bullet still hits";
+    EXPECT_TRUE(GUN::_hit_count.empty());
+    EXPECT_EQ(GUN::getHitRate(), 100) << "the old pull's hit counts in no new record";
+}
+
 }  // namespace
