@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace {
@@ -434,12 +435,7 @@ bool copyFileToData(const std::string& name) {
 }
 
 bool DataController::parseJson(rapidjson::Document& document, const char* text, size_t length) {
-    if (!text) {
-        text = "";
-        length = 0;
-    }
-    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
-    return !document.HasParseError();
+    return engine::JsonText::parse(document, text, length);
 }
 
 bool DataController::parseJson(rapidjson::Document& document, const std::string& text) {

@@ -1,5 +1,7 @@
 #include "engine/SkeletonJson.h"
 
+#include "engine/JsonText.h"
+
 #include <rapidjson/error/en.h>
 
 #include <cmath>
@@ -38,8 +40,7 @@ int hexDigit(char c) {
 bool SkeletonJson::parse(rapidjson::Document& document, const std::string& text, std::string* error) {
     if (text.size() > kMaxTextBytes)
         return fail(error, "file of " + std::to_string(text.size()) + " bytes is larger than allowed");
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError())
+    if (!JsonText::parse(document, text.data(), text.size()))
         return fail(error, std::string("bad JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
                                rapidjson::GetParseError_En(document.GetParseError()));
     if (!document.IsObject()) return fail(error, "the file is not a JSON object");

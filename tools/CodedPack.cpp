@@ -10,6 +10,7 @@
 #include <rapidjson/writer.h>
 
 #include "data/CodedForms.h"
+#include "data/DataController.h"
 #include "tools/PackFiles.h"
 
 namespace fs = std::filesystem;
@@ -86,8 +87,7 @@ size_t lineAt(const std::string& text, size_t offset) {
 // JSON source -> one line of JSON in the coded level form.
 bool packLevel(const std::string& source, const std::string& shownName, std::string* out, std::string* error) {
     rapidjson::Document document;
-    document.Parse(source.c_str(), source.size());
-    if (document.HasParseError())
+    if (!DataController::parseJson(document, source))
         return fail(error, shownName + " line " + std::to_string(lineAt(source, document.GetErrorOffset())) +
                                ": " + rapidjson::GetParseError_En(document.GetParseError()));
     if (!document.IsObject()) return fail(error, shownName + " line 1: a level is a JSON object");

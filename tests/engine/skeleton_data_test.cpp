@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SkeletonAtlas.h"
+#include "engine/SkeletonJson.h"
 #include "engine/SkeletonNode.h"
 #include "engine/SkeletonPose.h"
 #include "support/LogCapture.h"
@@ -215,6 +217,20 @@ TEST_F(SkeletonDataTest, BadSkeletonsGiveAPlaceholderOrInStrictModeAnError) {
          fixtureSkeleton("{\"a\":{\"bones\":{\"body\":{\"rotate\":[{\"time\":0,\"curve\":[0.1,0.2]}]}}}}"),
          "four numbers"},
         {"an infinite number", "{\"bones\":[{\"name\":\"r\",\"x\":1e999}]}", "bad JSON"},
+        {"a number past any float", "{\"bones\":[{\"name\":\"r\",\"x\":1e300}]}", "out of range"},
+        {"nested far too deep and cut short", "{\"bones\":" + std::string(200000, '['), "bad JSON"},
+        {"bones nested deep", "{\"bones\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}",
+         "not an object"},
+        {"more bones than allowed",
+         [] {
+             std::string json = "{\"bones\":[";
+             for (size_t i = 0; i <= SkeletonData::kMaxBones; ++i)
+                 json += (i ? ",{\"name\":\"b" : "{\"name\":\"b") + std::to_string(i) + "\"}";
+             return json + "]}";
+         }(),
+         "more than allowed"},
+        {"a file larger than allowed", std::string(engine::SkeletonJson::kMaxTextBytes + 1, ' '),
+         "larger than allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,6 +272,19 @@ TEST_F(SkeletonDataTest, BadAtlasesAndMissingFilesGivePlaceholders) {
         {"a bad region setting", "fig.png\nwhite\n  xy: 1, one\n", "line 3: xy"},
         {"a region outside its page", "fig.png\nsize: 2,2\nwhite\n  xy: 1, 1\n  size: 4, 1\n", "outside its page"},
         {"a missing page picture", "gone.png\nwhite\n  size: 1, 1\n", "gone.png cannot be loaded"},
+        {"a page side of INT_MAX", "fig.png\nsize: 2147483647,2\n", "line 2: page size"},
+        {"a side past a long", "fig.png\nsize: 99999999999999999999,2\n", "line 2: page size"},
+        {"a region at the largest corner and size",
+         "fig.png\nsize: 2,2\nwhite\n  xy: 65536, 65536\n  size: 65536, 65536\n", "outside its page"},
+        {"a region cut short", "fig.png\nsize: 2,2\nwhite\n  xy: 1,", "line 4: xy"},
+        {"more regions than allowed",
+         [] {
+             std::string atlas = "fig.png\n";
+             for (size_t i = 0; i <= engine::SkeletonAtlas::kMaxRegions; ++i) atlas += "r\n";
+             return atlas;
+         }(),
+         "more regions than allowed"},
+        {"a text larger than allowed", std::string((16u << 20) + 1, 'x'), "larger than allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
