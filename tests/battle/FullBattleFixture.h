@@ -1,0 +1,161 @@
+#pragma once
+// A whole campaign battle on the built sample package, played the way a
+// player does: the panel fixture's offline profile with level 1000 selected
+// (never won, level 1001 still locked) and the machine gun (family 101)
+// equipped, the profile's battle set-up,
+// BattleScene::createScene() run by the director, and a finger held on the
+// field sweeping the aim from side to side.
+//
+// The sweep moves the aiming finger every frame along a fixed path, so two
+// runs with the same seed see the same touches.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "PanelFixture.h"
+#include "battle/BattleScene.h"
+#include "battle/GamePauseUI.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "enemies/NPC.h"
+#include "ui/ClickButton.h"
+#include "weapons/WeaponController.h"
+
+namespace battle_test {
+
+class FullBattleFixture : public PanelFixture {
+protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        BattleScene::runningBattle = nullptr;
+        NPC::clearEnemyCount();
+        profile->_selected_character = 1000;
+        profile->_selected_level = 1000;
+        ASSERT_TRUE(profile->setWeaponIds(-1, 101));
+        // Level 1000 not yet won and the next level locked, as on a first
+        // play of the campaign.
+        profile->updataChapterLevel(1000, false, false, false, true, 0, false);
+        profile->updataChapterLevel(1001, false, false, false, false, 0, false);
+    }
+
+    void TearDown() override {
+        lift();
+        // The battle leaves the stage (its bullets let their workers go)
+        // before the engine goes.
+        if (engine::Scene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
+        for (int i = 0; i < 20 && engine::Clock::liveWorkers() > 0; ++i) step(1);
+        PanelFixture::TearDown();
+    }
+
+    // The profile's set-up of level 1000 and a new battle scene in place of
+    // the running one; the battle once the director has run it.
+    BattleScene* start() {
+        EXPECT_TRUE(profile->setBattleData());
+        engine::Scene* next = BattleScene::createScene();
+        EXPECT_NE(next, nullptr);
+        if (!next) return nullptr;
+        director()->replaceScene(next);
+        step(1);
+        fight = BattleScene::runningBattle;
+        EXPECT_NE(fight, nullptr);
+        return fight;
+    }
+
+    // One frame with the aiming finger on the field, moved across the upper
+    // field and back. A finger the controller does not hear (put down
+    // before the battle was in play) is lifted and put down again.
+    void sweepFrame() {
+        WeaponController* controller = WeaponController::_running_controller;
+        if (fingerDown && controller && !controller->isFiring()) {
+            lift();
+            return;
+        }
+        const float x = 320.f + 250.f * std::sin(static_cast<float>(sweepFrames) * 0.06f);
+        const engine::Vec2 at(x, 760.f);
+        director()->queueDesignTouch(fingerDown ? engine::Director::TouchPhase::Moved
+                                                : engine::Director::TouchPhase::Began,
+                                     kAimFinger, at);
+        fingerDown = true;
+        lastAim = at;
+        ++sweepFrames;
+        step(1);
+    }
+    void lift() {
+        if (!fingerDown) return;
+        fingerDown = false;
+        director()->queueDesignTouch(engine::Director::TouchPhase::Ended, kAimFinger, lastAim);
+        step(1);
+    }
+    // Sweeps until `done` holds, at most `limit` frames; whether it held.
+    bool sweepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            sweepFrame();
+        }
+        return done();
+    }
+    // Plain frames until `done` holds, at most `limit`; whether it held.
+    bool waitUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step(1);
+        }
+        return done();
+    }
+
+    GamePauseUI* battlePanel() const { return fight ? fight->pauseUI : nullptr; }
+    // A board has slid fully in and listens.
+    bool boardUp(engine::Sprite* (GamePauseUI::*board)() const) const {
+        GamePauseUI* p = battlePanel();
+        engine::Sprite* b = p ? (p->*board)() : nullptr;
+        return b && b->isVisible() && p->getCurrentBoard() == b && b->getNumberOfRunningActions() == 0 &&
+               p->getTouchListener() && p->getTouchListener()->isEnabled();
+    }
+
+    // Sweeps through level 1000 to its treasure box, lifts the finger,
+    // presses the box and waits for the victory board; notes the gold
+    // between the box's cards and the board.
+    void winToBoard() {
+        ASSERT_TRUE(sweepUntil([this] { return battlePanel() && battlePanel()->getBoxButton(); }, 60 * 60))
+            << "no treasure box within a minute of battle";
+        lift();
+        step(framesFor(0.2f) + 1);  // the box rises
+        ASSERT_NE(battlePanel()->getBoxButton(), nullptr);
+        press(battlePanel()->getBoxButton());
+        step(framesFor(0.3f));  // the cards have paid out
+        goldBeforeBoard = profile->_gold;
+        ASSERT_TRUE(waitUntil([this] { return boardUp(&GamePauseUI::getVictoryBoard); }, framesFor(5.f)));
+    }
+
+    // The victory or defeat board's quit, then frames until the menu runs.
+    void quitToMenu(ClickButton* quit) {
+        ASSERT_NE(quit, nullptr);
+        press(quit);
+        ASSERT_TRUE(waitUntil([] { return runningSceneName() == "MenuScene"; }, framesFor(20.f)))
+            << "the battle did not give way to the menu";
+        fight = nullptr;
+    }
+
+    static std::string runningSceneName() {
+        engine::Scene* s = director()->getRunningScene();
+        return s ? s->getSceneName() : "";
+    }
+    static int living() {
+        NPC::RegistryLock lock;
+        return static_cast<int>(NPC::LivingNPCs.size());
+    }
+
+    static constexpr int kAimFinger = 3;
+    BattleScene* fight = nullptr;
+    bool fingerDown = false;
+    int sweepFrames = 0;
+    int goldBeforeBoard = 0;  // after the treasure box's cards
+    engine::Vec2 lastAim;
+};
+
+}  // namespace battle_test
