@@ -384,6 +384,7 @@ TEST_F(BattleSceneTest, TheNextLevelRebuildsTheBattleOrItsRefusalQuits) {
     EXPECT_NE(battle, first) << "a new battle scene";
     EXPECT_EQ(BattleWave::selectedFile, "level_1_2");
     EXPECT_EQ(profile->getBattleData().level.id, 1001);
+    EXPECT_FALSE(EnemyWave::currentBattleList.empty()) << "the old battle left the new one's waves alone";
     untilActive();
 
     // A level with nothing after it: the box says so and its OK quits.
@@ -408,6 +409,7 @@ TEST_F(BattleSceneTest, CallsHandedOutDoNothingOnceTheSceneHasLeft) {
     director()->replaceScene(engine::Scene::create());
     run(2);
     EXPECT_EQ(BattleScene::runningBattle, nullptr);
+    EXPECT_TRUE(EnemyWave::currentBattleList.empty()) << "the waves went with the battle";
     BattleRunningData::data.changeHP(-1e6f);  // the game-over call
     UserInfo::doResumeCall();                 // the resume hook
     EnemyWarning::_warning_step();            // the warning wave's hook
