@@ -1,10 +1,7 @@
 #pragma once
-// A whole campaign battle on the built sample package, played the way a
-// player does: the panel fixture's offline profile with level 1000 selected
-// (never won, level 1001 still locked) and the machine gun (family 101)
-// equipped, the profile's battle set-up,
-// BattleScene::createScene() run by the director, and a finger held on the
-// field sweeping the aim from side to side.
+// A whole campaign battle played the way a player does: the battle scene
+// fixture's level 1000 (never won, level 1001 still locked) in frames of
+// 1/60 s, and a finger held on the field sweeping the aim from side to side.
 //
 // The sweep moves the aiming finger every frame along a fixed path, so two
 // runs with the same seed see the same touches.
@@ -15,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "PanelFixture.h"
+#include "BattleSceneFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/GamePauseUI.h"
 #include "engine/Clock.h"
@@ -27,16 +24,13 @@
 
 namespace battle_test {
 
-class FullBattleFixture : public PanelFixture {
+class FullBattleFixture : public BattleSceneFixture {
 protected:
     void SetUp() override {
-        PanelFixture::SetUp();
+        BattleSceneFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        BattleScene::runningBattle = nullptr;
+        dt = 1.f / 60.f;
         NPC::clearEnemyCount();
-        profile->_selected_character = 1000;
-        profile->_selected_level = 1000;
-        ASSERT_TRUE(profile->setWeaponIds(-1, 101));
         // Level 1000 not yet won and the next level locked, as on a first
         // play of the campaign.
         profile->updataChapterLevel(1000, false, false, false, true, 0, false);
@@ -45,25 +39,7 @@ protected:
 
     void TearDown() override {
         lift();
-        // The battle leaves the stage (its bullets let their workers go)
-        // before the engine goes.
-        if (engine::Scene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
-        for (int i = 0; i < 20 && engine::Clock::liveWorkers() > 0; ++i) step(1);
-        PanelFixture::TearDown();
-    }
-
-    // The profile's set-up of level 1000 and a new battle scene in place of
-    // the running one; the battle once the director has run it.
-    BattleScene* start() {
-        EXPECT_TRUE(profile->setBattleData());
-        engine::Scene* next = BattleScene::createScene();
-        EXPECT_NE(next, nullptr);
-        if (!next) return nullptr;
-        director()->replaceScene(next);
-        step(1);
-        fight = BattleScene::runningBattle;
-        EXPECT_NE(fight, nullptr);
-        return fight;
+        BattleSceneFixture::TearDown();
     }
 
     // One frame with the aiming finger on the field, moved across the upper
@@ -108,7 +84,7 @@ protected:
         return done();
     }
 
-    GamePauseUI* battlePanel() const { return fight ? fight->pauseUI : nullptr; }
+    GamePauseUI* battlePanel() const { return battle ? battle->pauseUI : nullptr; }
     // A board has slid fully in and listens.
     bool boardUp(engine::Sprite* (GamePauseUI::*board)() const) const {
         GamePauseUI* p = battlePanel();
@@ -138,20 +114,15 @@ protected:
         press(quit);
         ASSERT_TRUE(waitUntil([] { return runningSceneName() == "MenuScene"; }, framesFor(20.f)))
             << "the battle did not give way to the menu";
-        fight = nullptr;
+        battle = nullptr;
     }
 
     static std::string runningSceneName() {
         engine::Scene* s = director()->getRunningScene();
         return s ? s->getSceneName() : "";
     }
-    static int living() {
-        NPC::RegistryLock lock;
-        return static_cast<int>(NPC::LivingNPCs.size());
-    }
 
     static constexpr int kAimFinger = 3;
-    BattleScene* fight = nullptr;
     bool fingerDown = false;
     int sweepFrames = 0;
     int goldBeforeBoard = 0;  // after the treasure box's cards

@@ -93,7 +93,8 @@ TEST_F(FullBattle, EnemiesReachingTheLineLoseTheBattleAndPayTheDefeatGold) {
     const int winsBefore = profile->_wins;
     ASSERT_NE(start(), nullptr);
     // Two walkers shot, then the finger lifts and one hit point is left.
-    ASSERT_TRUE(waitUntil([this] { return fight->running; }, framesFor(BattleScene::kActivateDelay) + 2));
+    untilActive();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(sweepUntil([] { return NPC::killed_id.size() >= 2; }, 60 * 30));
     lift();
     const int shot = static_cast<int>(NPC::killed_id.size());
@@ -102,7 +103,7 @@ TEST_F(FullBattle, EnemiesReachingTheLineLoseTheBattleAndPayTheDefeatGold) {
     ASSERT_TRUE(waitUntil([this] { return boardUp(&GamePauseUI::getOverBoard); }, 60 * 30));
 
     GamePauseUI* board = battlePanel();
-    EXPECT_FALSE(fight->running);
+    EXPECT_FALSE(battle->running);
     EXPECT_EQ(static_cast<int>(NPC::killed_id.size()), shot);
     EXPECT_LT(living(), 5 - shot) << "a walker reached the line";
     EXPECT_FALSE(board->getVictoryBoard()->isVisible());
