@@ -152,6 +152,7 @@ TEST_F(FullBattle, TheSameSeedPlaysTheSameBattleTwice) {
     if (HasFatalFailure()) return;
 
     ASSERT_FALSE(first.files.empty());
+    ASSERT_FALSE(first.log.empty());
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.log, second.log);
     ASSERT_EQ(first.files.size(), second.files.size());
