@@ -11,8 +11,6 @@ namespace {
 const char* const kTag = "RunningBoard";
 }
 
-void emptySpeedChange(float) {}
-
 RunningBoard* RunningBoard::create(const std::vector<engine::SpriteFrame*>& frames, float height) {
     auto* belt = new (std::nothrow) RunningBoard;
     return engine::finishCreate(belt, belt && belt->init(frames, height));

@@ -88,5 +88,3 @@ private:
     std::atomic<float> _bandLow{0}, _bandHigh{0};
 };
 
-// The belt speed setter of maps without belts.
-void emptySpeedChange(float speed);
