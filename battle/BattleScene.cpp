@@ -582,6 +582,10 @@ void BattleScene::onExit() {
     if (runningBattle == this) {
         runningBattle = nullptr;
         removeBattleFrames();
+        // A battle that leaves without its quit (the app ends, another
+        // scene takes over) takes its waves along; a rebuilt battle's
+        // successor is the running one by now and keeps its own.
+        EnemyWave::clearWave();
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
     Layer::onExit();
