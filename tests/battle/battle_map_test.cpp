@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleSceneFixture.h"
 #include "app/LogicTimer.h"
 #include "battle/AnimationLooper.h"
 #include "battle/BattleScene.h"
@@ -27,6 +28,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "menu/MenuScene.h"
 #include "support/BattleFrameFixture.h"
 #include "support/SamplePackage.h"
 #include "support/StageRoot.h"
@@ -550,6 +552,90 @@ TEST_F(MapSmoke, AFarAwayBirthHeightDoesNotOverflowTheDrawOrder) {
     std::vector<WorldBattleSmoke*> born = bornNext();
     ASSERT_EQ(born.size(), 1u);
     EXPECT_EQ(born[0]->getLocalZOrder(), INT_MAX);
+}
+
+// --- whole battles --------------------------------------------------------------------------
+
+class MapBattles : public battle_test::BattleSceneFixture {
+protected:
+    // The factory's belts, lowest first.
+    static std::vector<RunningBoard*> belts() {
+        std::vector<RunningBoard*> out;
+        if (!BattleScene::_worldHolder) return out;
+        for (engine::Node* piece : BattleScene::_worldHolder->getChildren())
+            for (engine::Node* child : piece->getChildren())
+                if (auto* belt = dynamic_cast<RunningBoard*>(child)) out.push_back(belt);
+        std::sort(out.begin(), out.end(),
+                  [](const RunningBoard* a, const RunningBoard* b) { return a->getPositionY() < b->getPositionY(); });
+        return out;
+    }
+    static std::vector<float> speeds() {
+        std::vector<float> out;
+        for (const RunningBoard* belt : belts()) out.push_back(belt->speed);
+        return out;
+    }
+    static engine::Sprite* holderPiece(const std::string& frame) {
+        for (engine::Node* child : BattleScene::_worldHolder->getChildren()) {
+            auto* s = dynamic_cast<engine::Sprite*>(child);
+            if (s && s->getSpriteFrame() && s->getSpriteFrame()->getName() == frame) return s;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MapBattles, FactoryBeltsStandFromTheActivationAndFollowTheirWaveUntilTheVictoryOrDefeat) {
+    const std::string beltWave = R"({"Type": "factoryboard", "Begin": 500, "BoardSpeed0": 30, "BoardSpeed1": -30,
+        "BoardSpeed2": 45, "WaveType": 0, "WaveInfo": "0;0;0;0"})";
+    // A walker 100 s after the start keeps the battle going.
+    const std::string later = R"({"Type": "normal", "Begin": 0, "Hp": 100, "Damage": 5, "Speed": 40,
+        "WaveType": 0, "WaveInfo": "1;100000;100;500"})";
+    const struct {
+        const char* name;
+        std::string waves;
+        bool lose;  // else it is won: no enemy ever comes
+    } cases[] = {{"lose", beltWave + ", " + later, true}, {"win", beltWave, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLevel(c.name, R"({"Scene": 3, "Waves": [)" + c.waves + "]}");
+        ASSERT_NE(start(c.name), nullptr);
+        ASSERT_EQ(belts().size(), 3u);
+        EXPECT_EQ(speeds(), (std::vector<float>{-16, -16, -16})) << "new belts move down until the battle starts";
+        untilActive();
+        EXPECT_EQ(speeds(), (std::vector<float>{0, 0, 0}));
+        while (LogicTimer::getCurrentS() <= 0.5f) run(1);
+        run(1);
+        EXPECT_EQ(speeds(), (std::vector<float>{30, -30, 45}));
+        if (c.lose) {
+            run(32 * 12);
+            EXPECT_EQ(speeds(), (std::vector<float>{30, -30, 45})) << "no swinging once set";
+            battle->gameOver();
+        } else {
+            for (int i = 0; i < 32 * 8 && battle->running; ++i) run(1);
+            ASSERT_FALSE(battle->running) << "won";
+        }
+        EXPECT_EQ(speeds(), (std::vector<float>{0, 0, 0}));
+    }
+}
+
+TEST_F(MapBattles, ABattleAfterAMenuVisitOnTheSameMapHasItsMapArt) {
+    writeLevel("city", R"({"Scene": 1, "Waves": []})");
+    ASSERT_NE(start("city"), nullptr);
+    untilActive();
+    engine::Sprite* sign = holderPiece("bg_city_lupai.png");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->getSpriteFrame()->isPlaceholder());
+    battle->quitGame();
+    for (int i = 0; i < 400 && !MenuScene::getInstance(); ++i) run(1);
+    ASSERT_NE(MenuScene::getInstance(), nullptr);
+    run(2);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->findSpriteFrame("bg_city_lupai.png"), nullptr)
+        << "the menu dropped every frame";
+    EXPECT_EQ(BattleScene::_map_plist, "Textures/Maps/Map_Type_1.plist");
+
+    ASSERT_NE(start("city"), nullptr);
+    sign = holderPiece("bg_city_lupai.png");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->getSpriteFrame()->isPlaceholder()) << "the same map's frames are added again";
 }
 
 }  // namespace
