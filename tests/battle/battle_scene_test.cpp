@@ -171,7 +171,9 @@ TEST_F(BattleSceneTest, WavesStartStrictlyAfterTheirBeginAndInFileOrder) {
     for (int f = 1; f <= 50; ++f) {
         run(1);
         startedAt.push_back(battle->activeWaves.size());
-        if (f == 32) EXPECT_FLOAT_EQ(LogicTimer::getCurrentS(), 1.f) << "the frame whose time equals the begin";
+        if (f == 32) {
+            EXPECT_FLOAT_EQ(LogicTimer::getCurrentS(), 1.f) << "the frame whose time equals the begin";
+        }
     }
     EXPECT_EQ(startedAt[31], 0u) << "a begin time equal to the battle time does not start";
     EXPECT_EQ(startedAt[32], 2u) << "the first wave and the earlier-timed second start together";

@@ -43,8 +43,8 @@ TEST_F(BattleThreads, ARealTimeBattleWithBeltsAndBulletsQuitsCleanly) {
         "Speed": 60, "WaveType": 1, "WaveInfo": ")" + points + R"("}, {"Type": "factoryboard", "Begin": 100,
         "BoardSpeed0": 30, "BoardSpeed1": -30, "BoardSpeed2": 30, "WaveType": 0, "WaveInfo": "0;0;0;0"}]})");
     dt = 1.f / 60.f;
-    ASSERT_NE(start("threads"), nullptr);
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
+    ASSERT_NE(start("threads"), nullptr);
     while (!battle->running) realFrame();
 
     size_t mostWorkers = 0;
