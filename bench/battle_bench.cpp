@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,6 +52,7 @@
 #include "engine/TextureCache.h"
 #include "host/Bridge.h"
 #include "profile/UserInfo.h"
+#include "tests/support/AimSweep.h"
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "weapons/Bullet.h"
@@ -203,8 +203,8 @@ public:
     }
 
     void frame() { Director::getInstance()->mainLoop(kFrame); }
-    // The next frame's aim: the finger goes down, or moves across the upper
-    // field and back. A finger the controller does not hear (put down before
+    // The next frame's aim: the finger goes down, or moves along the sweep
+    // (tests/support/AimSweep.h). A finger the controller does not hear (put down before
     // the battle was in play) is lifted first.
     void queueSweep() {
         WeaponController* controller = WeaponController::_running_controller;
@@ -213,7 +213,7 @@ public:
             _fingerDown = false;
             return;
         }
-        _aim = engine::Vec2(320.f + 250.f * std::sin(static_cast<float>(_sweeps++) * 0.06f), 760.f);
+        _aim = holdline_test::aimSweepPoint(_sweeps++);
         Director::getInstance()->queueDesignTouch(
             _fingerDown ? Director::TouchPhase::Moved : Director::TouchPhase::Began, kAimFinger, _aim);
         _fingerDown = true;

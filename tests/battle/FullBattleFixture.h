@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/AimSweep.h"
 #include "enemies/NPC.h"
 #include "ui/ClickButton.h"
 #include "weapons/WeaponController.h"
@@ -42,8 +42,8 @@ protected:
         BattleSceneFixture::TearDown();
     }
 
-    // One frame with the aiming finger on the field, moved across the upper
-    // field and back. A finger the controller does not hear (put down
+    // One frame with the aiming finger on the field, moved along the sweep
+    // (support/AimSweep.h). A finger the controller does not hear (put down
     // before the battle was in play) is lifted and put down again.
     void sweepFrame() {
         WeaponController* controller = WeaponController::_running_controller;
@@ -51,8 +51,7 @@ protected:
             lift();
             return;
         }
-        const float x = 320.f + 250.f * std::sin(static_cast<float>(sweepFrames) * 0.06f);
-        const engine::Vec2 at(x, 760.f);
+        const engine::Vec2 at = holdline_test::aimSweepPoint(sweepFrames);
         director()->queueDesignTouch(fingerDown ? engine::Director::TouchPhase::Moved
                                                 : engine::Director::TouchPhase::Began,
                                      kAimFinger, at);
