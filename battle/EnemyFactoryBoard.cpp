@@ -8,6 +8,6 @@ EnemyFactoryBoard::EnemyFactoryBoard(const rapidjson::Value& wave) : EnemyWave(w
 }
 
 void EnemyFactoryBoard::stepFactoryBoard(float) {
-    if (BattleScene::runningBattle) BattleScene::runningBattle->createRunningFoot(boardSpeed);
+    if (BattleScene::runningBattle) BattleScene::runningBattle->createRunningFoot(boardSpeed[0], boardSpeed[1], boardSpeed[2]);
     finished = true;
 }

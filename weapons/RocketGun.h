@@ -1,8 +1,11 @@
 #pragma once
-// The rocket launcher, so far only the rocket barrage's entry, which counts
-// its calls until the barrage comes.
+// The rocket launcher, so far in the gun base's plain form (see
+// PlainGun.h), and the rocket barrage's entry, which counts its calls until
+// the barrage comes.
 
-class RocketGun {
+#include "weapons/PlainGun.h"
+
+class RocketGun : public PlainGun<RocketGun> {
 public:
     // The fury skill and the flyer's ball 0: a barrage of rockets.
     static void RocketSkillOnce() { ++skillCalls; }

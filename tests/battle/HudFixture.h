@@ -37,6 +37,7 @@
 #include "support/WeaponArt.h"
 #include "ui/ClickButton.h"
 #include "weapons/AirRush.h"
+#include "weapons/AutoMachineGun.h"
 #include "weapons/Bullet.h"
 #include "weapons/CrazyLaser.h"
 #include "weapons/DamageView.h"
@@ -99,6 +100,9 @@ protected:
         scene->addChild(world, 1);
         BattleScene::_worldHolder = world;
         BattleScene::runningBattle = &battle;
+        // The bridge the summoned gunners stand on.
+        battle.bridge = engine::Sprite::create();
+        world->addChild(battle.bridge, 5);
         step(1);
     }
 
@@ -270,6 +274,15 @@ protected:
     engine::Node* clock = nullptr;
     engine::Node* world = nullptr;
     BattleScene battle;
+
+    // The summoned gunners of one kind standing on the bridge.
+    template <class Kind>
+    int summoned() const {
+        int n = 0;
+        for (engine::Node* child : battle.bridge->getChildren()) n += dynamic_cast<Kind*>(child) ? 1 : 0;
+        return n;
+    }
+    void clearSummoned() { battle.bridge->removeAllChildrenWithCleanup(true); }
     WeaponController* controller = nullptr;
     std::map<int, MachineGun*> guns;
     GamePlayUI* hud = nullptr;

@@ -292,7 +292,7 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE("specialskill " + std::to_string(c.skill));
         setRole(c.skill);
-        battle.normalSoldierCalls = battle.superSoldierCalls = 0;
+        clearSummoned();
         RocketGun::skillCalls = 0;
         CrazyLaser::created = 0;
         makeHud();
@@ -305,8 +305,8 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
         const int clicks = played(click);
         tap(onScreen(hud->getFuryButton()));
         EXPECT_EQ(played(click), clicks + 1);
-        EXPECT_EQ(battle.normalSoldierCalls, c.normal);
-        EXPECT_EQ(battle.superSoldierCalls, c.super);
+        EXPECT_EQ(summoned<AutoNormalMachineGun>(), 2 * c.normal) << "a pair of gunners per summon";
+        EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
         EXPECT_EQ(RocketGun::skillCalls, c.rockets);
         EXPECT_EQ(CrazyLaser::created, c.beams);
         EXPECT_EQ(BattleRunningData::data.furyReady, !c.spends);
@@ -461,13 +461,13 @@ TEST_F(Hud, FlyerBallsByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ball " + std::to_string(c.type));
-        battle.normalSoldierCalls = battle.superSoldierCalls = 0;
+        clearSummoned();
         RocketGun::skillCalls = 0;
         BattleRunningData::data.hp = 300;
         BattleRunningData::data.fury = 0.25f;
         NpcItemUfo::_skill_call_back(c.type);
         EXPECT_EQ(RocketGun::skillCalls, c.rockets);
-        EXPECT_EQ(battle.superSoldierCalls, c.super);
+        EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
         EXPECT_FLOAT_EQ(BattleRunningData::data.hp, c.hpAfter);
         EXPECT_FLOAT_EQ(BattleRunningData::data.getCrazy(), c.furyAfter);
     }

@@ -586,6 +586,16 @@ protected:
         BattleRunningData::data.setGameOverCall([this] { events.push_back("gameover " + now()); });
     }
     static std::string now() { return std::to_string(LogicTimer::getCurrentS()); }
+    // The scene's smoke settings in the smoke wave's order.
+    std::array<int, 7> smoke() const {
+        return {scene.smokeFrameIndex, scene.smokeChance, scene.smokeLifeMin, scene.smokeLifeMax,
+                scene.smokeYMin,       scene.smokeYMax,   scene.smokeDrift};
+    }
+    // Every belt speed the scene's setters were given, one list per belt.
+    void recordBelts() {
+        belts = {};
+        for (size_t k = 0; k < 3; ++k) scene.beltSpeed[k] = [this, k](float v) { belts[k].push_back(v); };
+    }
 
     void TearDown() override {
         controller.reset();
@@ -595,6 +605,7 @@ protected:
     BattleScene scene;
     engine::RefPtr<WeaponController> controller;
     std::vector<std::string> events;
+    std::array<std::vector<float>, 3> belts;
 };
 
 TEST_F(OneShotWaves, EachRunsItsEventInTheFirstFramePastItsBeginOncePerStart) {
@@ -617,8 +628,9 @@ TEST_F(OneShotWaves, EachRunsItsEventInTheFirstFramePastItsBeginOncePerStart) {
         LogicTimer::clearTimer();
         restart();
         events.clear();
-        scene.smokeCalls.clear();
-        scene.beltCalls.clear();
+        scene.setSceneSmoke(0, 0, 0, 0, 0, 1136, 0);
+        const std::array<int, 7> noSmoke = smoke();
+        recordBelts();
         std::vector<std::string> framesPast;  // battle time of the first frame past each begin
         std::string smokeAt, beltsAt;
         float before = 0;
@@ -628,15 +640,15 @@ TEST_F(OneShotWaves, EachRunsItsEventInTheFirstFramePastItsBeginOncePerStart) {
             for (float begin : {0.5f, 1.f, 1.5f, 2.f, 2.5f})
                 if (before <= begin && t > begin) framesPast.push_back(now());
             before = t;
-            if (smokeAt.empty() && !scene.smokeCalls.empty()) smokeAt = now();
-            if (beltsAt.empty() && !scene.beltCalls.empty()) beltsAt = now();
+            if (smokeAt.empty() && smoke() != noSmoke) smokeAt = now();
+            if (beltsAt.empty() && !belts[0].empty()) beltsAt = now();
         }
         ASSERT_EQ(framesPast.size(), 5u);
         EXPECT_EQ(smokeAt, framesPast[1]);
         EXPECT_EQ(beltsAt, framesPast[2]);
         EXPECT_EQ(events, (std::vector<std::string>{"gameover " + framesPast[3], "warning " + framesPast[4]}));
-        EXPECT_EQ(scene.smokeCalls, (std::vector<std::array<int, 7>>{{2, 3, 4, 5, 6, 7, 8}}));
-        EXPECT_EQ(scene.beltCalls, (std::vector<std::array<float, 3>>{{10.f, -20.f, 30.f}}));
+        EXPECT_EQ(smoke(), (std::array<int, 7>{2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(belts, (std::array<std::vector<float>, 3>{{{10.f}, {-20.f}, {30.f}}}));
         EXPECT_EQ(controller->touchListener(), nullptr) << "the held trigger was never cut";
         for (EnemyWave* wave : waves()) EXPECT_TRUE(wave->finished);
         EXPECT_EQ(world->getChildrenCount(), 0u);
@@ -651,10 +663,11 @@ TEST_F(OneShotWaves, WithoutTheirTargetTheyOnlyFinish) {
     ASSERT_EQ(GuideUI::getInstance(), nullptr);
     load(levelOf({R"({"Type": "guide", "Id": 7})", R"({"Type": "smoke", "Level": 3})",
                   R"({"Type": "factoryboard", "BoardSpeed0": 10})"}));
+    recordBelts();
     frame();
     for (EnemyWave* wave : waves()) EXPECT_TRUE(wave->finished);
-    EXPECT_TRUE(scene.smokeCalls.empty());
-    EXPECT_TRUE(scene.beltCalls.empty());
+    EXPECT_EQ(scene.smokeChance, 0);
+    EXPECT_TRUE(belts[0].empty());
 }
 
 }  // namespace

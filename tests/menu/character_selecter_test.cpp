@@ -210,9 +210,10 @@ TEST_F(CharacterSelecter, ACampaignStartHandsTheProcessToTheBattleOnceTheCurtain
     step(framesFor(LoadingMask::kCurtainFade) + 2);
     EXPECT_EQ(menu->getChildrenCount(), 0u);
     EXPECT_EQ(MenuCharacterSelecter::getInstance(), nullptr) << "the overlay went with the menu's children";
-    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
-    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 0u);
-    EXPECT_EQ(engine::AnimationCache::getInstance()->size(), 0u);
+    // The menu's caches were dropped before the battle loaded its own art.
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->findSpriteFrame("role_select_back.png"), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(MenuCharacterSelecter::kAtlasTexture), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->findSpriteFrame("gameplay_ui_bridge.png"), nullptr);
     profile->useGold(-5);
     EXPECT_EQ(gold->getString(), "5000") << "the counter hooks are at rest";
     step(1);

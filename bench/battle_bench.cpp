@@ -1,0 +1,406 @@
+// Whole battles on the built sample package: the profile's battle set-up,
+// BattleScene::createScene() run by the director, and a finger held on the
+// field sweeping the aim from side to side, as a player fires.
+//   BM_HeavyWave        the level "heavy_wave": 160 walkers and boss 1 that
+//                       no gun kills while measured, under a machine gun of
+//                       one pull per frame with 3 pellets. Frames run through
+//                       the director at a real 60 per second with real-time
+//                       bullet workers; each frame's main-thread time is
+//                       measured once 150 enemies, the boss and 60 bullets
+//                       are on the field
+//   BM_HeavyWaveStepped the same field in stepped time: every due bullet
+//                       worker's pass runs inside the frame
+//   BM_ReplayLevel1000  level 1000 in stepped time from createScene() to
+//                       the victory board, the treasure box pressed where
+//                       the scene graph puts it; frames_per_second is the
+//                       replay's speed
+// Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
+// workers, the fewest seen while measured (heavy wave) or the most seen
+// (replay); frames_per_second.
+//
+// The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
+// program (build/assets).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/BattleData.h"
+#include "battle/BattleRunningData.h"
+#include "battle/BattleScene.h"
+#include "battle/GamePauseUI.h"
+#include "bosses/NpcBoss1.h"
+#include "enemies/NPC.h"
+#include "engine/AnimationCache.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "host/Bridge.h"
+#include "profile/UserInfo.h"
+#include "tests/support/AimSweep.h"
+#include "ui/ClickButton.h"
+#include "ui/GuideUI.h"
+#include "weapons/Bullet.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using engine::Director;
+
+constexpr float kFrame = 1.f / 60;
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+constexpr int kAimFinger = 3;
+constexpr int kTapFinger = 0;
+constexpr size_t kEnemiesWanted = 150;
+constexpr size_t kBulletsWanted = 60;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+fs::path packageDir() {
+    if (const char* build = std::getenv("HOLDLINE_BUILD_DIR")) return fs::path(build) / "assets";
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return (error ? fs::current_path() : self.parent_path()) / "assets";
+}
+
+void clearCaches() {
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+}
+
+// Frame times and the field's numbers, turned into the counters.
+struct Samples {
+    std::vector<double> frameMs;
+    size_t enemies = 0, bullets = 0, workers = 0;
+    double framesTotal = 0, secondsTotal = 0;
+
+    void report(benchmark::State& state) {
+        if (frameMs.empty()) return;
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["p95_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 95 / 100)];
+        state.counters["max_ms"] = frameMs.back();
+        state.counters["enemies"] = static_cast<double>(enemies);
+        state.counters["bullets"] = static_cast<double>(bullets);
+        state.counters["workers"] = static_cast<double>(workers);
+        if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
+    }
+};
+
+// The engine, the package and an offline profile on a data directory of
+// its own, with level 1000 selected and the machine gun equipped.
+class Battle {
+public:
+    explicit Battle(engine::Clock::Mode mode) : _mode(mode) {
+        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
+        Director::getInstance()->reset();
+        if (!engine::Clock::setMode(mode)) {
+            _error = "the clock cannot change its mode";
+            return;
+        }
+        engine::Random::seed(30);
+        const fs::path package = packageDir();
+        if (!fs::exists(package / "Levels" / "heavy_wave.level")) {
+            _error = "no built sample package at " + package.string() + " (build the assets target)";
+            return;
+        }
+        char pattern[] = "/tmp/battle_bench.XXXXXX";
+        if (!mkdtemp(pattern)) {
+            _error = "no data directory";
+            return;
+        }
+        _data = pattern;
+        clearCaches();
+        engine::AudioEngine::getInstance()->reset();
+        host::Bridge::unregisterAll();
+        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
+        engine::FileUtils::getInstance()->setWritablePath(_data.string() + "/");
+        // The tables live in the data directory, as the update step leaves them.
+        for (const auto& table : fs::directory_iterator(package / "Tables"))
+            fs::copy_file(table.path(), _data / table.path().filename());
+
+        UserInfo::preloaStatic();
+        _profile->preloadData();
+        _profile->_login_type = -1;
+        _profile->_gold = 1000;
+        _profile->_action = _profile->_action_max = 100000;
+        _profile->_selected_character = 1000;
+        _profile->_selected_level = 1000;
+        _profile->setWeaponIds(-1, 101);
+        BattleRunningData::data = BattleRunningData();
+        GuideUI::_guide_is_running = false;
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        Director::getInstance()->mainLoop(kFrame);
+    }
+
+    ~Battle() {
+        lift();
+        if (engine::Scene* running = Director::getInstance()->getRunningScene())
+            running->removeAllChildrenWithCleanup(true);
+        // The workers notice their stopped bullets and let go.
+        for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i) {
+            if (_mode == engine::Clock::Mode::Stepped)
+                Director::getInstance()->mainLoop(kFrame);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Director::getInstance()->mainLoop(0);
+        Director::getInstance()->reset();
+        engine::Clock::setMode(engine::Clock::Mode::Stepped);
+        clearCaches();
+        host::Bridge::unregisterAll();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        std::error_code ignored;
+        if (!_data.empty()) fs::remove_all(_data, ignored);
+        engine::setLogSink(nullptr);
+    }
+
+    const std::string& error() const { return _error; }
+
+    // The profile's set-up of level 1000, then `adjust` on it, then a new
+    // battle scene in place of the running one; false when none came.
+    template <class Adjust>
+    bool start(Adjust adjust) {
+        if (!_profile->setBattleData()) return false;
+        adjust(_profile->_battle_setup);
+        engine::Scene* next = BattleScene::createScene();
+        if (!next) return false;
+        Director::getInstance()->replaceScene(next);
+        frame();
+        _battle = BattleScene::runningBattle;
+        return _battle != nullptr;
+    }
+    bool start() {
+        return start([](BattleData&) {});
+    }
+    // Gives the stage to an empty scene, so the battle leaves it.
+    void leave() {
+        lift();
+        Director::getInstance()->replaceScene(engine::Scene::create());
+        frame();
+        frame();
+        _battle = nullptr;
+    }
+
+    void frame() { Director::getInstance()->mainLoop(kFrame); }
+    // The next frame's aim: the finger goes down, or moves along the sweep
+    // (tests/support/AimSweep.h). A finger the controller does not hear (put down before
+    // the battle was in play) is lifted first.
+    void queueSweep() {
+        WeaponController* controller = WeaponController::_running_controller;
+        if (_fingerDown && controller && !controller->isFiring()) {
+            Director::getInstance()->queueDesignTouch(Director::TouchPhase::Ended, kAimFinger, _aim);
+            _fingerDown = false;
+            return;
+        }
+        _aim = holdline_test::aimSweepPoint(_sweeps++);
+        Director::getInstance()->queueDesignTouch(
+            _fingerDown ? Director::TouchPhase::Moved : Director::TouchPhase::Began, kAimFinger, _aim);
+        _fingerDown = true;
+    }
+    void lift() {
+        if (!_fingerDown) return;
+        _fingerDown = false;
+        Director::getInstance()->queueDesignTouch(Director::TouchPhase::Ended, kAimFinger, _aim);
+        frame();
+    }
+    // A tap on a button where the scene graph puts it: two frames.
+    void tap(const engine::Node* node) {
+        const engine::Node* parent = node->getParent();
+        const engine::Vec2 at = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        Director::getInstance()->queueDesignTouch(Director::TouchPhase::Began, kTapFinger, at);
+        frame();
+        Director::getInstance()->queueDesignTouch(Director::TouchPhase::Ended, kTapFinger, at);
+        frame();
+    }
+
+    BattleScene* battle() const { return _battle; }
+    GamePauseUI* panel() const { return _battle ? _battle->pauseUI : nullptr; }
+    bool victoryBoardUp() const {
+        GamePauseUI* p = panel();
+        engine::Sprite* board = p ? p->getVictoryBoard() : nullptr;
+        return board && board->isVisible() && p->getCurrentBoard() == board &&
+               board->getNumberOfRunningActions() == 0;
+    }
+
+    static size_t enemies() {
+        NPC::RegistryLock lock;
+        return NPC::LivingNPCs.size();
+    }
+    static bool bossOnField() {
+        NPC::RegistryLock lock;
+        return std::any_of(NPC::LivingNPCs.begin(), NPC::LivingNPCs.end(),
+                           [](NPC* npc) { return dynamic_cast<NpcBoss1*>(npc) != nullptr; });
+    }
+    size_t bulletsInFlight() const {
+        size_t flying = 0;
+        if (!_battle || !_battle->worldBatch) return 0;
+        for (engine::Node* n : _battle->worldBatch->getChildren())
+            if (auto* b = dynamic_cast<Bullet*>(n)) flying += b->alive.load() && !b->flewOut.load();
+        return flying;
+    }
+
+private:
+    engine::Clock::Mode _mode;
+    std::string _error;
+    fs::path _data;
+    UserInfo* _profile = UserInfo::getInstance();
+    BattleScene* _battle = nullptr;
+    bool _fingerDown = false;
+    int _sweeps = 0;
+    engine::Vec2 _aim;
+};
+
+// The heaviest wave: its level in place of level 1000's, and slot 0 a
+// machine gun of one pull per frame, 3 pellets over 10 degrees, that never
+// overheats (the field must keep its bullets while measured).
+bool startHeavyWave(Battle& battle) {
+    return battle.start([](BattleData& setup) {
+        setup.levelFile = "heavy_wave";
+        WeaponData& gun = setup.slots[0];
+        gun.type = 0;
+        gun.enabled = true;
+        gun.wRate = 3600;
+        gun.wNumber = 3;
+        gun.wAngle = 10;
+        gun.hotAdd = 0;
+    });
+}
+
+bool fieldIsFull(const Battle& battle) {
+    return Battle::enemies() >= kEnemiesWanted && Battle::bossOnField() && battle.bulletsInFlight() >= kBulletsWanted;
+}
+
+void runHeavyWave(benchmark::State& state, engine::Clock::Mode mode) {
+    Battle battle(mode);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    if (!startHeavyWave(battle)) {
+        state.SkipWithError("the heavy wave's battle did not start");
+        return;
+    }
+    const bool realTime = mode == engine::Clock::Mode::RealTime;
+    Clock::time_point next = Clock::now();
+    auto paced = [&](bool timed, Samples* samples) {
+        battle.queueSweep();
+        if (realTime) std::this_thread::sleep_until(next);
+        next = std::max(next + kFramePeriod, Clock::now());
+        const Clock::time_point begin = Clock::now();
+        battle.frame();
+        const double ms = msBetween(begin, Clock::now());
+        if (timed) samples->frameMs.push_back(ms);
+        return ms;
+    };
+    // In play after 2 s; the waves are all in half a second later; then the
+    // stream of bullets builds up.
+    int warm = 0;
+    for (; warm < 60 * 20 && !fieldIsFull(battle); ++warm) paced(false, nullptr);
+    if (!fieldIsFull(battle)) {
+        state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
+        return;
+    }
+    Samples samples;
+    samples.enemies = Battle::enemies();
+    samples.bullets = battle.bulletsInFlight();
+    samples.workers = engine::Clock::liveWorkers();
+    for (auto _ : state) {
+        const double ms = paced(true, &samples);
+        state.SetIterationTime(ms / 1000);
+        samples.enemies = std::min(samples.enemies, Battle::enemies());
+        samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
+        samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+        samples.framesTotal += 1;
+        samples.secondsTotal += ms / 1000;
+    }
+    if (!Battle::bossOnField()) state.SkipWithError("the boss died while measured");
+    samples.report(state);
+}
+
+void BM_HeavyWave(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::RealTime); }
+BENCHMARK(BM_HeavyWave)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_HeavyWaveStepped(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::Stepped); }
+BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ReplayLevel1000(benchmark::State& state) {
+    Battle battle(engine::Clock::Mode::Stepped);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    Samples samples;
+    for (auto _ : state) {
+        int frames = 0;
+        auto timedFrame = [&] {
+            const Clock::time_point begin = Clock::now();
+            battle.frame();
+            samples.frameMs.push_back(msBetween(begin, Clock::now()));
+            samples.enemies = std::max(samples.enemies, Battle::enemies());
+            samples.bullets = std::max(samples.bullets, battle.bulletsInFlight());
+            samples.workers = std::max(samples.workers, engine::Clock::liveWorkers());
+            ++frames;
+        };
+        const Clock::time_point begin = Clock::now();
+        if (!battle.start()) {
+            state.SkipWithError("level 1000's battle did not start");
+            return;
+        }
+        ++frames;
+        // Sweep until the treasure box stands, then lift and let it rise.
+        for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
+            battle.queueSweep();
+            timedFrame();
+        }
+        if (!battle.panel() || !battle.panel()->getBoxButton()) {
+            state.SkipWithError("no treasure box within a minute of battle");
+            return;
+        }
+        battle.lift();
+        ++frames;
+        for (int i = 0; i < 13; ++i) timedFrame();
+        if (ClickButton* box = battle.panel()->getBoxButton()) {
+            battle.tap(box);
+            frames += 2;
+        }
+        for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
+        const double seconds = msBetween(begin, Clock::now()) / 1000;
+        if (!battle.victoryBoardUp()) {
+            state.SkipWithError("the victory board did not come");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        samples.framesTotal += frames;
+        samples.secondsTotal += seconds;
+        state.PauseTiming();
+        battle.leave();
+        state.ResumeTiming();
+    }
+    samples.report(state);
+}
+BENCHMARK(BM_ReplayLevel1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,163 @@
+// Level 1000 played whole, from the profile's set-up to the menu: the
+// victory with its treasure box and what it books in the profile, a lost
+// battle and its board, leaving the battle with no worker left behind, and
+// the same seed giving the same battle twice.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FullBattleFixture.h"
+#include "battle/BattleRunningData.h"
+#include "engine/Random.h"
+#include "menu/MenuScene.h"
+#include "support/TempDir.h"
+#include "ui/NumberView.h"
+
+namespace battle_test {
+namespace {
+
+class FullBattle : public FullBattleFixture {
+protected:
+    // The profile's record of a level, unlocked or not; null when it has none.
+    const LevelData* levelRecord(int levelId) const {
+        for (const LevelData& level : profile->_levels)
+            if (level.id == levelId) return &level;
+        return nullptr;
+    }
+    bool unlocked(int levelId) const {
+        const LevelData* level = levelRecord(levelId);
+        return level && level->unlocked;
+    }
+    int kills(int enemyId) const {
+        for (const EnemyInfoData& e : profile->_enemies)
+            if (e.id == enemyId) return e.kills;
+        return 0;
+    }
+    int familyKills(int family) const {
+        const int weaponId = profile->getWeaponIdByName(family);
+        for (const WeaponForKill& w : profile->_weapon_kills)
+            if (w.weaponId == weaponId) return w.kills;
+        return 0;
+    }
+    // Every file of the profile's data directory by name.
+    std::map<std::string, std::string> savedFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "data"))
+            if (entry.is_regular_file())
+                files[std::filesystem::relative(entry.path(), tmp / "data").string()] =
+                    holdline_test::readFile(entry.path());
+        return files;
+    }
+    std::vector<std::string> logged() const {
+        std::vector<std::string> lines;
+        for (const holdline_test::LogCapture::Line& line : logs.all()) lines.push_back(line.tag + ": " + line.message);
+        return lines;
+    }
+};
+
+TEST_F(FullBattle, SweepingTheAimWinsLevel1000AndBooksItInTheProfile) {
+    ASSERT_NE(levelRecord(1001), nullptr);
+    ASSERT_FALSE(unlocked(1001));
+    const int gamesBefore = profile->_games, winsBefore = profile->_wins;
+    ASSERT_NE(start(), nullptr);
+    winToBoard();
+    GamePauseUI* board = battlePanel();
+
+    // Five walkers, all shot before they reached the line.
+    EXPECT_EQ(BattleRunningData::data.spawnedEnemies, 5);
+    EXPECT_EQ(BattleRunningData::data.hp, BattleRunningData::data.maxHp);
+    EXPECT_EQ(kills(11000), 5);
+    EXPECT_EQ(familyKills(101), 5);
+    EXPECT_EQ(profile->_games, gamesBefore + 1);
+    EXPECT_EQ(profile->_wins, winsBefore + 1);
+
+    const int gold = board->getVictoryGold()->getNumber();
+    EXPECT_GT(gold, 0);
+    EXPECT_EQ(profile->_gold, goldBeforeBoard + gold);
+    const LevelData* won = levelRecord(1000);
+    ASSERT_NE(won, nullptr);
+    EXPECT_TRUE(won->star1 && won->star2 && won->star3) << "no hit taken, every enemy shot";
+    EXPECT_EQ(won->clears, 1);
+    EXPECT_TRUE(unlocked(1001));
+
+    quitToMenu(board->getVictoryButtons()[0]);
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0);
+    EXPECT_EQ(BattleScene::runningBattle, nullptr);
+    ASSERT_NE(MenuScene::getInstance(), nullptr);
+    EXPECT_EQ(profile->_gold, goldBeforeBoard + gold) << "quitting pays nothing more";
+}
+
+TEST_F(FullBattle, EnemiesReachingTheLineLoseTheBattleAndPayTheDefeatGold) {
+    const int winsBefore = profile->_wins;
+    ASSERT_NE(start(), nullptr);
+    // Two walkers shot, then the finger lifts and one hit point is left.
+    untilActive();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(sweepUntil([] { return NPC::killed_id.size() >= 2; }, 60 * 30));
+    lift();
+    const int shot = static_cast<int>(NPC::killed_id.size());
+    BattleRunningData::data.hp = 1;
+    const int goldBefore = profile->_gold;
+    ASSERT_TRUE(waitUntil([this] { return boardUp(&GamePauseUI::getOverBoard); }, 60 * 30));
+
+    GamePauseUI* board = battlePanel();
+    EXPECT_FALSE(battle->running);
+    EXPECT_EQ(static_cast<int>(NPC::killed_id.size()), shot);
+    EXPECT_LT(living(), 5 - shot) << "a walker reached the line";
+    EXPECT_FALSE(board->getVictoryBoard()->isVisible());
+    const int gold = board->getOverGold()->getNumber();
+    EXPECT_EQ(gold, BattleRunningData::data.getGoldLevelDefeated());
+    EXPECT_GT(gold, 0);
+    EXPECT_EQ(profile->_gold, goldBefore + gold);
+    EXPECT_EQ(kills(11000), shot) << "a lost battle still books its kills";
+    EXPECT_EQ(profile->_wins, winsBefore);
+    ASSERT_NE(levelRecord(1000), nullptr);
+    EXPECT_FALSE(levelRecord(1000)->star1);
+    EXPECT_EQ(levelRecord(1000)->clears, 0);
+    EXPECT_FALSE(unlocked(1001));
+
+    quitToMenu(board->getOverButtons()[0]);
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0);
+}
+
+TEST_F(FullBattle, TheSameSeedPlaysTheSameBattleTwice) {
+    struct Run {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> log;
+        int frames = 0;
+    };
+    auto play = [this](Run& run) {
+        engine::Random::seed(30);
+        logs.clear();
+        ASSERT_NE(start(), nullptr);
+        winToBoard();
+        quitToMenu(battlePanel()->getVictoryButtons()[0]);
+        run.files = savedFiles();
+        run.log = logged();
+        run.frames = sweepFrames;
+    };
+    Run first, second;
+    play(first);
+    if (HasFatalFailure()) return;
+    // A fresh engine, package and profile on a fresh data directory.
+    FullBattleFixture::TearDown();
+    std::filesystem::remove_all(tmp / "data");
+    fingerDown = false;
+    sweepFrames = 0;
+    FullBattleFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    play(second);
+    if (HasFatalFailure()) return;
+
+    ASSERT_FALSE(first.files.empty());
+    ASSERT_FALSE(first.log.empty());
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_EQ(first.log, second.log);
+    ASSERT_EQ(first.files.size(), second.files.size());
+    for (const auto& [name, bytes] : first.files) EXPECT_EQ(bytes, second.files[name]) << name;
+}
+
+}  // namespace
+}  // namespace battle_test

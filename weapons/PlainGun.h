@@ -1,0 +1,23 @@
+#pragma once
+// A gun made from a table slot with the gun base's common values only: it
+// takes its cadence, heat and cooling from the slot and records its pulls,
+// but fires no bullet and loads no art of its own. The shotgun, the sniper
+// rifle and the rocket launcher stand in this form until their own bullets
+// come.
+
+#include <new>
+
+#include "weapons/GUN.h"
+
+template <class Self>
+class PlainGun : public GUN {
+public:
+    // Null when the gun cannot be made or set up.
+    static Self* create(const WeaponData& data) {
+        const WeaponData copy = data;
+        Self* gun = new (std::nothrow) Self;
+        return engine::finishCreate(gun, gun && gun->initWithData(copy));
+    }
+    // Nothing to load yet.
+    static void preloadEffects() {}
+};
