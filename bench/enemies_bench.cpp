@@ -39,15 +39,7 @@ public:
         engine::Clock::setMode(engine::Clock::Mode::Stepped);
         engine::Random::seed(3);
         holdline_test::addWalkerWorld(36, 64, 48, 24);
-        EnemyInfo::infoList.clear();
-        EnemyInfo::searchMap.clear();
-        for (int i = 0; i < 21; ++i) {
-            EnemyInfo row;
-            row.id = 11000 + i;
-            row.point = 10;
-            EnemyInfo::searchMap[row.id] = i;
-            EnemyInfo::infoList.push_back(row);
-        }
+        holdline_test::setWalkerRows(10);
         NpcWalker::preloadStyles();
         BattleRunningData::data = BattleRunningData();
         BattleRunningData::data.hp = BattleRunningData::data.maxHp = 1e9f;

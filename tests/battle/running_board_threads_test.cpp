@@ -48,14 +48,7 @@ protected:
         engine::TextureCache::destroyInstance();
         engine::Random::seed(30);
         holdline_test::addWalkerWorld(36, 64, 48, 24);
-        EnemyInfo::infoList.clear();
-        EnemyInfo::searchMap.clear();
-        for (int i = 0; i < 21; ++i) {
-            EnemyInfo row;
-            row.id = 11000 + i;
-            EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
-            EnemyInfo::infoList.push_back(row);
-        }
+        holdline_test::setWalkerRows();
         NpcWalker::preloadStyles();
         holdline_test::freshBattleData();
         tileArt = engine::Texture2D::createEmpty(64, 64, engine::PixelFormat::RGBA8888, "belt art");

@@ -19,18 +19,6 @@ namespace enemy_test {
 
 namespace {
 
-void setWalkerRows() {
-    EnemyInfo::infoList.clear();
-    EnemyInfo::searchMap.clear();
-    for (int i = 0; i < 21; ++i) {
-        EnemyInfo row;
-        row.id = 11000 + i;
-        row.point = 10 + i;
-        EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
-        EnemyInfo::infoList.push_back(row);
-    }
-}
-
 void freshBattle() {
     holdline_test::freshBattleData();
     NPC::_ableToPlayEffect = false;
@@ -46,7 +34,7 @@ void EnemyFixture::SetUp() {
     engine::AudioEngine::getInstance()->reset();
     engine::Random::seed(25);
     holdline_test::addWalkerWorld(kBodyW, kBodyH, kShadowW, kShadowH);
-    setWalkerRows();
+    holdline_test::setWalkerRows(10, 1);
     NpcWalker::preloadStyles();
     freshBattle();
     world = holdline_test::enterStageRoot();

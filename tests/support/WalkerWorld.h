@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -35,6 +36,20 @@ inline void addWalkerWorld(float bodyW, float bodyH, float shadowW, float shadow
     engine::SpriteFrame* shadow = engine::SpriteFrame::create(world, engine::Rect(0, 0, shadowW, shadowH));
     shadow->setName("shadow_size_2.png");
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(shadow, "shadow_size_2.png");
+}
+
+// The enemy table as the walker's 21 looks alone (ids 11000 to 11020), look
+// i worth basePoint + pointPerLook * i points.
+inline void setWalkerRows(int basePoint = 0, int pointPerLook = 0) {
+    EnemyInfo::infoList.clear();
+    EnemyInfo::searchMap.clear();
+    for (int i = 0; i < 21; ++i) {
+        EnemyInfo row;
+        row.id = 11000 + i;
+        row.point = basePoint + pointPerLook * i;
+        EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
+        EnemyInfo::infoList.push_back(row);
+    }
 }
 
 }  // namespace holdline_test
