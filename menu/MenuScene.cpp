@@ -15,7 +15,6 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/AnimationCache.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteBatchNode.h"
@@ -319,9 +318,7 @@ void MenuScene::clearAllRes() {
     unschedule(kSwitchKey);
     removeAllChildrenWithCleanup(true);
     forgetChildren();
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    dropAllArt();
 }
 
 void MenuScene::forgetChildren() {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/AnimationCache.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -57,4 +58,10 @@ engine::Texture2D* loadUiAtlas(const std::string& plist, const std::string& text
         return nullptr;
     }
     return cache->addSpriteFramesWithFile(plist, loaded) ? loaded : nullptr;
+}
+
+void dropAllArt() {
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
 }

@@ -12,3 +12,7 @@
 #include "engine/Texture2D.h"
 
 engine::Texture2D* loadUiAtlas(const std::string& plist, const std::string& texture);
+
+// Drops all the art the caches hold: every animation, every sprite frame and
+// every texture. For a scene that hands over to one that loads its own.
+void dropAllArt();

@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "host/DesktopHost.h"
+#include "support/Screen.h"
 #include "support/TempDir.h"
 
 namespace menu_test {
@@ -35,8 +36,7 @@ protected:
         return build ? std::filesystem::path(build) / "assets" : std::filesystem::path();
     }
     static std::filesystem::path artefacts() {
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        const std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "artefacts";
+        const std::filesystem::path dir = holdline_test::artefactsDir("artefacts");
         std::filesystem::create_directories(dir);
         return dir;
     }
