@@ -92,11 +92,13 @@ TEST_F(FullBattle, SweepingTheAimWinsLevel1000AndBooksItInTheProfile) {
 TEST_F(FullBattle, EnemiesReachingTheLineLoseTheBattleAndPayTheDefeatGold) {
     const int winsBefore = profile->_wins;
     ASSERT_NE(start(), nullptr);
-    // Two walkers shot, then the finger lifts and one hit point is left.
+    // Two walkers shot, then the finger lifts, the shots still in flight
+    // land (a second), and one hit point is left.
     untilActive();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(sweepUntil([] { return NPC::killed_id.size() >= 2; }, 60 * 30));
     lift();
+    waitUntil([] { return false; }, framesFor(1.f));
     const int shot = static_cast<int>(NPC::killed_id.size());
     BattleRunningData::data.hp = 1;
     const int goldBefore = profile->_gold;

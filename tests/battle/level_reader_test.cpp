@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,11 @@
 #include "battle/EnemyNormal.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss5.h"
+#include "data/CodedForms.h"
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
 #include "profile/UserInfo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -244,6 +247,76 @@ TEST_F(LevelReader, DeeplyNestedLevelsReadWithoutACrash) {
     load(levelOf({R"({"Type": "normal", "Hp": )" + open + close + R"(, "WaveType": 0, "WaveInfo": "1;0;0;0"})"}));
     ASSERT_EQ(waves().size(), 1u);
     EXPECT_EQ(waves()[0]->hp, 0.f);
+}
+
+TEST_F(LevelReader, ValuesAtTheEndsOfTheIntRangeReadAndStep) {
+    load(levelOf({R"({"Type": "normal", "Begin": 2147483647, "Hp": 2147483647, "Damage": -2147483648,
+                      "Speed": 2147483647, "Weapon": "2147483647;-2147483648",
+                      "WaveType": 0, "WaveInfo": "2147483647;2147483647;-2147483648;2147483647"})",
+                  R"({"Type": "normal", "Skin": -2147483648, "WaveType": 1,
+                      "WaveInfo": "2147483647:-2147483648;-2147483648:2147483647"})"}));
+    ASSERT_EQ(waves().size(), 2u);
+    EnemyWave& timed = *waves()[0];
+    EXPECT_FLOAT_EQ(timed.beginTime, 2147483.647f);
+    EXPECT_EQ(timed.hp, 2147483647.f);
+    EXPECT_EQ(timed.damage, -2147483648.f);
+    EXPECT_EQ(timed.speed, 2147483647.f);
+    EXPECT_EQ(timed.weaponFactors, (Factors{2147483.647f, -2147483.648f, 1, 1}));
+    EXPECT_EQ(timed.count, INT_MAX);
+    EXPECT_GT(timed.interval, 0.f);
+    EXPECT_TRUE(std::isfinite(timed.interval));
+    EXPECT_EQ(timed.xMin, INT_MIN);
+    EXPECT_EQ(timed.xMax, INT_MAX);
+    const EnemyWave& formation = *waves()[1];
+    EXPECT_EQ(formation.skin, INT_MIN);
+    ASSERT_EQ(formation.formation.size(), 2u);
+    for (const Vec2& point : formation.formation) {
+        EXPECT_TRUE(std::isfinite(point.x));
+        EXPECT_TRUE(std::isfinite(point.y));
+    }
+    EXPECT_EQ(run.totalEnemies, INT_MAX);
+
+    // Begun by hand: its begin time is weeks away. A draw over the whole
+    // int range places each enemy on the spawn line.
+    timed.startWave();
+    for (int i = 0; i < 3; ++i) timed.waveStep(1.f);
+    EXPECT_EQ(timed.remaining, INT_MAX - 3);
+    EXPECT_FALSE(timed.finished);
+    ASSERT_EQ(world->getChildrenCount(), 3u);
+    for (engine::Node* enemy : world->getChildren()) EXPECT_EQ(enemy->getPosition().y, 1140.f);
+    EXPECT_EQ(run.spawnedEnemies, 3);
+}
+
+TEST_F(LevelReader, HugeCountsOfWavesAndPointsReadInFull) {
+    const size_t n = 100000;
+    std::string points;
+    for (size_t i = 0; i < n; ++i) points += (i ? ";" : "") + std::to_string(i % 640) + ":0";
+    std::vector<std::string> level(n / 10, R"({"Type": "quick", "WaveType": 0, "WaveInfo": "3;0;0;0"})");
+    level.push_back(R"({"Type": "normal", "WaveType": 1, "WaveInfo": ")" + points + R"("})");
+    load(levelOf(level));
+    ASSERT_EQ(waves().size(), n / 10 + 1);
+    EXPECT_EQ(waves().back()->formation.size(), n);
+    EXPECT_EQ(waves().back()->formation[n - 1], Vec2(static_cast<float>((n - 1) % 640) + 320, 1140));
+    EXPECT_EQ(run.totalEnemies, static_cast<int>(3 * (n / 10) + n));
+}
+
+TEST_F(LevelReader, AFileCutShortWithoutItsLineBreak) {
+    const std::string json = levelOf({R"({"Type": "normal", "WaveType": 0, "WaveInfo": "2;0;0;0"})",
+                                      R"({"Type": "quick", "WaveType": 0, "WaveInfo": "3;0;0;0"})"});
+    const std::string coded = coded::encodeData(json);
+    const auto writeRaw = [this](const std::string& bytes) {
+        ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / "raw.level", bytes));
+        EnemyWave::loadWave("raw", *header);
+    };
+    writeRaw(coded);
+    EXPECT_EQ(waves().size(), 2u) << "the whole text without a line break still reads";
+    EXPECT_EQ(run.totalEnemies, 5);
+    for (size_t cut : {size_t(1), coded.size() / 2, coded.size() - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        writeRaw(coded.substr(0, cut));
+        EXPECT_TRUE(waves().empty());
+        EXPECT_EQ(run.totalEnemies, 0);
+    }
 }
 
 TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn) {

@@ -62,6 +62,46 @@ T* as(NPC* npc) {
     return typed;
 }
 
+// A check of the enemy as the class its wave should make; nothing more
+// when it is another.
+template <class T, class Check>
+std::function<void(NPC*)> checkAs(Check check) {
+    return [check](NPC* npc) {
+        if (T* n = as<T>(npc)) check(n);
+    };
+}
+
+// The values most enemies take from the wave's "Hp", "Damage" and "Speed".
+template <class T>
+void expectBody(const T* n) {
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->damage, 102.f);
+    EXPECT_EQ(n->speed, 103.f);
+}
+
+// A boss's three phase action times, "ActionTime0" to "ActionTime2".
+template <class T>
+void expectActionTimes(const T* n) {
+    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+}
+
+// "AttackType0" to "AttackType2".
+template <class T>
+void expectAttackTypes(const T* n) {
+    EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
+    EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
+    EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+}
+
+// "ChildHp" and the children's factors, "ChildWeapon".
+template <class T>
+void expectChildren(const T* n) {
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+}
+
 // Every key any wave class reads, each with its own value, so an argument
 // in the wrong place shows. A row's own keys come first and win.
 const char* const kEveryKey = R"("Hp": 101, "Damage": 102, "Speed": 103, "Skin": 4, "Weapon": "100;200;300;400",
@@ -108,12 +148,8 @@ template <class T>
 void expectBlockingBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    EXPECT_EQ(n->hp, 101.f);
-    EXPECT_EQ(n->damage, 102.f);
-    EXPECT_EQ(n->speed, 103.f);
-    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    expectBody(n);
+    expectActionTimes(n);
     EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
     EXPECT_EQ(n->blockDamage, 205.f);
 }
@@ -123,15 +159,9 @@ template <class T>
 void expectGuardedBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    EXPECT_EQ(n->hp, 101.f);
-    EXPECT_EQ(n->damage, 102.f);
-    EXPECT_EQ(n->speed, 103.f);
-    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-    EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
-    EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
-    EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+    expectBody(n);
+    expectActionTimes(n);
+    expectAttackTypes(n);
     EXPECT_EQ(n->blockerHp, 208.f);
     EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
     EXPECT_EQ(n->sideHp, 209.f);
@@ -146,16 +176,11 @@ template <class T>
 void expectLastChildBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    EXPECT_EQ(n->hp, 101.f);
-    EXPECT_EQ(n->damage, 102.f);
+    expectBody(n);
     EXPECT_EQ(n->childDamage, 203.f);
-    EXPECT_EQ(n->speed, 103.f);
-    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-    EXPECT_EQ(n->childHp, 201.f);
+    expectActionTimes(n);
+    expectChildren(n);
     EXPECT_EQ(n->blockDamage, 205.f);
-    EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
     EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
     EXPECT_TRUE(n->last);
 }
@@ -165,16 +190,11 @@ template <class T>
 void expectChildActionBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    EXPECT_EQ(n->hp, 101.f);
-    EXPECT_EQ(n->damage, 102.f);
-    EXPECT_EQ(n->speed, 103.f);
+    expectBody(n);
     EXPECT_EQ(n->skin, 4);
-    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-    EXPECT_EQ(n->childHp, 201.f);
+    expectActionTimes(n);
+    expectChildren(n);
     EXPECT_EQ(n->childDamage, 203.f);
-    EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
     EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
 }
 
@@ -183,13 +203,9 @@ template <class T>
 void expectShootingBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    EXPECT_EQ(n->hp, 101.f);
-    EXPECT_EQ(n->damage, 102.f);
-    EXPECT_EQ(n->speed, 103.f);
+    expectBody(n);
     EXPECT_EQ(n->skin, 4);
-    EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-    EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-    EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+    expectActionTimes(n);
     EXPECT_EQ(*n->shootSpeed0, (std::array<float, 2>{2.f, 1.f}));
     EXPECT_EQ(*n->shootSpeed1, (std::array<float, 2>{0.5f, 0.25f}));
     EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
@@ -208,18 +224,12 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         {"quick", R"()", expectWalkerLook<NpcRunner>},
         {"big", R"()", expectWalkerLook<NpcTaller>},
         {"titan", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcTitan>(npc);
-             if (!n) return;
+         checkAs<NpcTitan>([](auto* n) {
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-         }},
+             expectBody(n);
+         })},
         {"group", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcCommander>(npc);
-             if (!n) return;
+         checkAs<NpcCommander>([](auto* n) {
              EXPECT_EQ(n->styleIndex, 4);
              EXPECT_EQ(n->style, NpcCommander::allStyles[4]);
              EXPECT_TRUE(n->ring0On);
@@ -230,86 +240,64 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->NPC::damage, 102.f);
              EXPECT_EQ(n->soldierHp, 201.f);
              EXPECT_EQ(n->soldierSpeed, 0.f);
-         }},
+         })},
         {"thrower", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcThrower>(npc);
-             if (!n) return;
+         checkAs<NpcThrower>([](auto* n) {
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             expectBody(n);
              EXPECT_EQ(n->activeDis, 212);
              EXPECT_EQ(n->attackTimeMin, 33);
              EXPECT_EQ(n->attackTimeMax, 34);
              EXPECT_EQ(n->itemHp, 213.f);
              EXPECT_EQ(n->itemSpeed, 214.f);
-         }},
+         })},
         {"defender", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcDefenser>(npc);
-             if (!n) return;
+         checkAs<NpcDefenser>([](auto* n) {
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+             expectBody(n);
              EXPECT_EQ(n->activeDis, 212);
              EXPECT_EQ(n->defenceTimeMin, 35);
              EXPECT_EQ(n->defenceTimeMax, 36);
              EXPECT_EQ(n->holdTimeMin, 37);
              EXPECT_EQ(n->holdTimeMax, 38);
-         }},
+         })},
         {"copier", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcStander>(npc);
-             if (!n) return;
+         checkAs<NpcStander>([](auto* n) {
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->damage, 102.f);
+             expectBody(n);
              EXPECT_EQ(n->activeDis, 212);
              EXPECT_EQ(n->copyTimeMin, 39.f);
              EXPECT_EQ(n->copyTimeMax, 40.f);
              EXPECT_EQ(n->copyNumber, 215);
-         }},
+         })},
         {"batman", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBatMan>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->damage, 102.f);
+         checkAs<NpcBatMan>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(*n->actionTime, (EnemyWave::Pair{41, 42}));
              EXPECT_EQ(*n->holdTime, (EnemyWave::Pair{37, 38}));
              EXPECT_EQ(*n->attackDefence, (EnemyWave::Pair{43, 44}));
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->childHp, 201.f);
              EXPECT_EQ(n->childSpeed, 202.f);
-         }},
+         })},
         {"flyitem", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcItemUfo>(npc);
-             if (!n) return;
+         checkAs<NpcItemUfo>([](auto* n) {
              EXPECT_EQ(n->stayTime, 2.5f);
              EXPECT_EQ(n->speed, 103.f);
              EXPECT_EQ(n->switchTime, 1.25f);
              EXPECT_EQ(n->itemType0, 1);
              EXPECT_EQ(n->itemType1, 2);
              EXPECT_EQ(n->itemType2, 3);
-         }},
+         })},
         {"train", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcTrain>(npc);
-             if (!n) return;
+         checkAs<NpcTrain>([](auto* n) {
              EXPECT_EQ(n->speed, 103.f);
              EXPECT_EQ(n->bodyNumber, 216);
              EXPECT_EQ(n->damage, 102.f);
              EXPECT_EQ(n->rushY, 217);
-         }},
+         })},
         {"boss1", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss1>(npc);
-             if (!n) return;
+         checkAs<NpcBoss1>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
              EXPECT_EQ(n->maxHp, 101.f);
              EXPECT_EQ(n->attackDamage, 102.f);
@@ -323,51 +311,32 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              // AttackType 7: the first seven of the ten action slots are 0.
              EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
              EXPECT_EQ(n->eggTime, (EnemyWave::Pair{15, 16}));
-         }},
+         })},
         {"boss2", R"()", expectBlockingBoss<NpcBoss2>},
         {"boss4", R"()", expectBlockingBoss<NpcBoss4>},
         {"boss3", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss3>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
-             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
-             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
+         checkAs<NpcBoss3>([](auto* n) {
+             expectBody(n);
+             expectActionTimes(n);
+             expectAttackTypes(n);
              EXPECT_EQ(n->childHp, 201.f);
-         }},
+         })},
         {"boss5", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss5>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+         checkAs<NpcBoss5>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             expectActionTimes(n);
              EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->blockDamage, 205.f);
-         }},
+         })},
         {"boss6", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss6>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->childHp, 201.f);
+         checkAs<NpcBoss6>([](auto* n) {
+             expectBody(n);
+             expectChildren(n);
              EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(*n->attackTime0, (EnemyWave::Pair{19, 20}));
              EXPECT_EQ(*n->attackTime1, (EnemyWave::Pair{21, 22}));
              EXPECT_EQ(*n->attackTime2, (EnemyWave::Pair{23, 24}));
@@ -376,126 +345,78 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(*n->defenceTime2, (EnemyWave::Pair{29, 30}));
              EXPECT_EQ(*n->dashTime, (EnemyWave::Pair{31, 32}));
              EXPECT_EQ(n->blockDamage, 205.f);
-         }},
+         })},
         {"boss7", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss7>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+         checkAs<NpcBoss7>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             expectActionTimes(n);
+             expectChildren(n);
              EXPECT_EQ(n->standY, 207.f);
-         }},
+         })},
         {"boss8", R"()", expectGuardedBoss<NpcBoss8>},
         {"boss19", R"()", expectGuardedBoss<NpcBoss19>},
         {"boss9", R"()", expectLastChildBoss<NpcBoss9>},
         {"boss13", R"()", expectLastChildBoss<NpcBoss13>},
         {"boss10", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss10>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
+         checkAs<NpcBoss10>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(*n->attackType0, (EnemyWave::Pair{9, 10}));
-             EXPECT_EQ(*n->attackType1, (EnemyWave::Pair{11, 12}));
-             EXPECT_EQ(*n->attackType2, (EnemyWave::Pair{13, 14}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             expectActionTimes(n);
+             expectAttackTypes(n);
+             expectChildren(n);
              EXPECT_EQ(n->hitSpeed, 206.f);
-         }},
+         })},
         {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
         {"boss21", R"()", expectChildActionBoss<NpcBoss21>},
         {"boss12", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss12>(npc);
-             if (!n) return;
+         checkAs<NpcBoss12>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
              EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+             expectActionTimes(n);
+             expectChildren(n);
              EXPECT_EQ(n->dizzyDamage, 1500.f);
              EXPECT_EQ(n->dizzyDamageScaled, 1.5f);
-         }},
+         })},
         {"boss14", R"()",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss14>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+         checkAs<NpcBoss14>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
-         }},
+             expectActionTimes(n);
+         })},
         {"boss15", R"()", expectShootingBoss<NpcBoss15>},
         {"boss18", R"()", expectShootingBoss<NpcBoss18>},
         {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss16>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+         checkAs<NpcBoss16>([](auto* n) {
+             expectBody(n);
+             expectActionTimes(n);
              EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             EXPECT_EQ(n->childHp, 201.f);
+             expectChildren(n);
              EXPECT_EQ(n->childSpeed, 202.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
-         }},
+         })},
         {"boss17", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss17>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
+         checkAs<NpcBoss17>([](auto* n) {
+             expectBody(n);
              EXPECT_EQ(n->skin, 4);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+             expectActionTimes(n);
              EXPECT_EQ(n->shootSpeed0, 2.f);
              EXPECT_EQ(n->shootSpeed1, 0.5f);
              EXPECT_EQ(n->shootSpeed2, 4.f);
-             EXPECT_EQ(n->childHp, 201.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
-         }},
+             expectChildren(n);
+         })},
         {"boss20", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
-         [](NPC* npc) {
-             auto* n = as<NpcBoss20>(npc);
-             if (!n) return;
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+         checkAs<NpcBoss20>([](auto* n) {
+             expectBody(n);
+             expectActionTimes(n);
              EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             EXPECT_EQ(n->childHp, 201.f);
+             expectChildren(n);
              EXPECT_EQ(n->childSpeed, 202.f);
-             EXPECT_EQ(*n->childWeapon, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->healHp, 218.f);
-         }},
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
