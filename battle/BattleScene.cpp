@@ -12,7 +12,6 @@
 #include "battle/GamePlayUI.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/AnimationCache.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -38,6 +37,7 @@
 #include "ui/GuideUI.h"
 #include "ui/LoadingMask.h"
 #include "ui/TheMessageBox.h"
+#include "ui/UiAtlas.h"
 #include "weapons/AutoMachineGun.h"
 #include "weapons/GUN.h"
 #include "weapons/GunSelecter.h"
@@ -529,9 +529,7 @@ void BattleScene::doExitBattle() {
     EnemyWave::clearWave();
     removeBattleFrames();
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(_map_plist);
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    dropAllArt();
     UserInfo::getInstance()->readGuideData();
     exitScene();
 }

@@ -355,9 +355,11 @@ void BattleScene::setScemeSmoke(int frame, int chance, int lifeMin, int lifeMax,
 }
 
 void BattleScene::smokeStep(float) {
-    // No draw while no puff can be born: most maps keep the chance at 0.
-    if (smokeChance <= 0 || !smokeLayer || !smokeFrame) return;
+    // The chance is drawn every frame, also at 0: the shared random
+    // sequence, and so every seeded battle, stays the same whether a map
+    // has smoke or not.
     if (engine::Random::randomInt(0, 99) >= smokeChance) return;
+    if (!smokeLayer || !smokeFrame) return;
     const float life = static_cast<float>(engine::Random::randomInt(smokeLifeMin, smokeLifeMax)) / 1000.f;
     if (!(life > 0)) return;
     WorldBattleSmoke* puff =
