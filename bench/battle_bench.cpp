@@ -38,6 +38,7 @@
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/GamePauseUI.h"
+#include "bench/FrameTimes.h"
 #include "bosses/NpcBoss1.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
@@ -71,10 +72,6 @@ constexpr int kTapFinger = 0;
 constexpr size_t kEnemiesWanted = 150;
 constexpr size_t kBulletsWanted = 60;
 
-double msBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 fs::path packageDir() {
     if (const char* build = std::getenv("HOLDLINE_BUILD_DIR")) return fs::path(build) / "assets";
     std::error_code error;
@@ -96,9 +93,7 @@ struct Samples {
 
     void report(benchmark::State& state) {
         if (frameMs.empty()) return;
-        std::sort(frameMs.begin(), frameMs.end());
-        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-        state.counters["p95_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 95 / 100)];
+        reportFrameTimes(state, frameMs, 95);
         state.counters["max_ms"] = frameMs.back();
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);

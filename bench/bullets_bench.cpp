@@ -19,6 +19,7 @@
 
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
+#include "bench/FrameTimes.h"
 #include "enemies/NPC.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -144,17 +145,6 @@ public:
     std::shared_ptr<GunShoot> shot = std::make_shared<GunShoot>();
 };
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void report(benchmark::State& state, std::vector<double>& samples) {
-    if (samples.empty()) return;
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_BulletsStepped(benchmark::State& state) {
     Field field(engine::Clock::Mode::Stepped);
     std::vector<double> samples;
@@ -166,7 +156,7 @@ void BM_BulletsStepped(benchmark::State& state) {
         samples.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
-    report(state, samples);
+    reportFrameTimes(state, samples, 95);
 }
 BENCHMARK(BM_BulletsStepped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -182,7 +172,7 @@ void BM_BulletsRealTime(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
         std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     }
-    report(state, samples);
+    reportFrameTimes(state, samples, 95);
 }
 BENCHMARK(BM_BulletsRealTime)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

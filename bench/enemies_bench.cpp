@@ -15,6 +15,7 @@
 
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
+#include "bench/FrameTimes.h"
 #include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
 #include "enemies/NpcWalker.h"
@@ -83,17 +84,6 @@ public:
     engine::Node* root = nullptr;
 };
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void report(benchmark::State& state, std::vector<double>& samples) {
-    if (samples.empty()) return;
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-}
-
 // Frames with range(0) walkers; reorderCount 1 (s since the last pulse) makes
 // every frame raise the re-sort pulse, 0 none.
 void fieldFrames(benchmark::State& state, float reorderCount) {
@@ -110,7 +100,7 @@ void fieldFrames(benchmark::State& state, float reorderCount) {
         samples.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
-    report(state, samples);
+    reportFrameTimes(state, samples, 99);
 }
 
 void BM_WalkersFrame(benchmark::State& state) { fieldFrames(state, 0); }
@@ -139,7 +129,7 @@ void BM_KillFrame(benchmark::State& state) {
         field.root->removeAllChildrenWithCleanup(true);
         field.frame();
     }
-    report(state, samples);
+    reportFrameTimes(state, samples, 99);
 }
 BENCHMARK(BM_KillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -72,7 +72,6 @@ bool NpcBoss1Egg::init(float hp_, float damage_, float speed, int kind, float ha
     const size_t k = static_cast<size_t>(kind);
     skeleton = engine::SkeletonNode::create(_skeletonData[k], _stateData[k]);
     if (skeleton) {
-        skeleton->setStateData(_stateData[k]);
         skeleton->setPosition(0, -16);
         addChild(skeleton);
         skeleton->setAnimation(0, "daiji", false);

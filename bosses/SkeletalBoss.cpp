@@ -34,7 +34,6 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
     hitRadius = values.hitRadius;
     skeleton = engine::SkeletonNode::create(data.skeletonData, data.stateData);
     if (skeleton) {
-        skeleton->setStateData(data.stateData);
         addChild(skeleton);
         if (!values.moveAnimation.empty()) skeleton->queueAnimation(0, values.moveAnimation, true);
     }

@@ -177,7 +177,6 @@ void NpcCommander::motionStep(float dt) {
     if (ring1On && ring1Node) ring1Node->setRotation(ring1Node->getRotation() - kTurn * dt);
     const float y = getPositionY() - moveSpeed * dt;
     setPositionY(y);
-    if (hpBar) hpBar->setProgress(hp / maxHp);
     if (y < kRushY) {
         moveSpeed *= kRush;
         if (y < kArrivalY) {
@@ -190,6 +189,11 @@ void NpcCommander::motionStep(float dt) {
         }
     }
     walkStep(dt);
+}
+
+void NpcCommander::goHurt() {
+    if (hpBar) hpBar->setProgress(hp / maxHp);
+    NpcWalker::goHurt();
 }
 
 void NpcCommander::goDeath() {

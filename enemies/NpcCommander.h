@@ -39,8 +39,10 @@ public:
     bool setIndex(int style, bool ring0, bool ring1, float speed, float hp, float damage, float soldierHp,
                   float soldierSpeed);
     void goDeath() override;
+    // The bar shows what a hit left.
+    void goHurt() override;
 
-    // The walking state's step: turns the rings, walks, shows the bar.
+    // The walking state's step: turns the rings, walks.
     void motionStep(float dt);
     // Makes the soldiers of both rings; scheduled once at creation.
     void setSoldiers(float dt);

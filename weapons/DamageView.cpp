@@ -1,6 +1,6 @@
 #include "weapons/DamageView.h"
 
-#include <vector>
+#include <array>
 
 #include "engine/Random.h"
 
@@ -20,15 +20,14 @@ bool DamageView::init(int value, int style, const engine::Vec2& position) {
     const auto& frames = style == 1 ? viewFrames_1 : viewFrames_0;
 
     // Least significant digit first, each placed left of the ones before.
-    std::vector<int> digits;
-    if (value > 0) {
-        for (int v = value; v > 0; v /= 10) digits.push_back(v % 10);
-    } else {
-        digits.push_back(0);
-    }
+    // An int has at most 10 digits; 0 and below show a single 0.
+    std::array<int, 10> digits{};
+    size_t count = 0;
+    for (int v = value; v > 0; v /= 10) digits[count++] = v % 10;
+    if (count == 0) count = 1;
     float width = 0;
-    for (int d : digits) {
-        engine::SpriteFrame* frame = frames[static_cast<size_t>(d)].get();
+    for (size_t i = 0; i < count; ++i) {
+        engine::SpriteFrame* frame = frames[static_cast<size_t>(digits[i])].get();
         engine::Sprite* digit = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
         if (!digit) continue;
         const float w = digit->getContentSize().width;

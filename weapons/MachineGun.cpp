@@ -34,18 +34,16 @@ std::map<std::string, engine::RefPtr<engine::Animation>> MachineGun::effectAnima
 
 MachineGun* MachineGun::create(const WeaponData& data) {
     auto* gun = new (std::nothrow) MachineGun;
-    if (!gun) return nullptr;
-    const WeaponData copy = data;
-    gun->init(copy);
-    gun->autorelease();
-    return gun;
+    return engine::finishCreate(gun, gun && gun->init(data));
 }
 
 bool MachineGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
     // An unknown key stays without art: empty bullets, removed at once on a hit.
-    bulletFrame = bulletFrames[data.bulletName];
-    hitAnimation = effectAnimations[data.bulletName];
+    const auto frame = bulletFrames.find(data.bulletName);
+    if (frame != bulletFrames.end()) bulletFrame = frame->second;
+    const auto effect = effectAnimations.find(data.bulletName);
+    if (effect != effectAnimations.end()) hitAnimation = effect->second;
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 class MachineGun : public GUN {
 public:
+    // Null when the gun cannot be made or set up.
     static MachineGun* create(const WeaponData& data);
 
     static constexpr float kSpeed = 1200;

@@ -14,9 +14,8 @@ class PlainGun : public GUN {
 public:
     // Null when the gun cannot be made or set up.
     static Self* create(const WeaponData& data) {
-        const WeaponData copy = data;
         Self* gun = new (std::nothrow) Self;
-        return engine::finishCreate(gun, gun && gun->initWithData(copy));
+        return engine::finishCreate(gun, gun && gun->initWithData(data));
     }
     // Nothing to load yet.
     static void preloadEffects() {}

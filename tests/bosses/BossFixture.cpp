@@ -37,12 +37,6 @@ void setRows() {
     add(92010, kBossPoint);
 }
 
-void freshBattle() {
-    holdline_test::freshBattleData();
-    NPC::_ableToPlayEffect = false;
-    NPCCoin::_ableToPlayEffect = false;
-}
-
 void dropClassArt() {
     NpcBoss1::removeStyles();
     NpcBoss1::_frame_hp_back.reset();
@@ -78,7 +72,7 @@ void BossFixture::SetUp() {
     NpcBoss1::preloadStyles();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();
-    freshBattle();
+    holdline_test::freshBattleDataGatesShut();
     world = holdline_test::enterStageRoot();
 }
 
@@ -89,7 +83,7 @@ void BossFixture::TearDown() {
     if (world) holdline_test::leaveStageRoot(world);
     for (int i = 0; i < 100 && engine::Clock::liveSteppedWorkers() > 0; ++i) director()->mainLoop(1.f / 60);
     EngineFixture::TearDown();
-    freshBattle();
+    holdline_test::freshBattleDataGatesShut();
     dropClassArt();
     EnemyInfo::infoList.clear();
     EnemyInfo::searchMap.clear();
@@ -118,19 +112,6 @@ NpcBoss1Egg* BossFixture::egg(float x, float y, int kind, float hp, float damage
     world->addChild(e, NPC::depthOrder(y));
     NPC::publishHitViews();
     return e;
-}
-
-int BossFixture::effects(const std::string& name) {
-    int n = 0;
-    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getRecord())
-        if (call.call == "playEffect" && (name.empty() || call.arguments.rfind("ost/sfx/" + name + ".mp3", 0) == 0))
-            ++n;
-    return n;
-}
-
-size_t BossFixture::registered() {
-    NPC::RegistryLock lock;
-    return NPC::LivingNPCs.size();
 }
 
 }  // namespace boss_test

@@ -58,9 +58,6 @@ protected:
             if (typeid(*t) == typeid(T)) found.push_back(t);
         return found;
     }
-    // The times an effect of that sound name reached the audio engine.
-    static int effects(const std::string& name);
-    static size_t registered();
 
     std::filesystem::path buildDir;
     engine::Node* world = nullptr;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/NodeHandle.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/DeepJson.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -382,6 +385,83 @@ TEST_F(Boss1, MissingSkeletonFilesGiveThePlaceholder) {
         EXPECT_FALSE(alive.get()) << "its death plays out";
         for (engine::Node* n : std::vector<engine::Node*>(world->getChildren().begin(), world->getChildren().end()))
             n->removeFromParentAndCleanup(true);
+    }
+    engine::SpriteFrameCache::getInstance()->setStrict(true);
+}
+
+// Skeleton files that are there but broken, laid over the package: the
+// boss fights and dies on whatever the runtime makes of them (its
+// placeholder, or nothing in strict mode), and a skeleton that lacks the
+// boss's animations warns once per name, not once per frame.
+TEST_F(Boss1, BrokenSkeletonFilesStillGiveABossThatFightsAndDies) {
+    const std::string json = holdline_test::readFile(buildDir / "assets" / "Textures" / "Spines" / "BOSS_1.json");
+    ASSERT_FALSE(json.empty());
+    struct Case {
+        const char* name;
+        const char* file;  // under Textures/Spines
+        std::string bytes;
+        bool placeholder;  // in lenient mode; otherwise the boss's own bones
+    };
+    const std::vector<Case> cases = {
+        {"skeleton cut short", "BOSS_1.json", json.substr(0, json.size() / 2), true},
+        {"skeleton nested deep", "BOSS_1.json", holdline_test::deeplyNested("{\"bones\":", false), true},
+        {"skeleton of another shape", "BOSS_1.json", "[1,2,3]", true},
+        {"atlas of noise", "BOSS_1.atlas", std::string("\x89PNG\0\xff\xfe size: 2147483647,-1\n", 24), true},
+        {"atlas region past INT_MAX",
+         "BOSS_1.atlas",
+         "BOSS_1.png\nsize: 256,256\nBOSS_1\n  xy: 2147483647, 2147483647\n  size: 2147483647, 2147483647\n",
+         true},
+        {"no animations", "BOSS_1.json", json.substr(0, json.find("\"animations\"")) + "\"animations\":{}}", false},
+    };
+    const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    for (const Case& c : cases) {
+        for (bool strict : {false, true}) {
+            if (!c.placeholder && strict) continue;  // nothing broken for strict mode to refuse
+            SCOPED_TRACE(std::string(c.name) + (strict ? ", strict" : ", lenient"));
+            holdline_test::TempDir over{"holdline-bad-spines"};
+            ASSERT_TRUE(over.write(std::filesystem::path("Textures") / "Spines" / c.file, c.bytes));
+            NpcBoss1::removeStyles();
+            std::vector<std::string> layered{over.string()};
+            layered.insert(layered.end(), paths.begin(), paths.end());
+            engine::FileUtils::getInstance()->setSearchPaths(layered);
+            engine::SpriteFrameCache::getInstance()->setStrict(strict);
+            log.clear();
+            NpcBoss1::preloadStyles();
+            engine::FileUtils::getInstance()->setSearchPaths(paths);
+            bool anError = false;
+            for (const auto& line : log.all()) anError = anError || line.level == engine::LogLevel::Error;
+            EXPECT_EQ(anError, strict);
+            if (!strict) {
+                ASSERT_NE(NpcBoss1::_skeletonData, nullptr);
+                EXPECT_EQ(NpcBoss1::_skeletonData->isPlaceholder(), c.placeholder);
+            }
+
+            BossArgs args;
+            args.actionTime0 = args.actionTime1 = args.actionTime2 = {300, 300};
+            args.eggTime = {100, 100};
+            log.clear();
+            NpcBoss1* b = boss(320, 700, args);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->skeleton != nullptr, !strict);
+            frames(90);  // 1.5 s: wander, lay, hatch
+            EXPECT_FALSE(onWorld<NpcBoss1Egg>().empty());
+            b->getHits(5000, 1);
+            engine::NodeHandle<NpcBoss1> alive(b);
+            frames(180);
+            EXPECT_FALSE(alive.get()) << "its death plays out";
+            std::vector<std::string> warned;
+            for (const std::string& line : log.lines)
+                if (line.find("BOSS_1") != std::string::npos) warned.push_back(line);
+            std::vector<std::string> once = warned;
+            std::sort(once.begin(), once.end());
+            once.erase(std::unique(once.begin(), once.end()), once.end());
+            EXPECT_EQ(warned.size(), once.size()) << "each missing animation is named once";
+            if (!strict) {
+                EXPECT_TRUE(log.said("BOSS_1.json has no animation \"siwang\""));
+            }
+            for (engine::Node* n : std::vector<engine::Node*>(world->getChildren().begin(), world->getChildren().end()))
+                n->removeFromParentAndCleanup(true);
+        }
     }
     engine::SpriteFrameCache::getInstance()->setStrict(true);
 }

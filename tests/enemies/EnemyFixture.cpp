@@ -17,16 +17,6 @@
 
 namespace enemy_test {
 
-namespace {
-
-void freshBattle() {
-    holdline_test::freshBattleData();
-    NPC::_ableToPlayEffect = false;
-    NPCCoin::_ableToPlayEffect = false;
-}
-
-}  // namespace
-
 void EnemyFixture::SetUp() {
     EngineFixture::SetUp();
     engine::SpriteFrameCache::destroyInstance();
@@ -36,7 +26,7 @@ void EnemyFixture::SetUp() {
     holdline_test::addWalkerWorld(kBodyW, kBodyH, kShadowW, kShadowH);
     holdline_test::setWalkerRows(10, 1);
     NpcWalker::preloadStyles();
-    freshBattle();
+    holdline_test::freshBattleDataGatesShut();
     world = holdline_test::enterStageRoot();
 }
 
@@ -45,7 +35,7 @@ void EnemyFixture::TearDown() {
     // Sounds started in the last frame take their turn now, not in the next test.
     for (int i = 0; i < 100 && engine::Clock::liveSteppedWorkers() > 0; ++i) director()->mainLoop(1.f / 60);
     EngineFixture::TearDown();  // lets go of what was never on stage
-    freshBattle();
+    holdline_test::freshBattleDataGatesShut();
     EnemyInfo::infoList.clear();
     EnemyInfo::searchMap.clear();
     engine::SpriteFrameCache::destroyInstance();
@@ -60,13 +50,6 @@ NpcWalker* EnemyFixture::walker(float x, float y, int style, float hp, float dam
     world->addChild(w);
     NPC::publishHitViews();
     return w;
-}
-
-int EnemyFixture::effects(const std::string& name) {
-    int n = 0;
-    for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getRecord())
-        if (call.call == "playEffect" && call.arguments.rfind("ost/sfx/" + name + ".mp3", 0) == 0) ++n;
-    return n;
 }
 
 size_t EnemyFixture::shown(const std::string& frameName) const {

@@ -30,15 +30,8 @@ protected:
 
     // A walker of that style at (x, y) on the world, already published.
     NpcWalker* walker(float x, float y, int style = 0, float hp = 100, float damage = 5, float speed = 0);
-    // The times an effect of that sound name reached the audio engine.
-    static int effects(const std::string& name);
     // Children of the world showing that frame.
     size_t shown(const std::string& frameName) const;
-
-    static size_t registered() {
-        NPC::RegistryLock lock;
-        return NPC::LivingNPCs.size();
-    }
 
     engine::Node* world = nullptr;
     holdline_test::LogCapture log;

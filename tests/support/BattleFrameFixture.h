@@ -5,9 +5,13 @@
 // the engine's main loop (steps, actions, due workers, deferred deletes,
 // release pool).
 
+#include <string>
+
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "enemies/NPC.h"
+#include "enemies/NPCCoin.h"
+#include "engine/AudioEngine.h"
 #include "support/EngineFixture.h"
 
 namespace holdline_test {
@@ -23,6 +27,13 @@ inline void freshBattleData() {
     LogicTimer::setTimeScale(1);
     LogicTimer::setLogicScale(1);
     NPC::clearEnemyCount();
+}
+
+// The same with the enemies' and the coins' sound gates shut.
+inline void freshBattleDataGatesShut() {
+    freshBattleData();
+    NPC::_ableToPlayEffect = false;
+    NPCCoin::_ableToPlayEffect = false;
 }
 
 class BattleFrameFixture : public EngineFixture {
@@ -49,6 +60,21 @@ protected:
             ++n;
         }
         return n;
+    }
+
+    // The times an effect of that sound name (any, when empty) reached the
+    // audio engine.
+    static int effects(const std::string& name) {
+        int n = 0;
+        for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getRecord())
+            if (call.call == "playEffect" && (name.empty() || call.arguments.rfind("ost/sfx/" + name + ".mp3", 0) == 0))
+                ++n;
+        return n;
+    }
+    // Enemies in the registry.
+    static size_t registered() {
+        NPC::RegistryLock lock;
+        return NPC::LivingNPCs.size();
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "WeaponFixture.h"
@@ -119,6 +120,22 @@ TEST_F(Bullets, TheNumberAppearsWhereTheBulletIsAtTheStepNotWhereItWasTested) {
     EXPECT_NEAR(view->getPositionX(), 320 + kDigitW, 1e-4) << "two digits centred on the bullet";
     frames(60);
     EXPECT_TRUE(numbers().empty()) << "a number lives 0.9 s";
+}
+
+TEST_F(Bullets, ANumberShowsEveryDigitOfItsValueAndZeroForNothingOrLess) {
+    struct Case {
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"}, {-35, "0"}, {INT_MIN, "0"}, {7, "7"}, {1030, "1030"}, {INT_MAX, "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        DamageView* view = DamageView::create(c.value, 0, Vec2(320, 500));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(shown(view), c.text);
+        const float width = kDigitW * static_cast<float>(std::string(c.text).size());
+        EXPECT_NEAR(view->getPositionX(), 320 + width / 2, 1e-3) << "centred on the hit";
+    }
 }
 
 TEST_F(Bullets, AGunnersBulletPassesFriendsAndLeavesThePullsRecordAlone) {
