@@ -13,6 +13,7 @@
 #include "engine/SkeletonJson.h"
 #include "engine/SkeletonNode.h"
 #include "engine/SkeletonPose.h"
+#include "support/DeepJson.h"
 #include "support/LogCapture.h"
 #include "tests/engine/SkeletonFixture.h"
 
@@ -218,8 +219,8 @@ TEST_F(SkeletonDataTest, BadSkeletonsGiveAPlaceholderOrInStrictModeAnError) {
          "four numbers"},
         {"an infinite number", "{\"bones\":[{\"name\":\"r\",\"x\":1e999}]}", "bad JSON"},
         {"a number past any float", "{\"bones\":[{\"name\":\"r\",\"x\":1e300}]}", "out of range"},
-        {"nested far too deep and cut short", "{\"bones\":" + std::string(200000, '['), "bad JSON"},
-        {"bones nested deep", "{\"bones\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}",
+        {"nested far too deep and cut short", holdline_test::deeplyNested("{\"bones\":", false), "bad JSON"},
+        {"bones nested deep", holdline_test::deeplyNested("{\"bones\":[", true, "]}"),
          "not an object"},
         {"more bones than allowed",
          [] {
