@@ -15,8 +15,8 @@ namespace {
 const char* kTag = "files";
 // What writeFileAtomically puts between the target's name and the six
 // characters that mkostemp picks.
-const char* const kTemporaryMark = ".tmp-";
-const size_t kTemporaryMarkLength = 5;
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kTemporaryMarkLength = sizeof kTemporaryMark - 1;
 const size_t kTemporaryRandomLength = 6;
 
 // Absolute, without "." or ".." parts, ending with '/'.

@@ -93,6 +93,7 @@ SkeletonAtlas* SkeletonAtlas::finish(SkeletonAtlas* atlas, const std::string& na
     }
     atlas->_pages.clear();
     atlas->_regions.clear();
+    atlas->_byName.clear();
     atlas->_error = error;
     if (SpriteFrameCache::getInstance()->isStrict()) {
         logError(kTag, "atlas " + name + ": " + error);
@@ -106,6 +107,7 @@ SkeletonAtlas* SkeletonAtlas::finish(SkeletonAtlas* atlas, const std::string& na
 bool SkeletonAtlas::parse(const std::string& text, std::string* error) {
     _pages.clear();
     _regions.clear();
+    _byName.clear();
     size_t pos = 0;
     int lineNo = 0;
     bool pageEnded = true;  // the next name line starts a page
@@ -202,11 +204,17 @@ bool SkeletonAtlas::parse(const std::string& text, std::string* error) {
             return bad("unknown region setting \"" + key + "\"");
         }
     }
-    for (Region& r : _regions) {
+    for (size_t i = 0; i < _regions.size(); ++i) {
+        Region& r = _regions[i];
         if (r.originalWidth == 0 && r.originalHeight == 0) {
             r.originalWidth = r.width;
             r.originalHeight = r.height;
         }
+        // Of the regions sharing a name: the first with index -1, else the
+        // first of the lowest index.
+        auto named = _byName.emplace(r.name, i);
+        const Region& best = _regions[named.first->second];
+        if (!named.second && best.index != -1 && (r.index == -1 || r.index < best.index)) named.first->second = i;
     }
     return true;
 }
@@ -236,12 +244,8 @@ bool SkeletonAtlas::loadPages(const std::string& folder, std::string* error) {
 }
 
 const SkeletonAtlas::Region* SkeletonAtlas::findRegion(const std::string& name) const {
-    const Region* best = nullptr;
-    for (const Region& r : _regions) {
-        if (r.name != name) continue;
-        if (!best || (best->index != -1 && (r.index == -1 || r.index < best->index))) best = &r;
-    }
-    return best;
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : &_regions[it->second];
 }
 
 }  // namespace engine

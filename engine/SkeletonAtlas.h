@@ -26,6 +26,7 @@
 // every skeleton over it becomes a placeholder); the sprite-frame cache's
 // strict setting makes that an error and the result null.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     std::string _error;
     std::vector<Page> _pages;
     std::vector<Region> _regions;
+    std::map<std::string, size_t> _byName;  // name -> the region findRegion gives
 };
 
 }  // namespace engine

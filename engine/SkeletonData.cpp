@@ -28,6 +28,8 @@ public:
 
     std::string error;
     std::set<std::string> notes;  // what was left out, told once each
+    // Names to indexes, so that lookups cost the same for any count.
+    std::map<std::string, int> boneIndex, slotIndex;
 
     bool fail(const std::string& where, const std::string& why) {
         error = where + ": " + why;
@@ -60,26 +62,24 @@ public:
                 !SkeletonJson::readString(b, "transform", &inherit, &error))
                 return failed(where);
             if (bone.name.empty()) return fail(where, "no name");
-            for (const SkeletonBoneData& other : *out)
-                if (other.name == bone.name) return fail(where, "\"" + bone.name + "\" is named twice");
+            if (boneIndex.count(bone.name)) return fail(where, "\"" + bone.name + "\" is named twice");
             if (b.HasMember("parent")) {
-                bone.parent = -1;
-                for (size_t k = 0; k < out->size(); ++k)
-                    if ((*out)[k].name == parent) bone.parent = int(k);
-                if (bone.parent < 0)
+                auto p = boneIndex.find(parent);
+                if (p == boneIndex.end())
                     return fail(where, "parent \"" + parent + "\" is missing or not listed before it");
+                bone.parent = p->second;
             }
             if (!inherit.empty() && inherit != "normal") notes.insert("bone transform modes other than normal");
             bone.length *= _scale;
             bone.x *= _scale;
             bone.y *= _scale;
+            boneIndex[bone.name] = int(out->size());
             out->push_back(bone);
         }
         return true;
     }
 
-    bool slots(const Value& root, const std::vector<SkeletonBoneData>& bones, std::vector<SkeletonSlotData>* out,
-               std::vector<std::string>* setupNames) {
+    bool slots(const Value& root, std::vector<SkeletonSlotData>* out, std::vector<std::string>* setupNames) {
         const Value* list = nullptr;
         if (!SkeletonJson::member(root, "slots", rapidjson::kArrayType, &list, &error)) return failed("slots");
         if (!list) return true;
@@ -97,14 +97,13 @@ public:
                 !SkeletonJson::readString(s, "blend", &blend, &error))
                 return failed(where);
             if (slot.name.empty()) return fail(where, "no name");
-            for (const SkeletonSlotData& other : *out)
-                if (other.name == slot.name) return fail(where, "\"" + slot.name + "\" is named twice");
-            slot.bone = -1;
-            for (size_t k = 0; k < bones.size(); ++k)
-                if (bones[k].name == bone) slot.bone = int(k);
-            if (slot.bone < 0) return fail(where, "bone \"" + bone + "\" is missing");
+            if (slotIndex.count(slot.name)) return fail(where, "\"" + slot.name + "\" is named twice");
+            auto b = boneIndex.find(bone);
+            if (b == boneIndex.end()) return fail(where, "bone \"" + bone + "\" is missing");
+            slot.bone = b->second;
             if (blend == "additive") slot.additive = true;
             else if (!blend.empty() && blend != "normal") notes.insert("blend modes other than normal and additive");
+            slotIndex[slot.name] = int(out->size());
             out->push_back(slot);
             setupNames->push_back(attachment);
         }
@@ -146,15 +145,14 @@ public:
         return true;
     }
 
-    bool attachments(const Value& skin, const std::vector<SkeletonSlotData>& slots,
-                     std::vector<SkeletonRegionAttachment>* out, std::map<std::pair<int, std::string>, int>* index) {
+    bool attachments(const Value& skin, std::vector<SkeletonRegionAttachment>* out,
+                     std::map<std::pair<int, std::string>, int>* index) {
         for (auto s = skin.MemberBegin(); s != skin.MemberEnd(); ++s) {
             const std::string slotName(s->name.GetString(), s->name.GetStringLength());
             const std::string where = "skin slot \"" + slotName + "\"";
-            int slot = -1;
-            for (size_t k = 0; k < slots.size(); ++k)
-                if (slots[k].name == slotName) slot = int(k);
-            if (slot < 0) return fail(where, "no such slot");
+            auto found = slotIndex.find(slotName);
+            if (found == slotIndex.end()) return fail(where, "no such slot");
+            const int slot = found->second;
             if (!s->value.IsObject()) return fail(where, "not an object");
             for (auto a = s->value.MemberBegin(); a != s->value.MemberEnd(); ++a) {
                 const std::string key(a->name.GetString(), a->name.GetStringLength());
@@ -320,7 +318,7 @@ public:
                     return true;
                 };
                 if (!keys(tl->value, &t, at + " " + type, readKey)) return false;
-                out->timelines.push_back(std::move(t));
+                if (!t.times.empty()) out->timelines.push_back(std::move(t));
             }
         }
         return true;
@@ -360,7 +358,7 @@ public:
                     notes.insert("slot timelines \"" + type + "\"");
                     continue;
                 }
-                out->timelines.push_back(std::move(t));
+                if (!t.times.empty()) out->timelines.push_back(std::move(t));
             }
         }
         return true;
@@ -422,6 +420,8 @@ void SkeletonData::clear() {
     _slots.clear();
     _attachments.clear();
     _skin.clear();
+    _boneIndex.clear();
+    _slotIndex.clear();
     _animations.clear();
 }
 
@@ -436,9 +436,11 @@ bool SkeletonData::read(const std::string& text, SkeletonAttachmentLoader* loade
     Reader reader(loader, scale);
     std::vector<std::string> setupNames;
     const Value* skin = nullptr;
-    bool ok = reader.bones(doc, &_bones) && reader.slots(doc, _bones, &_slots, &setupNames) &&
-              reader.defaultSkin(doc, &skin) && (!skin || reader.attachments(*skin, _slots, &_attachments, &_skin));
+    bool ok = reader.bones(doc, &_bones) && reader.slots(doc, &_slots, &setupNames) &&
+              reader.defaultSkin(doc, &skin) && (!skin || reader.attachments(*skin, &_attachments, &_skin));
     if (ok) {
+        _boneIndex = std::move(reader.boneIndex);
+        _slotIndex = std::move(reader.slotIndex);
         for (size_t i = 0; i < _slots.size(); ++i) {
             if (setupNames[i].empty()) continue;
             _slots[i].attachment = findAttachment(int(i), setupNames[i]);
@@ -485,10 +487,12 @@ void SkeletonData::makePlaceholder() {
     SkeletonBoneData root;
     root.name = "root";
     _bones.push_back(root);
+    _boneIndex[root.name] = 0;
     SkeletonSlotData slot;
     slot.name = "placeholder";
     slot.attachment = 0;
     _slots.push_back(slot);
+    _slotIndex[slot.name] = 0;
     SkeletonRegionAttachment box;
     box.name = box.path = "placeholder";
     box.width = box.height = 64.f;
@@ -502,15 +506,13 @@ void SkeletonData::makePlaceholder() {
 }
 
 int SkeletonData::findBone(const std::string& name) const {
-    for (size_t i = 0; i < _bones.size(); ++i)
-        if (_bones[i].name == name) return int(i);
-    return -1;
+    auto it = _boneIndex.find(name);
+    return it == _boneIndex.end() ? -1 : it->second;
 }
 
 int SkeletonData::findSlot(const std::string& name) const {
-    for (size_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].name == name) return int(i);
-    return -1;
+    auto it = _slotIndex.find(name);
+    return it == _slotIndex.end() ? -1 : it->second;
 }
 
 int SkeletonData::findAttachment(int slot, const std::string& name) const {

@@ -118,6 +118,7 @@ private:
     std::vector<SkeletonSlotData> _slots;
     std::vector<SkeletonRegionAttachment> _attachments;
     std::map<std::pair<int, std::string>, int> _skin;  // (slot, name) -> attachment
+    std::map<std::string, int> _boneIndex, _slotIndex;  // name -> index
     std::vector<SkeletonAnimation> _animations;
     RefPtr<SkeletonAttachmentLoader> _loader;  // keeps the atlas and its pages
     RefPtr<Texture2D> _placeholderTexture;

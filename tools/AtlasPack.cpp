@@ -113,10 +113,7 @@ bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasL
             list.name = line;
             continue;
         }
-        std::stringstream tokens(line);
-        std::vector<std::string> parts;
-        std::string token;
-        while (tokens >> token) parts.push_back(token);
+        const std::vector<std::string> parts = lineWords(line);
         if (parts.size() != 3) return bad("expected \"frameName width height\", got \"" + line + "\"");
         AtlasFrame frame;
         frame.name = parts[0];

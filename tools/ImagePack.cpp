@@ -64,9 +64,7 @@ bool parseImageList(const std::string& text, const std::string& fileName, std::v
         ++lineNo;
         auto bad = [&](const std::string& why) { return fail(error, fileName + ":" + std::to_string(lineNo) + ": " + why); };
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        const std::vector<std::string> w = lineWords(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (w.size() != 3 && w.size() != 4) return bad("want 'FILE WIDTH HEIGHT [#RRGGBB]'");
         PlaceholderImage image;

@@ -49,6 +49,13 @@ bool checkFolder(const std::string& dir, std::string* error) {
 
 }  // namespace
 
+std::vector<std::string> lineWords(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> out;
+    for (std::string word; words >> word;) out.push_back(word);
+    return out;
+}
+
 bool readWholeFile(const std::string& path, std::string* out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(error, "cannot read " + path);

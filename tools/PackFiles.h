@@ -14,6 +14,8 @@ bool readWholeFile(const std::string& path, std::string* out, std::string* error
 // be listed.
 bool listFilesEnding(const std::string& dir, const std::string& suffix, std::vector<std::string>* out,
                      std::string* error);
+// The words of one line of a list file, split at white space.
+std::vector<std::string> lineWords(const std::string& line);
 // Written beside the target and renamed over it.
 bool writeWholeFile(const std::string& path, const std::string& data, std::string* error);
 

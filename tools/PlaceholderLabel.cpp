@@ -78,15 +78,22 @@ bool PlaceholderLabel::draw(std::vector<unsigned char>& rgba, int stride, int le
     const int roomX = width - 2 * kInset, roomY = height - 2 * kInset;
     if (roomY < lineHeight || roomX <= 0) return false;
 
-    // The whole name, or as much of it as fits followed by "..".
-    std::string shown = text;
+    // The whole name, or as much of it as fits followed by "..". Each
+    // letter's glyph is the same wherever the name is cut (no kerning), so
+    // the name and the ".." are shaped once.
     int textWidth = 0;
-    std::vector<Glyph> glyphs = shape(shown, &textWidth);
-    for (size_t keep = text.size(); textWidth > roomX;) {
-        if (keep <= kFewestLetters) return false;
-        --keep;
-        shown = text.substr(0, keep) + kEllipsis;
-        glyphs = shape(shown, &textWidth);
+    std::vector<Glyph> glyphs = shape(text, &textWidth);
+    if (textWidth > roomX) {
+        int ellipsisWidth = 0;
+        std::vector<Glyph> ellipsis = shape(kEllipsis, &ellipsisWidth);
+        size_t keep = glyphs.size();
+        do {
+            if (keep <= kFewestLetters) return false;
+            textWidth -= glyphs[--keep].advance;
+        } while (textWidth + ellipsisWidth > roomX);
+        glyphs.resize(keep);
+        for (Glyph& g : ellipsis) glyphs.push_back(std::move(g));
+        textWidth += ellipsisWidth;
     }
 
     const unsigned char dark[3] = {static_cast<unsigned char>(fill[0] / 4), static_cast<unsigned char>(fill[1] / 4),

@@ -104,9 +104,7 @@ bool parseSkeletonManifest(const std::string& text, const std::string& fileName,
     while (std::getline(lines, line)) {
         ++lineNo;
         auto bad = [&](const std::string& why) { return fail(error, fileName + ":" + std::to_string(lineNo) + ": " + why); };
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        const std::vector<std::string> w = lineWords(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (manifest.folder.empty()) {
             if (w.size() != 1 || !safeFolder(w[0])) return bad("the first line names the package folder, got \"" + line + "\"");

@@ -226,11 +226,16 @@ TEST(PngDecode, HeadersClaimingMoreThanTheFileHoldsFailBeforeAllocating) {
     put32be(vastPng, 16, 16384);
     put32be(vastPng, 20, 16384);
     put32be(vastPng, 29, uint32_t(crc32(0, vastPng.data() + 12, 17)));
+    // One row of INT_MAX pixels.
+    Bytes widestPng = vastPng;
+    put32be(widestPng, 16, 0x7fffffffu);
+    put32be(widestPng, 20, 1);
+    put32be(widestPng, 29, uint32_t(crc32(0, widestPng.data() + 12, 17)));
     // A CCZ of a few bytes announcing 200 MiB of PVR.
     const uint32_t claimed = 200u << 20;
     const Bytes vastCcz = {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, uint8_t(claimed >> 24), uint8_t(claimed >> 16),
                            uint8_t(claimed >> 8), uint8_t(claimed), 0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
-    for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{"png", vastPng}, {"ccz", vastCcz}}) {
+    for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{"png", vastPng}, {"png INT_MAX wide", widestPng}, {"ccz", vastCcz}}) {
         SCOPED_TRACE(name);
         holdline_test::LogCapture log;
         Image image;

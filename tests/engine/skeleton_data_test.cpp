@@ -13,6 +13,7 @@
 #include "engine/SkeletonJson.h"
 #include "engine/SkeletonNode.h"
 #include "engine/SkeletonPose.h"
+#include "support/DeepJson.h"
 #include "support/LogCapture.h"
 #include "tests/engine/SkeletonFixture.h"
 
@@ -218,8 +219,8 @@ TEST_F(SkeletonDataTest, BadSkeletonsGiveAPlaceholderOrInStrictModeAnError) {
          "four numbers"},
         {"an infinite number", "{\"bones\":[{\"name\":\"r\",\"x\":1e999}]}", "bad JSON"},
         {"a number past any float", "{\"bones\":[{\"name\":\"r\",\"x\":1e300}]}", "out of range"},
-        {"nested far too deep and cut short", "{\"bones\":" + std::string(200000, '['), "bad JSON"},
-        {"bones nested deep", "{\"bones\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}",
+        {"nested far too deep and cut short", holdline_test::deeplyNested("{\"bones\":", false), "bad JSON"},
+        {"bones nested deep", holdline_test::deeplyNested("{\"bones\":[", true, "]}"),
          "not an object"},
         {"more bones than allowed",
          [] {
@@ -317,6 +318,73 @@ TEST_F(SkeletonDataTest, BadAtlasesAndMissingFilesGivePlaceholders) {
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     EXPECT_EQ(engine::SkeletonAtlas::createWithFile("nowhere.atlas"), nullptr);
     EXPECT_EQ(SkeletonData::createWithJsonFile("nowhere.json", nullptr, 1.f), nullptr);
+}
+
+TEST_F(SkeletonDataTest, HugeCountsOfNamedPartsLoadInOnePass) {
+    // The most bones and slots there may be, and half the largest file of
+    // skin slots and timelines that all name the last of them: each name is
+    // looked up as fast as in a small file, and timelines without keys,
+    // which change nothing, are not kept.
+    std::string json = "{\"bones\":[";
+    for (size_t i = 0; i < SkeletonData::kMaxBones; ++i)
+        json += (i ? ",{\"name\":\"b" : "{\"name\":\"b") + std::to_string(i) + "\"}";
+    json += "],\"slots\":[";
+    for (size_t i = 0; i < SkeletonData::kMaxSlots; ++i)
+        json += (i ? ",{\"name\":\"s" : "{\"name\":\"s") + std::to_string(i) + "\",\"bone\":\"b0\"}";
+    const std::string lastBone = "b" + std::to_string(SkeletonData::kMaxBones - 1);
+    const std::string lastSlot = "s" + std::to_string(SkeletonData::kMaxSlots - 1);
+    const size_t half = engine::SkeletonJson::kMaxTextBytes / 4;
+    json += "],\"skins\":{\"default\":{";
+    for (const size_t end = json.size() + half; json.size() < end;) json += "\"" + lastSlot + "\":{},";
+    json += "\"" + lastSlot + "\":{}}},\"animations\":{\"a\":{\"bones\":{";
+    for (const size_t end = json.size() + half; json.size() < end;) json += "\"" + lastBone + "\":{\"rotate\":[]},";
+    json += "\"" + lastBone + "\":{\"rotate\":[{\"time\":1,\"angle\":5}]}},\"slots\":{";
+    for (const size_t end = json.size() + half; json.size() < end;) json += "\"" + lastSlot + "\":{\"color\":[]},";
+    json += "\"" + lastSlot + "\":{\"color\":[]}}}}}";
+    ASSERT_LE(json.size(), engine::SkeletonJson::kMaxTextBytes);
+
+    SkeletonData* data = load(json);
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->isPlaceholder());
+    EXPECT_EQ(data->findBone(lastBone), int(SkeletonData::kMaxBones) - 1);
+    EXPECT_EQ(data->findSlot(lastSlot), int(SkeletonData::kMaxSlots) - 1);
+    const engine::SkeletonAnimation* a = data->findAnimation("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->timelines.size(), 1u);
+    EXPECT_EQ(a->timelines[0].target, data->findBone(lastBone));
+    EXPECT_FLOAT_EQ(a->duration, 1.f);
+    EXPECT_TRUE(a->keysBone(data->findBone(lastBone)));
+    EXPECT_FALSE(a->keysBone(0));
+}
+
+TEST_F(SkeletonDataTest, OfRegionsSharingANameTheUnnumberedOrTheLowestNumberedIsFound) {
+    struct Case {
+        const char* what;
+        std::vector<int> indexes;  // of the regions named "r", in file order
+        size_t found;              // which of them findRegion gives
+    } cases[] = {
+        {"one", {-1}, 0},
+        {"the unnumbered after numbered ones", {3, 1, -1, 0}, 2},
+        {"the first of two unnumbered", {2, -1, -1}, 1},
+        {"the lowest number", {5, 2, 7}, 1},
+        {"the first of equal numbers", {4, 2, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Told apart by their x.
+        std::string text = "fig.png\nsize: 64,2\nother\n  xy: 0, 0\n  size: 1, 1\n";
+        for (size_t i = 0; i < c.indexes.size(); ++i)
+            text += "r\n  xy: " + std::to_string(i + 1) + ", 0\n  size: 1, 1\n  index: " +
+                    std::to_string(c.indexes[i]) + "\n";
+        engine::SkeletonAtlas* atlas = engine::SkeletonAtlas::createWithText(text, "", "named.atlas");
+        ASSERT_TRUE(atlas->isLoaded()) << atlas->getError();
+        const engine::SkeletonAtlas::Region* r = atlas->findRegion("r");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->x, int(c.found) + 1);
+        EXPECT_EQ(atlas->findRegion("other")->x, 0);
+        EXPECT_EQ(atlas->findRegion("gone"), nullptr);
+        atlas->dispose();
+    }
 }
 
 TEST_F(SkeletonDataTest, MangledFilesNeverCrash) {
