@@ -18,6 +18,7 @@
 
 #include <rapidjson/document.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,18 +112,27 @@ void applyTexts(const rapidjson::Value& updateMap) {
     }
 }
 
-// True when every table rebuilt was replaced and written.
+// True when every table rebuilt was replaced and written. A name listed
+// again is applied once: the same entry would give the same table, and a
+// reply repeating a name cannot make the work grow with the square of its
+// size.
 bool applyListed(const rapidjson::Value& names, const rapidjson::Value& updateMap) {
     bool allWritten = true;
+    bool textsApplied = false;
+    bool tableApplied[std::size(kTableUpdates)] = {};
     for (const rapidjson::Value& entry : names.GetArray()) {
         if (!entry.IsString()) continue;
         const std::string name(entry.GetString(), entry.GetStringLength());
         if (name == kTextsName) {
-            applyTexts(updateMap);
+            if (!textsApplied) applyTexts(updateMap);
+            textsApplied = true;
             continue;
         }
         const TableUpdate* table = findTable(name);
         if (!table) continue;
+        bool& applied = tableApplied[table - kTableUpdates];
+        if (applied) continue;
+        applied = true;
         const rapidjson::Value* update = nullptr;
         if (updateMap.IsObject()) {
             const auto found = updateMap.FindMember(table->name);

@@ -3,6 +3,8 @@
 // handed to the menu's counters.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "app/MessageSender.h"
 #include "app/SystemTools.h"
@@ -24,13 +26,21 @@ int spent(int value, int64_t n) {
     return profile_text::clampToInt(int64_t{value} - n);
 }
 
+// now - since, held within the 64-bit range: the check time comes from a
+// saved part or a downloaded profile and may be any count.
+int64_t secondsSince(int64_t since, int64_t now) {
+    int64_t elapsed = 0;
+    if (!__builtin_sub_overflow(now, since, &elapsed)) return elapsed;
+    return since < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 void ignoreReply(const char*) {}
 
 }  // namespace
 
 bool UserInfo::updateActionCooling() {
     const int64_t now = DataController::GetCurrentS();
-    const int64_t elapsed = now - _action_check_time;
+    const int64_t elapsed = secondsSince(_action_check_time, now);
     const int64_t periods = elapsed / kStaminaPeriod;  // toward zero
     if (elapsed >= 0 && chargedClockBack() != 0) setChargedClockBack(0);  // the clock caught up
     if (periods == 0) return false;

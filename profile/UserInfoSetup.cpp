@@ -150,9 +150,9 @@ bool UserInfo::setNextBattle() {
     _battle_setup.levelFile = next.levelFile;
     BattleRunningData::data.setLevel(next.id);
 
-    if (_battle_setup.levelIndex + 1 > kLastLevelOfChapter) {
+    if (_battle_setup.levelIndex >= kLastLevelOfChapter) {
         _battle_setup.levelIndex -= kLastLevelOfChapter - 1;
-        _battle_setup.chapterIndex = _battle_setup.chapterIndex + 1 > kLastChapter ? 1 : _battle_setup.chapterIndex + 1;
+        _battle_setup.chapterIndex = _battle_setup.chapterIndex >= kLastChapter ? 1 : _battle_setup.chapterIndex + 1;
     } else {
         _battle_setup.levelIndex += 1;
     }

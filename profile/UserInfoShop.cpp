@@ -51,7 +51,7 @@ bool boughtAtCutPrice(UserInfo& profile, int weaponId) {
     if (!profile_text::tableRow(weaponId, row) || row.level != 0) return false;
     if (profile._weapons.find(row.name) == profile._weapons.end()) return false;
     const WeaponInfoData family = profile.getWvisibleWeaponsDataByName(row.name);
-    return family.priceCutEnd - DataController::GetCurrentS() >= 0;
+    return family.priceCutEnd >= DataController::GetCurrentS();
 }
 
 // The families the player owns among a reward tier's weapons, each followed

@@ -56,4 +56,15 @@ TEST_F(CodedKill, EveryReadAfterAKillIsOneCompleteValue) {
     }
 }
 
+// The first save of a file, killed: the launch after it finds the whole
+// value or no file (and starts from its defaults), and saves again.
+TEST_F(CodedKill, AFirstWriteKilledLeavesAWholeValueOrNone) {
+    const CodedKillRun::Result result = CodedKillRun::runFirstWrites(data.string(), 100, 777);
+    EXPECT_EQ(result.kills, 100);
+    EXPECT_EQ(result.valuesLost, 0) << result.firstLoss;
+    EXPECT_GT(result.midWrite, 0) << "no kill landed inside a write";
+    RecordProperty("kills_inside_a_write", result.midWrite);
+    RecordProperty("kills_before_any_copy_was_whole", result.readNothing);
+}
+
 }  // namespace

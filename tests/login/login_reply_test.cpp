@@ -23,6 +23,7 @@
 #include "host/CredentialStore.h"
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
+#include "support/DeepJson.h"
 #include "ui/ClickButton.h"
 
 namespace login_test {
@@ -279,6 +280,14 @@ const Texts kRedataTip{"Your account data was reloaded."};
 
 const char* const kTrailing = R"({"resultCode":1,"data":{}} {})";
 
+// A reply cut off halfway, as a dropped connection leaves it.
+std::string halfOf(const std::string& reply) { return reply.substr(0, reply.size() / 2); }
+// A success whose account object is arrays nested far deeper than any
+// stack takes, closed again or not.
+std::string nestedAccount(bool closed) {
+    return holdline_test::deeplyNested(R"({"resultCode":1,"data":{"token":"tok","usersL":)", closed, "}}");
+}
+
 std::vector<ReplyCase> loginRows() {
     const auto login = Request::PlatformLogin;
     const auto guestLogin = Request::GuestLogin;
@@ -399,6 +408,9 @@ std::vector<ReplyCase> loginRows() {
         {"AccountAbsent", guestLogin, edited({{"data.usersL.account", nullptr}}), other, rereadAccount},
         {"TwoValues", guestLogin, kTrailing, other, rereadAccount},
         {"Code3", guestLogin, edited({{"resultCode", "3"}}), other, rereadAccount},
+        {"CutShort", guestLogin, halfOf(kBase), other, rereadAccount},
+        {"NestedDeepWhereTheAccountGoes", guestLogin, nestedAccount(true), other, rereadAccount},
+        {"NestedDeepAndCutShort", guestLogin, nestedAccount(false), other, rereadAccount},
     };
 }
 
@@ -456,6 +468,8 @@ std::vector<ReplyCase> registerRows() {
         {"RegisterAccountObjectMissing", guestReg, edited({{"data.usersL", nullptr}}), other, rereadAccount},
         {"RegisterTokenAbsent", guestReg, edited({{"data.token", nullptr}}), other, rereadAccount},
         {"RegisterAccountNotAText", guestReg, edited({{"data.usersL.account", "[]"}}), other, rereadAccount},
+        {"RegisterCutShort", guestReg, halfOf(kBase), other, rereadAccount},
+        {"RegisterNestedDeepWhereTheAccountGoes", guestReg, nestedAccount(true), other, rereadAccount},
     };
 }
 

@@ -117,6 +117,23 @@ TEST_F(VersionUpdate, AListedTableWithItsRowsIsRebuiltAndWritten) {
     EXPECT_EQ(marker(), "12");
 }
 
+TEST_F(VersionUpdate, ANameListedOverAndOverIsAppliedOnce) {
+    std::string names;
+    for (int i = 0; i < 100000; ++i) names += R"("enemy","text","weapon",)";
+    checkWith(R"({"resultCode":1,"data":{"tableNames":[)" + names + R"("enemy"],"updateMap":{"enemy":)" +
+              kEnemyRows + R"(,"text":[{"id":10001,"sc":"abc"}]}}})");
+    ASSERT_EQ(EnemyInfo::infoList.size(), 1u);
+    EXPECT_EQ(EnemyInfo::getInfoById(12000).point, 3);
+    EXPECT_EQ(DataController::readStrFromId(10001), "abc");
+    EXPECT_FALSE(WeaponInfo::infoList.empty());
+    EXPECT_EQ(marker(), "12");
+    size_t notSent = 0;
+    for (const std::string& line : logs.messages(engine::LogLevel::Warning, "login"))
+        if (line.find("'weapon' is listed but not sent") != std::string::npos) ++notSent;
+    EXPECT_EQ(notSent, 1u);
+    EXPECT_EQ(panelShown(), Panel::Login);
+}
+
 // A listed table whose update does not land leaves the marker at "00", so
 // the next start installs the packaged tables again.
 struct KeptCase {

@@ -2,6 +2,7 @@
 // next-level set-ups with their gates and numbering, the endless and farm
 // runs, and the list of equipped weapon families.
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -246,7 +247,9 @@ TEST_F(BattleSetup, NextLevelAdvancesTheLevelAndTheTitle) {
         int chapter, level, nextChapter, nextLevel;
     };
     // Level 9 ends a chapter; chapter 9 is the last, and 1 follows it.
-    const Case cases[] = {{2, 4, 2, 5}, {1, 8, 1, 9}, {3, 9, 4, 1}, {8, 9, 9, 1}, {9, 8, 9, 9}, {9, 9, 1, 1}};
+    const Case cases[] = {{2, 4, 2, 5}, {1, 8, 1, 9}, {3, 9, 4, 1}, {8, 9, 9, 1}, {9, 8, 9, 9}, {9, 9, 1, 1},
+                          // A title from a table row may be any int.
+                          {INT_MAX, 9, 1, 1}, {2, INT_MAX, 3, INT_MAX - 8}};
     for (const Case& c : cases) {
         profile->_selected_level = 1000;
         profile->_action = 30;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,46 @@ TEST_F(CurrencyRules, WhatARestartFindsOfTheChargedClockBack) {
         restarted.updateActionCooling();
         EXPECT_EQ(restarted._action, c.after);
         EXPECT_EQ(toasts.size(), c.after == 48 ? 0u : 1u);
+    }
+}
+
+// The check time comes from a saved part or from a downloaded profile
+// ("physicaltime"): any 64-bit count, so the time since it may not fit one.
+TEST_F(CurrencyRules, ACheckTimeAtEitherEndOfItsRangeStepsLikeAFarPastOrFuture) {
+    const int64_t least = std::numeric_limits<int64_t>::min();
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* what;
+        int64_t checked;
+        int after;
+        int64_t checkTimeAfter;
+        size_t toasts;
+    };
+    const Case cases[] = {
+        {"the least a count holds: a refill to the maximum", least, 120, kNow, 0},
+        {"the most a count holds: a clock far behind", most, 0, most, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        toasts.clear();
+        saveText("userdata_action", "60");
+        saveText("userdata_action_last_checkTime", std::to_string(c.checked));
+        std::filesystem::remove(dir / "userdata_action_clockback");
+        std::filesystem::remove(dir / "userdata_action_clockback.backup");
+        UserInfo loaded;
+        loadAll(loaded);
+        ASSERT_EQ(loaded._action_check_time, c.checked);
+        loaded.updateActionCooling();
+        EXPECT_EQ(loaded._action, c.after);
+        EXPECT_EQ(loaded._action_check_time, c.checkTimeAfter);
+        EXPECT_EQ(toasts.size(), c.toasts);
+
+        // A restart charges nothing twice and refills nothing more.
+        UserInfo restarted;
+        loadAll(restarted);
+        restarted.updateActionCooling();
+        EXPECT_EQ(restarted._action, c.after);
+        EXPECT_EQ(toasts.size(), c.toasts);
     }
 }
 

@@ -290,6 +290,25 @@ TEST_F(ShopRequests, AWeaponBoughtDuringItsFamilysPriceCutSaysSo) {
     }
 }
 
+// The end of a cut is read from the saved weapon part as any 64-bit count.
+TEST_F(ShopRequests, ACutEndAtEitherEndOfItsRangeIsAFarPastOrFuture) {
+    const std::string start = "userId=1001&token=tok&type=3&typeId=10100";
+    for (const auto& [end, cut] : {std::pair<const char*, bool>{"-9223372036854775808", false},
+                                   std::pair<const char*, bool>{"9223372036854775807", true}}) {
+        SCOPED_TRACE(end);
+        restart();
+        saveText("userdata_weapon", std::string(";101:-1:") + end + ";");
+        loadAll(*profile);
+        logInAsServerUser();
+        profile->_diamond = 100;
+
+        ASSERT_EQ(profile->useDiamond(10, 3, 10100, nullptr), 1);
+
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].body, cut ? start + "&weaponCutType=1" : start);
+    }
+}
+
 TEST_F(ShopRequests, AShopPackTakesTheServerCounts) {
     profile->_endless_coin = 3;
     answer(R"({"resultCode":1,"data":{"rmb":12,"eCoin":9}})");

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -42,6 +43,7 @@ public:
         int mainCopyCut = 0;    // kills after which the main copy alone did not read
         int midWrite = 0;       // kills that left a temporary file: they cut a write short
         std::string firstLoss;  // what the first loss looked like
+        int readNothing = 0;    // kills after which no copy read (runFirstWrites only)
     };
 
     static constexpr const char* kFileName = "userdata_weapon";
@@ -106,6 +108,44 @@ public:
         return result;
     }
 
+    // Runs `rounds` kills, each in the first write of a file that does not
+    // exist yet (both copies are removed before each writer starts). After
+    // the kill the file reads as a whole value, or not at all (a launch then
+    // starts from its defaults); a value cut short is a loss, and so is a
+    // write after the next launch's clean-up that does not read back.
+    static Result runFirstWrites(const std::string& dir, int rounds, unsigned seed) {
+        Result result;
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = DataController::writeCodedDataToFile(kFileName, valueA());
+        const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (!written) {
+            lost(result, "the first whole write failed");
+            return result;
+        }
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<long> delayMicros(0, oneWrite.count() + 200);
+        const std::string path = dir + "/" + kFileName;
+        for (int round = 0; round < rounds; ++round) {
+            std::remove(path.c_str());
+            std::remove((path + ".backup").c_str());
+            if (!killOnce(dir, round % 2 == 0 ? 'B' : 'A', delayMicros(random), &result)) return result;
+            ++result.kills;
+            if (DataController::removeLeftoverTemporaries() > 0) ++result.midWrite;
+            std::string text;
+            const std::string where = "kill " + std::to_string(round + 1) + ": ";
+            if (!DataController::readDataFromCodedFile(kFileName, text)) {
+                ++result.readNothing;
+            } else if (text != valueA() && text != valueB()) {
+                lost(result, where + "a value of " + std::to_string(text.size()) + " bytes never written");
+            }
+            if (!DataController::writeCodedDataToFile(kFileName, valueA()) ||
+                !DataController::readDataFromCodedFile(kFileName, text) || text != valueA())
+                lost(result, where + "the next launch's write does not read back");
+        }
+        return result;
+    }
+
 private:
     static constexpr const char* kDirVariable = "HOLDLINE_CODED_WRITER_DIR";
     static constexpr const char* kReadyVariable = "HOLDLINE_CODED_WRITER_READY_FD";
@@ -157,6 +197,10 @@ private:
         if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
             return stop(result, "the writer ended by itself");
         return true;
+    }
+
+    static void lost(Result& result, const std::string& what) {
+        if (result.valuesLost++ == 0) result.firstLoss = what;
     }
 
     static bool stop(Result* result, const std::string& why) {
