@@ -212,6 +212,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return addFromList(plist, texture, "");
 }
 
+std::string SpriteFrameCache::textureFileOfList(const std::string& plist) {
+    const std::string text = FileUtils::getInstance()->getStringFromFile(plist);
+    pugi::xml_document doc;
+    pugi::xml_node metadata;
+    if (!text.empty() && doc.load_buffer(text.data(), text.size()))
+        metadata = dictValue(doc.child("plist").child("dict"), "metadata");
+    std::string tried;
+    return textureNamedBy(plist, metadata, &tried);
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     return _loadedLists.count(plist) != 0;

@@ -34,6 +34,11 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The texture file the list names in its metadata, else the list's own
+    // name with ".png": what addSpriteFramesWithFile(plist) loads. Empty
+    // when none of them exists (or is not a safe name); a list that cannot
+    // be read or parsed names only the ".png".
+    static std::string textureFileOfList(const std::string& plist);
     // Adds (or replaces) one frame under a name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
