@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,64 @@ std::shared_ptr<SteppedWorker> nextDue(ClockState& s) {
             best = w;
     }
     return best;
+}
+
+// Real-time workers run on pooled threads: a thread whose worker has ended
+// waits a while for the next one before it ends itself, so a steady stream
+// of short workers (one per bullet) does not pay for a new thread each.
+// Each worker still has a thread to itself for as long as it runs.
+struct ThreadPool {
+    static constexpr auto kIdleWait = std::chrono::seconds(2);
+    static constexpr size_t kMaxIdle = 64;
+
+    std::mutex mutex;
+    std::condition_variable jobReady;
+    std::deque<std::function<void()>> jobs;  // each claimed by one waiting thread
+    size_t idle = 0;                         // threads waiting for a job
+};
+
+// Never destroyed, like the clock's state: pooled threads wait on it at exit.
+ThreadPool& pool() {
+    static ThreadPool* p = new ThreadPool;
+    return *p;
+}
+
+void endRealTimeWorker() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    --s.liveWorkers;
+}
+
+void pooledThreadBody(std::function<void()> fn) {
+    ThreadPool& p = pool();
+    for (;;) {
+        runGuarded(fn);
+        fn = nullptr;  // what the worker held goes before it counts as ended
+        endRealTimeWorker();
+        std::unique_lock<std::mutex> lock(p.mutex);
+        if (p.idle >= ThreadPool::kMaxIdle) return;
+        ++p.idle;
+        const bool got = p.jobReady.wait_for(lock, ThreadPool::kIdleWait, [&] { return !p.jobs.empty(); });
+        --p.idle;
+        if (!got) return;
+        fn = std::move(p.jobs.front());
+        p.jobs.pop_front();
+    }
+}
+
+// Hands fn to a waiting thread, or starts a new one. Throws what
+// std::thread throws when no thread can be started.
+void runOnPooledThread(std::function<void()> fn) {
+    ThreadPool& p = pool();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.idle > p.jobs.size()) {
+            p.jobs.push_back(std::move(fn));
+            p.jobReady.notify_one();
+            return;
+        }
+    }
+    std::thread(pooledThreadBody, std::move(fn)).detach();
 }
 
 }  // namespace
@@ -180,12 +239,7 @@ bool startWorker(std::function<void()> fn) {
         ++s.liveWorkers;
         lock.unlock();
         try {
-            std::thread([fn = std::move(fn)] {
-                runGuarded(fn);
-                ClockState& st = state();
-                std::lock_guard<std::mutex> l(st.mutex);
-                --st.liveWorkers;
-            }).detach();
+            runOnPooledThread(std::move(fn));
         } catch (const std::system_error& e) {
             logError(kTag, std::string("cannot start a worker: ") + e.what());
             std::lock_guard<std::mutex> l(s.mutex);

@@ -32,6 +32,9 @@
 //   that neither sleeps nor ends therefore holds up the frame.
 // - Workers are detached; the clock's shared state is never destroyed, so
 //   stepped workers still asleep when the process exits do not hold it up.
+// - A real-time worker runs on a thread of its own, taken from threads whose
+//   workers have ended in the last two seconds, or started anew. A stepped
+//   worker always gets a new thread.
 
 #include <chrono>
 #include <cstdint>

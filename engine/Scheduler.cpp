@@ -11,8 +11,11 @@
 namespace engine {
 namespace {
 
+struct TargetState;
+
 struct UpdateEntry {
     void* target = nullptr;
+    TargetState* state = nullptr;  // valid while the entry is not removed
     Node* node = nullptr;  // retained; null for closures
     SchedulerFunc callback;
     int priority = 0;
@@ -21,6 +24,7 @@ struct UpdateEntry {
 
 struct Timer {
     void* target = nullptr;
+    TargetState* state = nullptr;  // valid while the timer is not removed
     std::string key;
     SEL_SCHEDULE selector = nullptr;
     Ref* ref = nullptr;  // retained; set for member timers
@@ -45,10 +49,13 @@ std::unique_ptr<Timer> newTimer(void* target, float interval, unsigned repeat, f
     return t;
 }
 
+// What the scheduler knows of one target. The map holding these is
+// node-based, so an entry's pointer to its target's state stays valid for
+// as long as the entry is live (the state goes only with its last entry).
 struct TargetState {
     bool paused = false;
-    unsigned updates = 0;  // live entries of each kind
-    unsigned timers = 0;
+    unsigned updates = 0;         // live update entries
+    std::vector<Timer*> timers;   // live timers, in order of scheduling
 };
 
 }  // namespace
@@ -68,8 +75,13 @@ struct Scheduler::Impl {
 
     TargetState& stateFor(void* target, bool paused) {
         auto it = targets.find(target);
-        if (it == targets.end()) it = targets.emplace(target, TargetState{paused, 0, 0}).first;
+        if (it == targets.end()) it = targets.emplace(target, TargetState{paused, 0, {}}).first;
         return it->second;
+    }
+
+    TargetState* findState(const void* target) {
+        auto it = targets.find(target);
+        return it == targets.end() ? nullptr : &it->second;
     }
 
     bool isPaused(const void* target) const {
@@ -77,12 +89,8 @@ struct Scheduler::Impl {
         return it != targets.end() && it->second.paused;
     }
 
-    void forget(void* target, bool update) {
-        auto it = targets.find(target);
-        if (it == targets.end()) return;
-        unsigned& count = update ? it->second.updates : it->second.timers;
-        if (count > 0) --count;
-        if (it->second.updates == 0 && it->second.timers == 0) targets.erase(it);
+    void dropIfUnused(const void* target, const TargetState& state) {
+        if (state.updates == 0 && state.timers.empty()) targets.erase(target);
     }
 
     void retire(UpdateEntry& e) {
@@ -90,7 +98,8 @@ struct Scheduler::Impl {
         e.removed = true;
         dirty = true;
         if (e.node) releaseLater.push_back(e.node);
-        forget(e.target, true);
+        if (e.state->updates > 0) --e.state->updates;
+        dropIfUnused(e.target, *e.state);
     }
 
     void retire(Timer& t) {
@@ -98,7 +107,10 @@ struct Scheduler::Impl {
         t.removed = true;
         dirty = true;
         if (t.ref) releaseLater.push_back(t.ref);
-        forget(t.target, false);
+        std::vector<Timer*>& own = t.state->timers;
+        auto at = std::find(own.begin(), own.end(), &t);
+        if (at != own.end()) own.erase(at);
+        dropIfUnused(t.target, *t.state);
     }
 
     template <class Fn>
@@ -118,19 +130,28 @@ struct Scheduler::Impl {
     }
 
     Timer* findClosure(const std::string& key, const void* target) {
-        Timer* found = nullptr;
-        forEachTimer([&](Timer& t) {
-            if (!found && !t.ref && t.target == target && t.key == key) found = &t;
-        });
-        return found;
+        TargetState* state = findState(target);
+        if (!state) return nullptr;
+        for (Timer* t : state->timers)
+            if (!t->ref && t->key == key) return t;
+        return nullptr;
     }
 
     Timer* findMember(SEL_SCHEDULE selector, const Ref* target) {
-        Timer* found = nullptr;
-        forEachTimer([&](Timer& t) {
-            if (!found && t.ref && t.ref == target && t.selector == selector) found = &t;
+        TargetState* state = findState(target);
+        if (!state) return nullptr;
+        for (Timer* t : state->timers)
+            if (t->ref && t->selector == selector) return t;
+        return nullptr;
+    }
+
+    // Retires every live update entry of the state's target; the entries
+    // are only looked for when the target has some.
+    void retireUpdatesOf(const void* target, TargetState& state) {
+        if (state.updates == 0) return;
+        forEachUpdate([&](UpdateEntry& e) {
+            if (e.target == target) retire(e);
         });
-        return found;
     }
 
     void insertUpdate(UpdateEntry&& e) {
@@ -140,11 +161,15 @@ struct Scheduler::Impl {
     }
 
     void addUpdate(UpdateEntry&& e, bool paused) {
-        stateFor(e.target, paused).updates++;  // before the old entry may empty the state
-        if (e.node) e.node->retain();          // before the old entry lets go of the same node
-        forEachUpdate([&](UpdateEntry& old) {
-            if (old.target == e.target) retire(old);
-        });
+        TargetState& state = stateFor(e.target, paused);
+        if (e.node) e.node->retain();  // before the old entry lets go of the same node
+        state.updates++;               // before the old entry may empty the state
+        if (state.updates > 1) {
+            forEachUpdate([&](UpdateEntry& old) {
+                if (old.target == e.target) retire(old);
+            });
+        }
+        e.state = &state;
         if (updating)
             pendingUpdates.push_back(std::move(e));
         else
@@ -154,8 +179,10 @@ struct Scheduler::Impl {
 
     void addTimer(std::unique_ptr<Timer> t, bool paused) {
         Timer* old = t->ref ? findMember(t->selector, t->ref) : findClosure(t->key, t->target);
-        stateFor(t->target, paused).timers++;  // before the old entry may empty the state
-        if (t->ref) t->ref->retain();          // before the old entry lets go of the same object
+        TargetState& state = stateFor(t->target, paused);
+        state.timers.push_back(t.get());  // before the old entry may empty the state
+        t->state = &state;
+        if (t->ref) t->ref->retain();  // before the old entry lets go of the same object
         if (old) retire(*old);
         if (updating)
             pendingTimers.push_back(std::move(t));
@@ -245,7 +272,7 @@ void Scheduler::update(float dt) {
     // lists), so indices stay valid across callbacks.
     for (size_t i = 0; i < s.updates.size(); ++i) {
         UpdateEntry& e = s.updates[i];
-        if (e.removed || s.isPaused(e.target)) continue;
+        if (e.removed || e.state->paused) continue;
         if (e.node)
             e.node->update(dt);
         else
@@ -253,7 +280,7 @@ void Scheduler::update(float dt) {
     }
     for (size_t i = 0; i < s.timers.size(); ++i) {
         Timer& t = *s.timers[i];
-        if (t.removed || s.isPaused(t.target)) continue;
+        if (t.removed || t.state->paused) continue;
         s.advance(t, dt);
     }
     s.updating = false;
@@ -339,20 +366,22 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, void* target, int 
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    _impl->forEachUpdate([&](UpdateEntry& e) {
-        if (e.target == target) _impl->retire(e);
-    });
+    if (TargetState* state = _impl->findState(target)) _impl->retireUpdatesOf(target, *state);
     _impl->settle();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    if (!_impl->targets.count(target)) return;
-    _impl->forEachUpdate([&](UpdateEntry& e) {
-        if (e.target == target) _impl->retire(e);
-    });
-    _impl->forEachTimer([&](Timer& t) {
-        if (t.target == target) _impl->retire(t);
-    });
+    TargetState* state = _impl->findState(target);
+    if (!state) return;
+    // Retiring the last entry drops the state, so the timers are taken first.
+    std::vector<Timer*> timers = state->timers;
+    const bool hasUpdates = state->updates > 0;
+    for (Timer* t : timers) _impl->retire(*t);
+    if (hasUpdates) {
+        _impl->forEachUpdate([&](UpdateEntry& e) {
+            if (e.target == target) _impl->retire(e);
+        });
+    }
     _impl->settle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,38 @@ TEST(RealTimeClock, WorkerRunsAtOnceAndSleepsForReal) {
     while (Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Clock::liveWorkers(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Real-time workers reuse the threads of ended ones. Each round's workers
+// wait for one another, which only ends if each has a thread of its own;
+// the second round starts on the threads the first one left.
+TEST(RealTimeClock, WorkersStartedTogetherEachRunAtOnceAndLetGoOfWhatTheyHeld) {
+    ASSERT_TRUE(Clock::setMode(Clock::Mode::RealTime));
+    constexpr int kWorkers = 8;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto token = std::make_shared<int>(0);
+    for (int round = 0; round < 2; ++round) {
+        std::atomic<int> arrived{0};
+        std::atomic<int> met{0};
+        for (int i = 0; i < kWorkers; ++i) {
+            ASSERT_TRUE(engine::startWorker([&, token] {
+                ++arrived;
+                while (arrived < kWorkers && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (arrived == kWorkers) ++met;
+            }));
+        }
+        while (Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Clock::liveWorkers(), 0u) << "round " << round;
+        EXPECT_EQ(met, kWorkers) << "round " << round;
+        // A worker counts as ended only once its captures are gone.
+        EXPECT_EQ(token.use_count(), 1) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -314,3 +314,34 @@ TEST_F(SchedulerNodeTest, NodeTimersWaitOffStageAndStopWithCleanup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that clears its own target and schedules it anew: the old
+// entries stop at once and the new one follows its own pause state.
+TEST_F(SchedulerTest, ATargetClearedAndRefilledByItsOwnCallbackStartsOver) {
+    int oldTimer = 0, oldUpdate = 0, fresh = 0;
+    scheduler.scheduleUpdate([&](float) { ++oldUpdate; }, &target, 10, false);
+    scheduler.schedule(
+        [&](float) {
+            scheduler.unscheduleAllForTarget(&target);
+            scheduler.schedule([&](float) { ++fresh; }, &target, 0.f, /*paused=*/true, "fresh");
+        },
+        &target, 0.f, 0, 0.f, false, "clear");
+    scheduler.schedule([&](float) { ++oldTimer; }, &target, 0.f, false, "later");
+    frames(3);
+    EXPECT_EQ(oldUpdate, 1);
+    EXPECT_EQ(oldTimer, 0);
+    EXPECT_EQ(fresh, 0);
+    EXPECT_FALSE(scheduler.isScheduled("clear", &target));
+    EXPECT_TRUE(scheduler.isScheduled("fresh", &target));
+    EXPECT_TRUE(scheduler.isTargetPaused(&target));
+    scheduler.resumeTarget(&target);
+    frames(2);
+    EXPECT_EQ(fresh, 2);
+    scheduler.unscheduleAllForTarget(&target);
+    EXPECT_FALSE(scheduler.isScheduled("fresh", &target));
+    EXPECT_FALSE(scheduler.isTargetPaused(&target));
+}
+
+}  // namespace
