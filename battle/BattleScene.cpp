@@ -148,12 +148,7 @@ BattleScene::~BattleScene() {
     if (runningBattle == this) runningBattle = nullptr;
 }
 
-std::function<void()> BattleScene::whileHere(void (BattleScene::*call)()) {
-    std::shared_ptr<BattleScene*> cell = _self.share();
-    return [cell, call] {
-        if (cell && *cell) ((*cell)->*call)();
-    };
-}
+std::function<void()> BattleScene::whileHere(void (BattleScene::*call)()) { return _self.whileHere(call); }
 
 // --- set-up ----------------------------------------------------------------------
 

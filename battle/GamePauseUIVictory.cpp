@@ -73,9 +73,7 @@ void GamePauseUI::showVictory() {
         _boxButton->setPosition(kBoxAt);
         _boxHolder->addChild(_boxButton);
     }
-    UserInfo::getInstance()->openTreasureBox(setup.treasureBox, [cell = _self.share()](int diamonds) {
-        if (GamePauseUI* panel = *cell) panel->onBoxAnswer(diamonds);
-    });
+    UserInfo::getInstance()->openTreasureBox(setup.treasureBox, _self.whileHere(&GamePauseUI::onBoxAnswer));
 }
 
 void GamePauseUI::onBoxAnswer(int diamonds) {

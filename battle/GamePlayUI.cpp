@@ -105,11 +105,7 @@ void GamePlayUI::onExit() {
     Node::onExit();
 }
 
-std::function<void()> GamePlayUI::whileHere(void (GamePlayUI::*call)()) {
-    return [cell = _self.share(), call] {
-        if (GamePlayUI* hud = *cell) (hud->*call)();
-    };
-}
+std::function<void()> GamePlayUI::whileHere(void (GamePlayUI::*call)()) { return _self.whileHere(call); }
 
 Sprite* GamePlayUI::emptySprite() const {
     return Sprite::createWithTexture(_bigTexture, Rect(0.f, 0.f, 0.f, 0.f));
@@ -228,9 +224,7 @@ void GamePlayUI::buildBottom() {
     _hpBar->setProgress(1);
     _gunSelecter->addChild(_hpBar);
 
-    BattleRunningData::data.setProgressCall([cell = _self.share()](float fraction) {
-        if (GamePlayUI* hud = *cell) hud->changeHP(fraction);
-    });
+    BattleRunningData::data.setProgressCall(_self.whileHere(&GamePlayUI::changeHP));
     BattleRunningData::data.setGetHitCall(whileHere(&GamePlayUI::getHitOnce));
 }
 
@@ -347,12 +341,8 @@ void GamePlayUI::buildWarning(float W, float H) {
 }
 
 void GamePlayUI::bindCallbacks() {
-    NpcItemUfo::setItemCall([cell = _self.share()](int type) {
-        if (GamePlayUI* hud = *cell) hud->ufoItemSkill(type);
-    });
-    GUN::_on_touch_reload = [cell = _self.share()](const Vec2& point, float wait) {
-        if (GamePlayUI* hud = *cell) hud->showReloading(point, wait);
-    };
+    NpcItemUfo::setItemCall(_self.whileHere(&GamePlayUI::ufoItemSkill));
+    GUN::_on_touch_reload = _self.whileHere(&GamePlayUI::showReloading);
     GUN::_on_over_hot = whileHere(&GamePlayUI::showOverHot);
 }
 
