@@ -125,17 +125,15 @@ void emptySpeedChange(float) {}
 
 // --- making --------------------------------------------------------------------
 
-engine::Scene* BattleScene::sceneWith(engine::Layer* layer) {
+engine::Scene* BattleScene::sceneWith(engine::Layer* (*makeLayer)()) {
     engine::Scene* scene = engine::Scene::create();
-    if (scene && layer) scene->addChild(layer);
+    if (!scene) return nullptr;
+    if (engine::Layer* layer = makeLayer()) scene->addChild(layer);
     return scene;
 }
 
 engine::Scene* BattleScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (BattleScene* layer = create()) scene->addChild(layer);
-    return scene;
+    return sceneWith([]() -> engine::Layer* { return create(); });
 }
 
 BattleScene* BattleScene::create() {
