@@ -588,7 +588,7 @@ TEST_F(MapBattles, FactoryBeltsStandFromTheActivationAndFollowTheirWaveUntilTheV
             EXPECT_EQ(speeds(), (std::vector<float>{30, -30, 45})) << "no swinging once set";
             battle->gameOver();
         } else {
-            for (int i = 0; i < 32 * 8 && battle->running; ++i) run(1);
+            runUntil([this] { return !battle->running; }, 32 * 8);
             ASSERT_FALSE(battle->running) << "won";
         }
         EXPECT_EQ(speeds(), (std::vector<float>{0, 0, 0}));
@@ -603,7 +603,7 @@ TEST_F(MapBattles, ABattleAfterAMenuVisitOnTheSameMapHasItsMapArt) {
     ASSERT_NE(sign, nullptr);
     EXPECT_FALSE(sign->getSpriteFrame()->isPlaceholder());
     battle->quitGame();
-    for (int i = 0; i < 400 && !MenuScene::getInstance(); ++i) run(1);
+    runUntil([] { return MenuScene::getInstance() != nullptr; }, 400);
     ASSERT_NE(MenuScene::getInstance(), nullptr);
     run(2);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->findSpriteFrame("bg_city_lupai.png"), nullptr)
