@@ -190,7 +190,8 @@ TEST_F(TreasureBox, BoxesTheTableShouldNotHoldStillOpen) {
     for (const Case& c : {Case{"weights add up to nothing", "95,0,0,0,0,1;2,;,0,250", 0, 0},
                           Case{"negative weights", "96,0,-4,1,1,1;2,;,0,250", 0, 0},
                           Case{"nothing but the diamonds", "97,0,0,0,0,1;2,;,0,250", 8, 1},
-                          Case{"weapon weight without weapons", "98,0,0,0,5,1;2,;,0,250", 0, 3}}) {
+                          Case{"weapon weight without weapons", "98,0,0,0,5,1;2,;,0,250", 0, 3},
+                          Case{"weights summing past the int range", "99,0,2147483647,2147483647,0,1;2,;,0,250", 0, 3}}) {
         SCOPED_TRACE(c.what);
         useBox(c.row);
         makePanel();
