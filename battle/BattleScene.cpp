@@ -125,17 +125,15 @@ void emptySpeedChange(float) {}
 
 // --- making --------------------------------------------------------------------
 
-engine::Scene* BattleScene::sceneWith(engine::Layer* layer) {
+engine::Scene* BattleScene::sceneWith(engine::Layer* (*makeLayer)()) {
     engine::Scene* scene = engine::Scene::create();
-    if (scene && layer) scene->addChild(layer);
+    if (!scene) return nullptr;
+    if (engine::Layer* layer = makeLayer()) scene->addChild(layer);
     return scene;
 }
 
 engine::Scene* BattleScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (BattleScene* layer = create()) scene->addChild(layer);
-    return scene;
+    return sceneWith([]() -> engine::Layer* { return create(); });
 }
 
 BattleScene* BattleScene::create() {
@@ -148,12 +146,7 @@ BattleScene::~BattleScene() {
     if (runningBattle == this) runningBattle = nullptr;
 }
 
-std::function<void()> BattleScene::whileHere(void (BattleScene::*call)()) {
-    std::shared_ptr<BattleScene*> cell = _self.share();
-    return [cell, call] {
-        if (cell && *cell) ((*cell)->*call)();
-    };
-}
+std::function<void()> BattleScene::whileHere(void (BattleScene::*call)()) { return _self.whileHere(call); }
 
 // --- set-up ----------------------------------------------------------------------
 

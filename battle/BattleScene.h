@@ -177,8 +177,9 @@ public:
     std::function<void()> warningStep = [] {};
 
 protected:
-    // A new scene holding `layer` (none when null).
-    static engine::Scene* sceneWith(engine::Layer* layer);
+    // A new scene, then a layer made by makeLayer in it; the scene stays
+    // empty when the layer's set-up fails; null when no scene can be made.
+    static engine::Scene* sceneWith(engine::Layer* (*makeLayer)());
     // A callable running `call` on this scene while it has not left the
     // stage; nothing afterwards.
     std::function<void()> whileHere(void (BattleScene::*call)());

@@ -9,6 +9,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleWave.h"
 #include "battle/LightShark.h"
+#include "battle/NumberedFrames.h"
 #include "battle/RunningBoard.h"
 #include "battle/RunningNpc.h"
 #include "battle/WorldBattleSmoke.h"
@@ -64,14 +65,7 @@ engine::Sprite* piece(engine::Node* parent, const std::string& frame, const engi
 // Frames stem + i + ".png" for i from first to last, delay s each; the
 // sprite's first frame comes back when it ends. Null when a frame is missing.
 engine::Animation* frameAnimation(const std::string& stem, int first, int last, float delay) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::SpriteFrame*> frames;
-    for (int i = first; i <= last; ++i) {
-        engine::SpriteFrame* f = cache->getSpriteFrameByName(stem + std::to_string(i) + ".png");
-        if (!f) return nullptr;
-        frames.push_back(f);
-    }
-    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, delay);
+    engine::Animation* animation = numberedAnimation(stem, first, last, delay);
     if (animation) animation->setRestoreOriginalFrame(true);
     return animation;
 }

@@ -2,7 +2,9 @@
 
 #include <new>
 
-engine::Scene* EndlessScene::createScene() { return sceneWith(create()); }
+engine::Scene* EndlessScene::createScene() {
+    return sceneWith([]() -> engine::Layer* { return create(); });
+}
 
 EndlessScene* EndlessScene::create() {
     auto* layer = new (std::nothrow) EndlessScene;

@@ -7,8 +7,8 @@
 
 class EndlessScene : public BattleScene {
 public:
-    // A new scene holding one new endless battle layer; null when either cannot
-    // be made.
+    // A new scene holding one new endless battle layer; the scene stays empty
+    // when the layer's set-up fails; null when no scene can be made.
     static engine::Scene* createScene();
     static EndlessScene* create();
 

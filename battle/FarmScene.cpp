@@ -2,7 +2,9 @@
 
 #include <new>
 
-engine::Scene* FarmScene::createScene() { return sceneWith(create()); }
+engine::Scene* FarmScene::createScene() {
+    return sceneWith([]() -> engine::Layer* { return create(); });
+}
 
 FarmScene* FarmScene::create() {
     auto* layer = new (std::nothrow) FarmScene;

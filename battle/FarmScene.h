@@ -7,8 +7,8 @@
 
 class FarmScene : public BattleScene {
 public:
-    // A new scene holding one new farm battle layer; null when either cannot
-    // be made.
+    // A new scene holding one new farm battle layer; the scene stays empty
+    // when the layer's set-up fails; null when no scene can be made.
     static engine::Scene* createScene();
     static FarmScene* create();
 

@@ -9,6 +9,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/NumberedFrames.h"
 #include "data/DataController.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -75,11 +76,7 @@ Label* textLabel(const std::string& text, const TtfConfig& font, const Vec2& anc
     return label;
 }
 
-std::vector<std::string> digitFrames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < 10; ++i) names.push_back("gamepause_ui_number_" + std::to_string(i) + ".png");
-    return names;
-}
+std::vector<std::string> digitFrames() { return numberedFrameNames("gamepause_ui_number_", 0, 9); }
 
 }  // namespace
 

@@ -171,6 +171,8 @@ protected:
     // A card popping out of the box to (x, 80); returns the card face.
     engine::Sprite* popCard(const std::string& face, float x);
     void addCountLabel(engine::Sprite* card, const std::string& text);
+    // The money card with its icon (diamonds or gold) and the amount.
+    void moneyCard(const char* icon, int amount, float x);
     void goldCard(int gold, float x);
     void itemCard(float x);
     // A weapon's price cut, or a gold card of goldNumber or an item card

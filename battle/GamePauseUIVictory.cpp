@@ -73,9 +73,7 @@ void GamePauseUI::showVictory() {
         _boxButton->setPosition(kBoxAt);
         _boxHolder->addChild(_boxButton);
     }
-    UserInfo::getInstance()->openTreasureBox(setup.treasureBox, [cell = _self.share()](int diamonds) {
-        if (GamePauseUI* panel = *cell) panel->onBoxAnswer(diamonds);
-    });
+    UserInfo::getInstance()->openTreasureBox(setup.treasureBox, _self.whileHere(&GamePauseUI::onBoxAnswer));
 }
 
 void GamePauseUI::onBoxAnswer(int diamonds) {
@@ -101,13 +99,7 @@ void GamePauseUI::onBoxOpen(int diamonds) {
 
     std::vector<float> places{kCardLeft, kCardMiddle, kCardRight};
     if (diamonds >= 1) {
-        if (Sprite* card = popCard("game_pause_ui_box_money.png", kCardLeft)) {
-            if (Sprite* icon = Sprite::createWithSpriteFrameName("game_pause_ui_box_d.png")) {
-                icon->setPosition(84.f, 112.f);
-                card->addChild(icon);
-            }
-            addCountLabel(card, DataController::int2str(diamonds));
-        }
+        moneyCard("game_pause_ui_box_d.png", diamonds, kCardLeft);
         places.erase(places.begin());
     }
 
@@ -142,15 +134,19 @@ void GamePauseUI::addCountLabel(Sprite* card, const std::string& text) {
     }
 }
 
-void GamePauseUI::goldCard(int gold, float x) {
-    UserInfo::getInstance()->useGold(-gold);
+void GamePauseUI::moneyCard(const char* icon, int amount, float x) {
     Sprite* card = popCard("game_pause_ui_box_money.png", x);
     if (!card) return;
-    if (Sprite* icon = Sprite::createWithSpriteFrameName("game_pause_ui_box_g.png")) {
-        icon->setPosition(84.f, 112.f);
-        card->addChild(icon);
+    if (Sprite* sprite = Sprite::createWithSpriteFrameName(icon)) {
+        sprite->setPosition(84.f, 112.f);
+        card->addChild(sprite);
     }
-    addCountLabel(card, DataController::int2str(gold));
+    addCountLabel(card, DataController::int2str(amount));
+}
+
+void GamePauseUI::goldCard(int gold, float x) {
+    UserInfo::getInstance()->useGold(-gold);
+    moneyCard("game_pause_ui_box_g.png", gold, x);
 }
 
 void GamePauseUI::itemCard(float x) {

@@ -11,6 +11,7 @@
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/GunSwitchButton.h"
+#include "battle/NumberedFrames.h"
 #include "data/CharacterInfo.h"
 #include "enemies/NpcItemUfo.h"
 #include "engine/ActionEase.h"
@@ -50,23 +51,7 @@ constexpr float kSlowSeconds = 10.f;
 constexpr float kCritSeconds = 10.f;
 constexpr float kWarningSeconds = 5.f;
 
-std::vector<std::string> digits(const std::string& prefix) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 10; ++i) names.push_back(prefix + std::to_string(i) + ".png");
-    return names;
-}
-
-Animation* framesAnimation(const std::string& prefix, int count, float delay) {
-    std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < count; ++i) {
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(prefix + std::to_string(i) + ".png");
-        if (!frame) return nullptr;
-        frames.push_back(frame);
-    }
-    Animation* animation = Animation::createWithSpriteFrames(frames, delay);
-    if (animation) animation->setRestoreOriginalFrame(false);
-    return animation;
-}
+std::vector<std::string> digits(const std::string& stem) { return numberedFrameNames(stem, 0, 9); }
 
 Sprite* spriteAt(const std::string& frame, const Vec2& at) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
@@ -105,11 +90,7 @@ void GamePlayUI::onExit() {
     Node::onExit();
 }
 
-std::function<void()> GamePlayUI::whileHere(void (GamePlayUI::*call)()) {
-    return [cell = _self.share(), call] {
-        if (GamePlayUI* hud = *cell) (hud->*call)();
-    };
-}
+std::function<void()> GamePlayUI::whileHere(void (GamePlayUI::*call)()) { return _self.whileHere(call); }
 
 Sprite* GamePlayUI::emptySprite() const {
     return Sprite::createWithTexture(_bigTexture, Rect(0.f, 0.f, 0.f, 0.f));
@@ -144,12 +125,12 @@ bool GamePlayUI::init() {
     buildBottom();
     buildFury();
 
-    _healAnimation = framesAnimation("gameplay_ui_hp_gup_", 7, 0.04f);
+    _healAnimation = numberedAnimation("gameplay_ui_hp_gup_", 0, 6, 0.04f);
     if (_healAnimation) AnimationCache::getInstance()->addAnimation(_healAnimation.get(), "item_effect_healing_green");
 
     _reloadRing = Sprite::createWithSpriteFrameName("game_ui_reload_0.png");
     _batch->addChild(_reloadRing);
-    _reloadAnimation = framesAnimation("game_ui_reload_", 5, 0.066f);
+    _reloadAnimation = numberedAnimation("game_ui_reload_", 0, 4, 0.066f);
     if (_reloadAnimation) AnimationCache::getInstance()->addAnimation(_reloadAnimation.get(), "touch_flag_reload");
     _reloadRing->setOpacity(0);
 
@@ -228,9 +209,7 @@ void GamePlayUI::buildBottom() {
     _hpBar->setProgress(1);
     _gunSelecter->addChild(_hpBar);
 
-    BattleRunningData::data.setProgressCall([cell = _self.share()](float fraction) {
-        if (GamePlayUI* hud = *cell) hud->changeHP(fraction);
-    });
+    BattleRunningData::data.setProgressCall(_self.whileHere(&GamePlayUI::changeHP));
     BattleRunningData::data.setGetHitCall(whileHere(&GamePlayUI::getHitOnce));
 }
 
@@ -347,12 +326,8 @@ void GamePlayUI::buildWarning(float W, float H) {
 }
 
 void GamePlayUI::bindCallbacks() {
-    NpcItemUfo::setItemCall([cell = _self.share()](int type) {
-        if (GamePlayUI* hud = *cell) hud->ufoItemSkill(type);
-    });
-    GUN::_on_touch_reload = [cell = _self.share()](const Vec2& point, float wait) {
-        if (GamePlayUI* hud = *cell) hud->showReloading(point, wait);
-    };
+    NpcItemUfo::setItemCall(_self.whileHere(&GamePlayUI::ufoItemSkill));
+    GUN::_on_touch_reload = _self.whileHere(&GamePlayUI::showReloading);
     GUN::_on_over_hot = whileHere(&GamePlayUI::showOverHot);
 }
 

@@ -147,8 +147,6 @@ private:
     std::function<void()> skillOf(int specialskill);
     void slideTo(engine::Node* part, const engine::Vec2& home);
     void slideBy(engine::Node* part, const engine::Vec2& delta);
-    // Swaps a scrolling pair when its leader has gone past `edge`.
-    static void scrollPair(std::array<engine::Sprite*, 2> pair, float dx, float spacing, float edge);
 
     engine::SpriteBatchNode* _batch = nullptr;
     ClickButton* _pauseButton = nullptr;

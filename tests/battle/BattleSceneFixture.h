@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,25 +53,35 @@ protected:
     }
 
     // The profile's set-up of the selected level (its own file unless one
-    // is named), then a new battle scene in place of the running one; the
-    // battle once the director has run it.
-    BattleScene* start(const std::string& levelFile = "", int frames = 1) {
+    // is named, then whatever `adjust` changes in it), then a new battle
+    // scene in place of the running one; the battle once the director has
+    // run it for a frame.
+    BattleScene* start(const std::string& levelFile = "",
+                       const std::function<void(BattleData&)>& adjust = nullptr) {
         EXPECT_TRUE(profile->setBattleData());
         if (!levelFile.empty()) profile->_battle_setup.levelFile = levelFile;
+        if (adjust) adjust(profile->_battle_setup);
         engine::Scene* next = BattleScene::createScene();
         EXPECT_NE(next, nullptr);
         if (!next) return nullptr;
         director()->replaceScene(next);
-        step(frames, dt);
+        run(1);
         battle = BattleScene::runningBattle;
         EXPECT_NE(battle, nullptr);
         return battle;
     }
     // Frames of the fixture's dt.
     void run(int frames) { step(frames, dt); }
+    // Frames of the fixture's dt until `done` holds, at most `limit`; how
+    // many ran.
+    int runUntil(const std::function<bool()>& done, int limit) {
+        int frames = 0;
+        for (; frames < limit && !done(); ++frames) run(1);
+        return frames;
+    }
     // Frames until the battle is in play (the set-up's 2 s wait).
     void untilActive() {
-        for (int i = 0; i < 400 && battle && !battle->running; ++i) run(1);
+        runUntil([this] { return !battle || battle->running; }, 400);
         ASSERT_TRUE(battle && battle->running);
     }
 

@@ -76,10 +76,7 @@ protected:
     }
     // Plain frames until `done` holds, at most `limit`; whether it held.
     bool waitUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step(1);
-        }
+        runUntil(done, limit);
         return done();
     }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BattleSceneFixture.h"
+#include "ChildSprites.h"
 #include "app/LogicTimer.h"
 #include "battle/AnimationLooper.h"
 #include "battle/BattleScene.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+using battle_test::childrenShowing;
+using battle_test::childShowing;
 using engine::Vec2;
 
 std::string fmt(float v) {
@@ -135,13 +138,6 @@ protected:
             if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
         return out;
     }
-    engine::Sprite* pieceNamed(const engine::Node* parent, const std::string& frame) const {
-        for (engine::Node* child : parent->getChildren()) {
-            auto* s = dynamic_cast<engine::Sprite*>(child);
-            if (s && s->getSpriteFrame() && s->getSpriteFrame()->getName() == frame) return s;
-        }
-        return nullptr;
-    }
     static bool isEmptySetter(const BattleScene::SpeedSetter& setter) {
         auto* const* target = setter.target<void (*)(float)>();
         return target && *target == &emptySpeedChange;
@@ -232,13 +228,9 @@ TEST_F(BattleMaps, TheFlagAndTheWaterPlayTheirFramesForEver) {
     for (const Case& c : cases) {
         SCOPED_TRACE("scene type " + std::to_string(c.type));
         scene = scene ? nextBattleOn(scene, c.type) : battleOn(c.type);
-        engine::Sprite* parent = pieceNamed(holder, c.parent);
+        engine::Sprite* parent = childShowing(holder, c.parent);
         ASSERT_NE(parent, nullptr);
-        std::vector<engine::Sprite*> players;
-        for (engine::Node* child : parent->getChildren()) {
-            auto* s = dynamic_cast<engine::Sprite*>(child);
-            if (s && s->getSpriteFrame()->getName() == c.sprite) players.push_back(s);
-        }
+        const std::vector<engine::Sprite*> players = childrenShowing(parent, c.sprite);
         ASSERT_FALSE(players.empty());
         for (engine::Sprite* player : players) {
             // Sampled mid-frame: the frame shown at time t is first + floor(t / delay) mod count.
@@ -265,7 +257,7 @@ TEST_F(BattleMaps, TheFactoryCachesItsSmokeAnimationsAndItsLoopersPlayThem) {
         const char* firstFrame;
         size_t frames;
     } smokes[] = {{"factory_smoke_effect_0", "factory_smoke_0_0.png", 29}, {"factory_smoke_effect_1", "factory_smoke_1_0.png", 59}};
-    engine::Sprite* mask = pieceNamed(holder, "factory_mask_up.png");
+    engine::Sprite* mask = childShowing(holder, "factory_mask_up.png");
     ASSERT_NE(mask, nullptr);
     std::vector<AnimationLooper*> loopers = childrenOf<AnimationLooper>(mask);
     ASSERT_EQ(loopers.size(), 2u);
@@ -298,7 +290,7 @@ TEST_F(BattleMaps, OnlyTheFactoryHasBeltsAndItsSettersDriveThemInOrder) {
     for (size_t k = 0; k < 3; ++k) scene->beltSpeed[k] = [&heard, k](float v) { heard[k].push_back(v); };
     scene = nextBattleOn(scene, 3);
     for (const auto& h : heard) EXPECT_TRUE(h.empty());
-    engine::Sprite* base = pieceNamed(holder, "bg_factory_base.png");
+    engine::Sprite* base = childShowing(holder, "bg_factory_base.png");
     ASSERT_NE(base, nullptr);
     std::vector<RunningBoard*> belts = childrenOf<RunningBoard>(base);
     ASSERT_EQ(belts.size(), 3u);
@@ -322,7 +314,7 @@ TEST_F(BattleMaps, OnlyTheFactoryHasBeltsAndItsSettersDriveThemInOrder) {
 
 TEST_F(BattleMaps, FiveFiguresWanderTheCampAndMap6SendsCloudsEvery10Seconds) {
     BattleScene* scene = battleOn(2);
-    engine::Sprite* camp = pieceNamed(holder, "bg_base_0.png");
+    engine::Sprite* camp = childShowing(holder, "bg_base_0.png");
     ASSERT_NE(camp, nullptr);
     std::vector<RunningNpc*> figures = childrenOf<RunningNpc>(camp);
     ASSERT_EQ(figures.size(), 5u);
@@ -339,14 +331,7 @@ TEST_F(BattleMaps, FiveFiguresWanderTheCampAndMap6SendsCloudsEvery10Seconds) {
     }
 
     nextBattleOn(scene, 6);
-    auto clouds = [this] {
-        std::vector<engine::Sprite*> out;
-        for (engine::Node* child : holder->getChildren()) {
-            auto* s = dynamic_cast<engine::Sprite*>(child);
-            if (s && s->getSpriteFrame()->getName() == "conglin_a_yun.png") out.push_back(s);
-        }
-        return out;
-    };
+    auto clouds = [this] { return childrenShowing(holder, "conglin_a_yun.png"); };
     std::vector<engine::Sprite*> first = clouds();
     ASSERT_GE(first.size(), 1u);
     ASSERT_LE(first.size(), 3u);
@@ -418,7 +403,7 @@ TEST_F(BattleMaps, TheAtlasIsSwappedOnlyForANewMapAndReaddedAfterTheCachesWereEm
     scene = battleOn(1);
     engine::SpriteFrame* sign = frames->findSpriteFrame("bg_city_lupai.png");
     ASSERT_NE(sign, nullptr);
-    EXPECT_FALSE(pieceNamed(holder, "bg_city_lupai.png")->getSpriteFrame()->isPlaceholder());
+    EXPECT_FALSE(childShowing(holder, "bg_city_lupai.png")->getSpriteFrame()->isPlaceholder());
     EXPECT_NE(textures->getTextureForKey("Textures/Maps/Map_Type_1.png"), nullptr);
 }
 
@@ -574,13 +559,6 @@ protected:
         for (const RunningBoard* belt : belts()) out.push_back(belt->speed);
         return out;
     }
-    static engine::Sprite* holderPiece(const std::string& frame) {
-        for (engine::Node* child : BattleScene::_worldHolder->getChildren()) {
-            auto* s = dynamic_cast<engine::Sprite*>(child);
-            if (s && s->getSpriteFrame() && s->getSpriteFrame()->getName() == frame) return s;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(MapBattles, FactoryBeltsStandFromTheActivationAndFollowTheirWaveUntilTheVictoryOrDefeat) {
@@ -610,7 +588,7 @@ TEST_F(MapBattles, FactoryBeltsStandFromTheActivationAndFollowTheirWaveUntilTheV
             EXPECT_EQ(speeds(), (std::vector<float>{30, -30, 45})) << "no swinging once set";
             battle->gameOver();
         } else {
-            for (int i = 0; i < 32 * 8 && battle->running; ++i) run(1);
+            runUntil([this] { return !battle->running; }, 32 * 8);
             ASSERT_FALSE(battle->running) << "won";
         }
         EXPECT_EQ(speeds(), (std::vector<float>{0, 0, 0}));
@@ -621,11 +599,11 @@ TEST_F(MapBattles, ABattleAfterAMenuVisitOnTheSameMapHasItsMapArt) {
     writeLevel("city", R"({"Scene": 1, "Waves": []})");
     ASSERT_NE(start("city"), nullptr);
     untilActive();
-    engine::Sprite* sign = holderPiece("bg_city_lupai.png");
+    engine::Sprite* sign = childShowing(BattleScene::_worldHolder, "bg_city_lupai.png");
     ASSERT_NE(sign, nullptr);
     EXPECT_FALSE(sign->getSpriteFrame()->isPlaceholder());
     battle->quitGame();
-    for (int i = 0; i < 400 && !MenuScene::getInstance(); ++i) run(1);
+    runUntil([] { return MenuScene::getInstance() != nullptr; }, 400);
     ASSERT_NE(MenuScene::getInstance(), nullptr);
     run(2);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->findSpriteFrame("bg_city_lupai.png"), nullptr)
@@ -633,7 +611,7 @@ TEST_F(MapBattles, ABattleAfterAMenuVisitOnTheSameMapHasItsMapArt) {
     EXPECT_EQ(BattleScene::_map_plist, "Textures/Maps/Map_Type_1.plist");
 
     ASSERT_NE(start("city"), nullptr);
-    sign = holderPiece("bg_city_lupai.png");
+    sign = childShowing(BattleScene::_worldHolder, "bg_city_lupai.png");
     ASSERT_NE(sign, nullptr);
     EXPECT_FALSE(sign->getSpriteFrame()->isPlaceholder()) << "the same map's frames are added again";
 }

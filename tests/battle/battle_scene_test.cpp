@@ -133,18 +133,13 @@ TEST_F(BattleSceneTest, SetUpBuildsTheNodeTreeAndActivatesTwoSecondsLater) {
 TEST_F(BattleSceneTest, ADisabledSlotLeavesAGapAndTheHeaderPlacesTheRightGunnerOnly) {
     writeLevel("gunners", level({longWave(0)}, R"("Scene": 1, "Soldier0": 0, "Soldier1": 1, "Speed1": 120,
                                                   "Damage1": 7)"));
-    ASSERT_TRUE(profile->setBattleData());
-    BattleData& setup = profile->_battle_setup;
-    setup.slots[2] = setup.slots[0];
-    setup.slots[1].enabled = false;
-    setup.slots[2].enabled = true;
-    setup.levelFile = "gunners";
-    engine::Scene* next = BattleScene::createScene();
-    ASSERT_NE(next, nullptr);
-    director()->replaceScene(next);
-    run(1);
-    battle = BattleScene::runningBattle;
-    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(start("gunners",
+                    [](BattleData& setup) {
+                        setup.slots[2] = setup.slots[0];
+                        setup.slots[1].enabled = false;
+                        setup.slots[2].enabled = true;
+                    }),
+              nullptr);
     untilActive();
 
     const std::vector<GunSelectButton*>& buttons = battle->hud->getGunSelecter()->getButtons();
@@ -195,22 +190,12 @@ TEST_F(BattleSceneTest, FinishedWavesLeaveOnePerFrameThenTheFieldIsCheckedEveryS
 
     // An empty field: the first check 1 s after the last drop, the victory
     // 4 s after that.
-    int checked = 0;
-    while (!battle->halted && checked < 100) {
-        run(1);
-        ++checked;
-    }
-    EXPECT_EQ(checked, 32);
+    EXPECT_EQ(runUntil([this] { return battle->halted; }, 100), 32);
     EXPECT_TRUE(battle->running) << "victory pending: the waves go on";
     EXPECT_FALSE(LogicTimer::timerAvailable) << "the guns stop";
     battle->pauseGame();
     EXPECT_FALSE(battle->pauseUI->getPauseBoard()->isVisible()) << "no pause while the victory is pending";
-    int pending = 0;
-    while (battle->running && pending < 300) {
-        run(1);
-        ++pending;
-    }
-    EXPECT_EQ(pending, 128);
+    EXPECT_EQ(runUntil([this] { return !battle->running; }, 300), 128);
     EXPECT_TRUE(heard("playBackgroundMusic ost/bgm/bgm_victory.m4a"));
     EXPECT_NE(battle->blurNode->getCapturedNode(), nullptr);
     battle->pauseGame();
@@ -292,11 +277,7 @@ TEST_F(BattleSceneTest, TheResumeHookPausesATenthOfASecondLaterOnlyWhilePlaying)
     EXPECT_FALSE(battle->halted);
 
     UserInfo::doResumeCall();
-    int frames = 0;
-    while (!battle->halted && frames < 30) {
-        run(1);
-        ++frames;
-    }
+    const int frames = runUntil([this] { return battle->halted; }, 30);
     EXPECT_NEAR(frames * dt, 0.1f, 1.5f * dt);
     EXPECT_TRUE(battle->pauseUI->getPauseBoard()->isVisible());
 
@@ -325,12 +306,7 @@ TEST_F(BattleSceneTest, RestartAfterADefeatClearsOnePerFrameAndReplaysTheSameWav
     EXPECT_EQ(oneAFrame(), 4) << "one a frame";
 
     // 3 s after the field is empty, the same waves from the first.
-    int frames = 0;
-    while (!battle->running && frames < 400) {
-        run(1);
-        ++frames;
-    }
-    EXPECT_NEAR(frames * dt, 3.f, 3 * dt);
+    EXPECT_NEAR(runUntil([this] { return battle->running; }, 400) * dt, 3.f, 3 * dt);
     EXPECT_EQ(EnemyWave::currentBattleList, waves) << "the level file is not read again";
     EXPECT_FALSE(battle->halted);
     EXPECT_FLOAT_EQ(LogicTimer::getTimeScale(), 1.f);
@@ -361,11 +337,8 @@ TEST_F(BattleSceneTest, QuitFromThePauseBoardResumesClearsAndLeavesForTheMenu) {
     EXPECT_EQ(oneAFrame(), onField) << "one a frame";
 
     // The curtain closes 1 s after the field is empty, then the menu.
-    int frames = 0;
-    while (director()->getRunningScene() && !MenuScene::getInstance() && frames < 200) {
-        run(1);
-        ++frames;
-    }
+    const int frames =
+        runUntil([] { return !director()->getRunningScene() || MenuScene::getInstance() != nullptr; }, 200);
     EXPECT_NEAR(frames * dt, 1.f + LoadingMask::kCurtainFade, 4 * dt);
     EXPECT_TRUE(afterQuit);
     run(2);

@@ -123,7 +123,8 @@ TEST_F(DefeatBoard, TheOfferSumsTheFirstFieldsOfTheTopUps) {
     };
     profile->_login_type = 0;
     for (const Case& c : {Case{"", true}, Case{"0:3;0:9", true}, Case{"-4:1;4:1", true}, Case{";;", true},
-                          Case{"6:0", false}, Case{"0:1;2:1;", false}}) {
+                          Case{"6:0", false}, Case{"0:1;2:1;", false},
+                          Case{"2147483647:0;2147483647:0", false}}) {  // a sum past the int range
         SCOPED_TRACE(c.recharge);
         profile->_recharge_last = c.recharge;
         makePanel();

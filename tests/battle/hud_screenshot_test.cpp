@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "HudFixture.h"
 #include "engine/GLRenderer.h"
-#include "engine/GLView.h"
 #include "engine/Layer.h"
-#include "engine/Screenshot.h"
+#include "support/Screen.h"
 
 namespace {
 
@@ -28,12 +27,8 @@ protected:
 };
 
 TEST_F(HudPicture, ScreenshotOfTheHudOverABattle) {
-    engine::GLView* view = engine::GLView::createWithFrameSize("hud", engine::Size(640.f, 1136.f));
-    view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-    director()->setOpenGLView(view);
-    renderer = engine::GLRenderer::create();
+    renderer = holdline_test::openScreen("hud");
     if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-    director()->setRenderer(renderer.get());
 
     scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -20);
     buildBattle({{0, gunData()}, {1, gunData(0, 2, 102)}, {2, gunData(0, 2, 301)}});
@@ -48,22 +43,16 @@ TEST_F(HudPicture, ScreenshotOfTheHudOverABattle) {
     ASSERT_TRUE(hud->isLowHpAlarm());
     ASSERT_TRUE(hud->getComboBoard()->isVisible());
 
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readScreen(&rgba, &w, &h));
-    ASSERT_EQ(w, 640);
-    auto pixel = [&](int x, int y) { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
-    const uint8_t* bare = pixel(320, 700);  // open field under the red overlay
+    holdline_test::Screen screen;
+    ASSERT_TRUE(holdline_test::readScreen(*renderer, &screen));
+    ASSERT_EQ(screen.w, 640);
+    const uint8_t* bare = screen.pixel(320, 700);  // open field under the red overlay
     EXPECT_FALSE(bare[0] == 70 && bare[1] == 74 && bare[2] == 66) << "the overlay tints the field";
-    const uint8_t* board = pixel(30, 10);
+    const uint8_t* board = screen.pixel(30, 10);
     EXPECT_FALSE(board[0] == 70 && board[1] == 74 && board[2] == 66) << "the bottom board is drawn";
 
-    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    const std::filesystem::path out = std::filesystem::path(build) / "artefacts";
-    std::filesystem::create_directories(out);
-    std::string error;
-    EXPECT_TRUE(engine::saveScreenshot((out / "battle_hud.png").string(), &error)) << error;
+    ASSERT_NE(std::getenv("HOLDLINE_BUILD_DIR"), nullptr);
+    holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), "battle_hud.png");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildSprites.h"
 #include "PanelFixture.h"
 #include "data/DataController.h"
 #include "engine/EventDispatcher.h"
@@ -16,15 +17,6 @@ namespace battle_test {
 namespace {
 
 using engine::Vec2;
-
-// The first child of `parent` showing frame `name`.
-engine::Sprite* childShowing(engine::Node* parent, const std::string& name) {
-    for (engine::Node* child : parent->getChildren()) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(child);
-        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == name) return sprite;
-    }
-    return nullptr;
-}
 
 class PanelLayout : public PanelFixture {};
 

@@ -2,9 +2,11 @@
 // and shows three cards, whose rewards reach the profile; the board comes
 // 3 s after the press. Box rows of the tests' own show the weights' cases.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ChildSprites.h"
 #include "PanelFixture.h"
 #include "battle/BattleRunningData.h"
 #include "data/TreasureBoxInfo.h"
@@ -93,10 +95,7 @@ TEST_F(TreasureBox, OfflineTheBoxRisesAtOnceAndThePressOpensIt) {
         EXPECT_EQ(popped[i]->getPosition(), Vec2(xs[i], 80)) << i;
         EXPECT_FLOAT_EQ(popped[i]->getScale(), 1.f) << i;
     }
-    engine::Sprite* title = nullptr;
-    for (engine::Node* child : panel->getBoxHolder()->getChildren())
-        if (auto* s = dynamic_cast<engine::Sprite*>(child))
-            if (s->getSpriteFrame()->getName() == "game_pause_ui_box_title.png") title = s;
+    engine::Sprite* title = childShowing(panel->getBoxHolder(), "game_pause_ui_box_title.png");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getPosition(), Vec2(0, 200));
 
@@ -191,7 +190,8 @@ TEST_F(TreasureBox, BoxesTheTableShouldNotHoldStillOpen) {
     for (const Case& c : {Case{"weights add up to nothing", "95,0,0,0,0,1;2,;,0,250", 0, 0},
                           Case{"negative weights", "96,0,-4,1,1,1;2,;,0,250", 0, 0},
                           Case{"nothing but the diamonds", "97,0,0,0,0,1;2,;,0,250", 8, 1},
-                          Case{"weapon weight without weapons", "98,0,0,0,5,1;2,;,0,250", 0, 3}}) {
+                          Case{"weapon weight without weapons", "98,0,0,0,5,1;2,;,0,250", 0, 3},
+                          Case{"weights summing past the int range", "99,0,2147483647,2147483647,0,1;2,;,0,250", 0, 3}}) {
         SCOPED_TRACE(c.what);
         useBox(c.row);
         makePanel();
