@@ -20,7 +20,7 @@
 namespace {
 constexpr const char* kTag = "weapons";
 constexpr float kRecoilTime = 0.08f;
-constexpr float kBodyY = -20, kBodyKick = -24, kGunKick = -2;
+constexpr float kBodyKick = -24, kGunKick = -2;  // the body rests at WeaponController::kBodyY
 constexpr int kOverheatGuide = 104;
 constexpr float kPi = 3.14159265358979f;
 
@@ -146,7 +146,7 @@ void GUN::motionStep(float) {
     if (bodyNode) {
         bodyNode->stopAllActions();
         bodyNode->setPosition(0, kBodyKick);
-        bodyNode->runAction(engine::MoveTo::create(kRecoilTime, engine::Vec2(0, kBodyY)));
+        bodyNode->runAction(engine::MoveTo::create(kRecoilTime, engine::Vec2(0, WeaponController::kBodyY)));
     }
     stopAllActions();
     setPosition(0, kGunKick);

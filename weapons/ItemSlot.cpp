@@ -8,6 +8,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/SpriteFrameCache.h"
 #include "profile/UserInfo.h"
+#include "ui/TouchListener.h"
 #include "weapons/SlotEmptyCall.h"
 
 using namespace engine;
@@ -65,10 +66,7 @@ bool ItemSlot::init() {
     }
 
     if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     setPressedCallBack([this] { guideUse(); });
     setReleasedCallBack(&ClickButton::doNothing);
