@@ -84,25 +84,13 @@ void TestEnemy::walkStep(float passS) { setPosition(getPosition() + walk * passS
 // --- probes ------------------------------------------------------------------------
 
 ProbeBullet* ProbeBullet::create(engine::SpriteFrame* frame, engine::Animation* hit) {
-    auto* b = new (std::nothrow) ProbeBullet;
-    if (!b) return nullptr;
-    b->init(frame);
-    b->setEffect(hit);
-    return b;
+    return finish(new (std::nothrow) ProbeBullet, frame, hit);
 }
 
 ProbeBullet::~ProbeBullet() {
     --alive;
     ++destroyed;
     if (!engine::isMainThread()) ++destroyedOffMain;
-}
-
-FanGun* FanGun::create(const WeaponData& data) {
-    auto* gun = new (std::nothrow) FanGun;
-    if (!gun) return nullptr;
-    gun->initWithData(data);
-    gun->autorelease();
-    return gun;
 }
 
 void FanGun::gunFire(float, float, float angle, const std::shared_ptr<GunShoot>&, const engine::Vec2&) { angles.push_back(angle); }

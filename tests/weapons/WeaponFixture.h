@@ -26,6 +26,7 @@
 #include "support/LogCapture.h"
 #include "weapons/Bullet.h"
 #include "weapons/GUN.h"
+#include "weapons/PlainGun.h"
 
 namespace weapon_test {
 
@@ -67,16 +68,12 @@ protected:
 };
 
 // A gun base that keeps the angle of every pellet it is asked to fire.
-class FanGun : public GUN {
+class FanGun : public PlainGun<FanGun> {
 public:
-    static FanGun* create(const WeaponData& data);
     void gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) override;
     std::vector<float> angles;
     std::vector<float> pullTimes;  // logic time of every pull
     void openFireType() override;
-
-protected:
-    FanGun() = default;
 };
 
 // A table slot of a machine gun: 600 pulls a minute, one bullet, no spread,
