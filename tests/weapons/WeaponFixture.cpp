@@ -173,6 +173,14 @@ TestEnemy* WeaponFixture::enemy(float x, float y, float hp) {
     return e;
 }
 
+WeaponController* WeaponFixture::placeController() {
+    WeaponController* controller = WeaponController::create();
+    controller->setPosition(GUN::kPivotX, GUN::kPivotY);
+    world->addChild(controller);
+    controller->active();
+    return controller;
+}
+
 ProbeBullet* WeaponFixture::bulletAt(const engine::Vec2& p, float damage, const engine::Vec2& velocity) {
     ProbeBullet* b = ProbeBullet::create(MachineGun::bulletFrames["bullet_m_0"].get(),
                                          MachineGun::effectAnimations["bullet_m_0"].get());

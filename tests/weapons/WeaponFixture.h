@@ -27,6 +27,7 @@
 #include "weapons/Bullet.h"
 #include "weapons/GUN.h"
 #include "weapons/PlainGun.h"
+#include "weapons/WeaponController.h"
 
 namespace weapon_test {
 
@@ -89,6 +90,8 @@ protected:
     WeaponFixture() : BattleFrameFixture(false) {}
 
     TestEnemy* enemy(float x, float y, float hp = 100);
+    // A weapon controller on the world at the gun pivot, listening.
+    WeaponController* placeController();
     // A still bullet of the machine gun's first art at p (a probe), active.
     ProbeBullet* bulletAt(const engine::Vec2& p, float damage = 10, const engine::Vec2& velocity = engine::Vec2());
     // Children of the batch of the given class.
