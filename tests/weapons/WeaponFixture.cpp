@@ -17,41 +17,11 @@
 #include "engine/TextureCache.h"
 #include "support/StageRoot.h"
 #include "support/WeaponArt.h"
+#include "support/WeaponWorld.h"
 #include "weapons/MachineGun.h"
 #include "weapons/WeaponController.h"
 
 namespace weapon_test {
-
-namespace {
-
-void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
-    engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-    f->setName(name);
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-}
-
-void addWorldFrames() {
-    engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-    GUN::bulletTexture = world;
-    NPC::_textureBIG = world;
-    for (int i = 0; i <= 8; ++i) addFrame(world, "bullet_m_" + std::to_string(i) + "_0.png", 8, 24);
-    for (int i = 0; i <= 4; ++i)
-        for (int f = 0; f < 4; ++f) addFrame(world, "fire_m_" + std::to_string(i) + "_" + std::to_string(f) + ".png", 24, 40);
-    const int hitFrames[] = {5, 7, 6, 15, 15};
-    for (int h = 0; h < 5; ++h)
-        for (int f = 0; f < hitFrames[h]; ++f)
-            addFrame(world, "hit_" + std::to_string(h) + "_" + std::to_string(f) + ".png", 40, 40);
-    for (int d = 0; d <= 9; ++d) {
-        addFrame(world, "battle_score_" + std::to_string(d) + ".png", kDigitW, 24);
-        addFrame(world, "battle_score_crit_" + std::to_string(d) + ".png", kCritDigitW, 32);
-    }
-    addFrame(world, "battle_object_crazy_light_001.png", 48, 128);
-    addFrame(world, "battle_object_crazy_light_002.png", 48, 128);
-    addFrame(world, kBody, 56, 56);
-    addFrame(world, "weapon_101_1.png", 24, 72);
-}
-
-}  // namespace
 
 // --- the test enemy --------------------------------------------------------------
 
@@ -127,7 +97,9 @@ void WeaponFixture::SetUp() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::Random::seed(26);
-    addWorldFrames();
+    engine::Texture2D* art = holdline_test::addWeaponWorld(kDigitW, kCritDigitW);
+    holdline_test::addFrame(art, kBody, 56, 56);
+    holdline_test::addFrame(art, machineGunSlot().gunFrame, 24, 72);
     MachineGun::preloadEffects();
     holdline_test::freshBattleData();
     GUN::clearGunShoot();
