@@ -66,9 +66,6 @@ bool GunSelectButton::init(const std::string& frameName) {
         _gunIcon->setPosition(kIconPlace);
         addChild(_gunIcon);
     }
-    _selected = false;
-    _empty = true;
-
     _readyBar = addBar("gameplay_ui_weapon_ready_1.png", kReadyPlace);
     _heatBar = addBar("gameplay_ui_weapon_hot_1.png", kHeatPlace);
     setPressedCallBack([this] { buttonCopyFun(); });

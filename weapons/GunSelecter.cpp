@@ -37,8 +37,6 @@ bool GunSelecter::init() {
             _lockMarks.push_back(mark);
         }
     }
-    _buttons.clear();
-
     _listener = listenTouches(this, true, this);
     return true;
 }

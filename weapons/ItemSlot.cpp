@@ -40,8 +40,6 @@ ItemSlot* ItemSlot::create() {
 bool ItemSlot::init() {
     SpriteFrame* back = SpriteFrameCache::getInstance()->getSpriteFrameByName(kBackFrame);
     if (!back || !initLooks(back, back, back)) return false;
-    _coolingTime = 1.f;
-    _remaining = -1.f;
 
     _cover = ProgressView::create("gameplay_ui_slot_circle.png");
     if (_cover) {
@@ -65,7 +63,6 @@ bool ItemSlot::init() {
         }
     }
 
-    if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
     _listener = listenTouches(this, true, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     setPressedCallBack([this] { guideUse(); });
