@@ -25,8 +25,9 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "tests/support/StageRoot.h"
+#include "tests/support/WeaponArt.h"
+#include "tests/support/WeaponWorld.h"
 #include "weapons/Bullet.h"
 #include "weapons/MachineGun.h"
 
@@ -51,11 +52,6 @@ public:
     }
 };
 
-void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-        engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h)), name);
-}
-
 class Field {
 public:
     explicit Field(engine::Clock::Mode mode) {
@@ -63,16 +59,7 @@ public:
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(mode);
         engine::Random::seed(26);
-        engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-        GUN::bulletTexture = world;
-        NPC::_textureBIG = world;
-        addFrame(world, "bullet_m_0_0.png", 8, 24);
-        for (int f = 0; f < 4; ++f) addFrame(world, "fire_m_0_" + std::to_string(f) + ".png", 24, 40);
-        for (int f = 0; f < 5; ++f) addFrame(world, "hit_0_" + std::to_string(f) + ".png", 40, 40);
-        for (int d = 0; d <= 9; ++d) {
-            addFrame(world, "battle_score_" + std::to_string(d) + ".png", 16, 24);
-            addFrame(world, "battle_score_crit_" + std::to_string(d) + ".png", 22, 32);
-        }
+        holdline_test::addWeaponWorld(16, 22);
         MachineGun::preloadEffects();
         BattleRunningData::data = BattleRunningData();
         BattleRunningData::data.hp = BattleRunningData::data.maxHp = 1e9f;
@@ -82,9 +69,7 @@ public:
         LogicTimer::setLogicScale(1);
         NPC::clearEnemyCount();
         GUN::clearGunShoot();
-        root = engine::Node::create();
-        root->retain();
-        root->onEnter();
+        root = holdline_test::enterStageRoot();
         batch = GUN::createWorldBatch();
         root->addChild(batch);
         for (int i = 0; i < kEnemies; ++i)
@@ -100,9 +85,7 @@ public:
         gun->retain();
     }
     ~Field() {
-        root->onExit();
-        root->cleanup();
-        root->release();
+        holdline_test::leaveStageRoot(root);
         // The workers notice their stopped bullets and let go.
         for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i) {
             if (engine::Clock::getMode() == engine::Clock::Mode::Stepped)
@@ -114,11 +97,8 @@ public:
         gun->release();
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::Stepped);
-        MachineGun::bulletFrames.clear();
-        MachineGun::effectAnimations.clear();
-        GUN::bulletTexture.reset();
+        holdline_test::dropWeaponArt();
         NPC::_textureBIG.reset();
-        Bullet::_bigTexture.reset();
         engine::setLogSink(nullptr);
     }
 
@@ -145,8 +125,10 @@ public:
     std::shared_ptr<GunShoot> shot = std::make_shared<GunShoot>();
 };
 
-void BM_BulletsStepped(benchmark::State& state) {
-    Field field(engine::Clock::Mode::Stepped);
+// Frames of a full field; in real time each frame is paced to 1/60 s, the
+// sleep left out of its time.
+void fieldFrames(benchmark::State& state, engine::Clock::Mode mode) {
+    Field field(mode);
     std::vector<double> samples;
     for (auto _ : state) {
         field.topUp();
@@ -155,25 +137,15 @@ void BM_BulletsStepped(benchmark::State& state) {
         const double ms = msSince(start);
         samples.push_back(ms);
         state.SetIterationTime(ms / 1000);
+        if (mode == engine::Clock::Mode::RealTime) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     }
     reportFrameTimes(state, samples, 95);
 }
+
+void BM_BulletsStepped(benchmark::State& state) { fieldFrames(state, engine::Clock::Mode::Stepped); }
 BENCHMARK(BM_BulletsStepped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_BulletsRealTime(benchmark::State& state) {
-    Field field(engine::Clock::Mode::RealTime);
-    std::vector<double> samples;
-    for (auto _ : state) {
-        field.topUp();
-        const auto start = std::chrono::steady_clock::now();
-        field.frame();
-        const double ms = msSince(start);
-        samples.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-    }
-    reportFrameTimes(state, samples, 95);
-}
+void BM_BulletsRealTime(benchmark::State& state) { fieldFrames(state, engine::Clock::Mode::RealTime); }
 BENCHMARK(BM_BulletsRealTime)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,11 +40,7 @@ int Bullet::_crity_chance = 30;
 engine::RefPtr<engine::Texture2D> Bullet::_bigTexture;
 
 Bullet* Bullet::create(engine::SpriteFrame* frame, engine::Animation* hitAnimation) {
-    auto* bullet = new (std::nothrow) Bullet;
-    if (!bullet) return nullptr;
-    bullet->init(frame);
-    bullet->setEffect(hitAnimation);
-    return bullet;
+    return finish(new (std::nothrow) Bullet, frame, hitAnimation);
 }
 
 Bullet::~Bullet() {

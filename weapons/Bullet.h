@@ -91,6 +91,17 @@ protected:
     Bullet() = default;
     ~Bullet() override;
 
+    // The common end of every bullet kind's create: the frame (the world
+    // texture's empty sprite without one) and the hit effect. The maker's
+    // reference is the caller's; null when the allocation failed.
+    template <class Kind>
+    static Kind* finish(Kind* bullet, engine::SpriteFrame* frame, engine::Animation* hitAnimation) {
+        if (!bullet) return nullptr;
+        bullet->init(frame);
+        bullet->setEffect(hitAnimation);
+        return bullet;
+    }
+
     void retainAction() override;
     void releaseAction() override;
     void autoreleaseAction() override {}

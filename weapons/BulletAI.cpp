@@ -5,12 +5,7 @@
 #include "engine/ActionInterval.h"
 
 BulletAI* BulletAI::create(engine::SpriteFrame* frame, engine::Animation* hitAnimation) {
-    auto* bullet = new (std::nothrow) BulletAI;
-    if (!bullet) return nullptr;
-    bullet->init(frame);
-    bullet->setEffect(hitAnimation);
-    bullet->autorelease();  // a bullet never enters the pool: this does nothing
-    return bullet;
+    return finish(new (std::nothrow) BulletAI, frame, hitAnimation);
 }
 
 void BulletAI::LoopHit() { record(firstHit(publishedPosition(), true)); }

@@ -1,8 +1,10 @@
 #include "weapons/DamageView.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/Random.h"
+#include "ui/NumberView.h"
 
 engine::RefPtr<engine::Texture2D> DamageView::_bigTexture;
 std::array<engine::RefPtr<engine::SpriteFrame>, 10> DamageView::viewFrames_0;
@@ -19,23 +21,17 @@ bool DamageView::init(int value, int style, const engine::Vec2& position) {
     setTextureRect(engine::Rect());
     const auto& frames = style == 1 ? viewFrames_1 : viewFrames_0;
 
-    // Least significant digit first, each placed left of the ones before.
-    // An int has at most 10 digits; 0 and below show a single 0.
-    std::array<int, 10> digits{};
-    size_t count = 0;
-    for (int v = value; v > 0; v /= 10) digits[count++] = v % 10;
-    if (count == 0) count = 1;
-    float width = 0;
-    for (size_t i = 0; i < count; ++i) {
-        engine::SpriteFrame* frame = frames[static_cast<size_t>(digits[i])].get();
-        engine::Sprite* digit = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
-        if (!digit) continue;
-        const float w = digit->getContentSize().width;
-        digit->setPositionX(-(width + w / 2));
-        addChild(digit);
-        width += w;
-    }
-    setPosition(position.x + width / 2, position.y);
+    // Least significant digit first, as the glyph row lays them out from the
+    // right. An int has at most 10 digits; 0 and below show a single 0.
+    std::vector<engine::SpriteFrame*> rightToLeft;
+    int v = value;
+    do {
+        rightToLeft.push_back(frames[static_cast<size_t>(v > 0 ? v % 10 : 0)].get());
+        v /= 10;
+    } while (v > 0);
+    layoutGlyphRow(this, rightToLeft, 0.f, 0.5f, engine::Color3B::WHITE);
+    // The row's half width, now the view's x, centres the number on the hit.
+    setPosition(position.x + getPositionX(), position.y);
     velocityX = static_cast<float>(engine::Random::randomInt(-120, 120));
     velocityY = static_cast<float>(engine::Random::randomInt(400, 560));
     schedule(schedule_selector(DamageView::jumpStep));

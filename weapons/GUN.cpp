@@ -20,7 +20,7 @@
 namespace {
 constexpr const char* kTag = "weapons";
 constexpr float kRecoilTime = 0.08f;
-constexpr float kBodyY = -20, kBodyKick = -24, kGunKick = -2;
+constexpr float kBodyKick = -24, kGunKick = -2;  // the body rests at WeaponController::kBodyY
 constexpr int kOverheatGuide = 104;
 constexpr float kPi = 3.14159265358979f;
 
@@ -146,7 +146,7 @@ void GUN::motionStep(float) {
     if (bodyNode) {
         bodyNode->stopAllActions();
         bodyNode->setPosition(0, kBodyKick);
-        bodyNode->runAction(engine::MoveTo::create(kRecoilTime, engine::Vec2(0, kBodyY)));
+        bodyNode->runAction(engine::MoveTo::create(kRecoilTime, engine::Vec2(0, WeaponController::kBodyY)));
     }
     stopAllActions();
     setPosition(0, kGunKick);
@@ -177,17 +177,25 @@ void GUN::openFire() {
         _on_touch_reload(aimPoint, wait);
 }
 
-void GUN::openFireType() {
+std::shared_ptr<GunShoot> GUN::newPull() {
     _hit_count.push_back(std::make_shared<GunShoot>());
-    const std::shared_ptr<GunShoot> shoot = _hit_count.back();
+    return _hit_count.back();
+}
+
+void GUN::openFireType() {
+    const std::shared_ptr<GunShoot> shoot = newPull();
     float a = _targetRotation - (static_cast<float>(pellets) - 1.f) * spread * 0.5f;
     const engine::Vec2 p = getFirePoint();
     for (unsigned i = 0; i < pellets; ++i) {
-        const float r = a * kPi / 180.f;
-        gunFire(std::sin(r), std::cos(r), a, shoot, p);
-        showFlash(p, a);
+        firePellet(a, shoot, p);
         a += spread;
     }
+}
+
+void GUN::firePellet(float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) {
+    const float r = angle * kPi / 180.f;
+    gunFire(std::sin(r), std::cos(r), angle, shoot, firePoint);
+    showFlash(firePoint, angle);
 }
 
 void GUN::gunFire(float, float, float, const std::shared_ptr<GunShoot>&, const engine::Vec2&) {}

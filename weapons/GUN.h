@@ -117,6 +117,10 @@ protected:
     ~GUN() override = default;
     // The common loading steps of every gun made from a table slot.
     bool initWithData(const WeaponData& data);
+    // A new record for one trigger pull, kept in _hit_count.
+    static std::shared_ptr<GunShoot> newPull();
+    // One pellet flying at angle degrees: its bullet, then its flash.
+    void firePellet(float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint);
     // One muzzle flash at p, rotated by angle.
     void showFlash(const engine::Vec2& p, float angle);
     bool neverDue() const { return !(fireInterval > 0); }

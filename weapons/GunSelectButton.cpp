@@ -18,6 +18,7 @@ const Vec2 kIconPlace(70.f, 34.f);
 const Vec2 kReadyPlace(129.f, 4.f);
 const Vec2 kHeatPlace(140.f, 3.f);
 const Vec2 kMarkPlace(72.f, 34.f);
+constexpr float kBarRotation = -90.f;  // the bars fill upwards
 constexpr float kIconScale = 0.4f;
 constexpr float kSelectedScale = 0.5f;
 
@@ -65,25 +66,21 @@ bool GunSelectButton::init(const std::string& frameName) {
         _gunIcon->setPosition(kIconPlace);
         addChild(_gunIcon);
     }
-    _selected = false;
-    _empty = true;
-
-    _readyBar = ProgressView::create("gameplay_ui_weapon_ready_1.png");
-    if (_readyBar) {
-        _readyBar->setPosition(kReadyPlace);
-        _readyBar->setRotation(-90.f);
-        _readyBar->setProgress(0);
-        addChild(_readyBar);
-    }
-    _heatBar = ProgressView::create("gameplay_ui_weapon_hot_1.png");
-    if (_heatBar) {
-        _heatBar->setPosition(kHeatPlace);
-        _heatBar->setRotation(-90.f);
-        _heatBar->setProgress(0);
-        addChild(_heatBar);
-    }
+    _readyBar = addBar("gameplay_ui_weapon_ready_1.png", kReadyPlace);
+    _heatBar = addBar("gameplay_ui_weapon_hot_1.png", kHeatPlace);
     setPressedCallBack([this] { buttonCopyFun(); });
     return true;
+}
+
+// An empty bar standing upright at place; null without its frame.
+ProgressView* GunSelectButton::addBar(const char* frameName, const Vec2& place) {
+    ProgressView* bar = ProgressView::create(frameName);
+    if (!bar) return nullptr;
+    bar->setPosition(place);
+    bar->setRotation(kBarRotation);
+    bar->setProgress(0);
+    addChild(bar);
+    return bar;
 }
 
 // The overheat mask goes with the HUD, so the gun forgets it.
@@ -197,7 +194,7 @@ void GunSelectButton::copyViewType(ClickButton* target) {
     if (_readyBar) {
         Sprite* bar = Sprite::createWithSpriteFrame(_readyBar->getSpriteFrame());
         bar->setPosition(kReadyPlace);
-        bar->setRotation(-90.f);
+        bar->setRotation(kBarRotation);
         target->addChild(bar);
     }
     if (!_empty && _gunIcon && _gunIcon->getSpriteFrame()) {

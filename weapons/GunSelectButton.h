@@ -70,6 +70,7 @@ private:
     GunSelectButton() = default;
     ~GunSelectButton() override;
 
+    ProgressView* addBar(const char* frameName, const engine::Vec2& place);
     // The gun while it exists; the controller owns it and may let it go
     // first.
     GUN* liveGun() const;

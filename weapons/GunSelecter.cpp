@@ -5,6 +5,7 @@
 
 #include "engine/SpriteFrameCache.h"
 #include "ui/GuideUI.h"
+#include "ui/TouchListener.h"
 #include "weapons/GUN.h"
 #include "weapons/GunSelectButton.h"
 #include "weapons/WeaponController.h"
@@ -36,15 +37,7 @@ bool GunSelecter::init() {
             _lockMarks.push_back(mark);
         }
     }
-    _buttons.clear();
-
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, this);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/SpriteFrameCache.h"
 #include "profile/UserInfo.h"
+#include "ui/TouchListener.h"
 #include "weapons/SlotEmptyCall.h"
 
 using namespace engine;
@@ -39,8 +40,6 @@ ItemSlot* ItemSlot::create() {
 bool ItemSlot::init() {
     SpriteFrame* back = SpriteFrameCache::getInstance()->getSpriteFrameByName(kBackFrame);
     if (!back || !initLooks(back, back, back)) return false;
-    _coolingTime = 1.f;
-    _remaining = -1.f;
 
     _cover = ProgressView::create("gameplay_ui_slot_circle.png");
     if (_cover) {
@@ -64,11 +63,7 @@ bool ItemSlot::init() {
         }
     }
 
-    if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     setPressedCallBack([this] { guideUse(); });
     setReleasedCallBack(&ClickButton::doNothing);

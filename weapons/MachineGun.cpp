@@ -1,6 +1,5 @@
 #include "weapons/MachineGun.h"
 
-#include <cmath>
 #include <vector>
 
 #include "engine/AnimationCache.h"
@@ -10,8 +9,6 @@
 #include "weapons/DamageView.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-
 // A play-once animation of the named cached frames (those the cache has).
 engine::Animation* framesAnimation(const std::vector<std::string>& names) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -85,15 +82,11 @@ void MachineGun::preloadEffects() {
 }
 
 void MachineGun::openFireType() {
-    _hit_count.push_back(std::make_shared<GunShoot>());
-    const std::shared_ptr<GunShoot> shoot = _hit_count.back();
+    const std::shared_ptr<GunShoot> shoot = newPull();
     const engine::Vec2 p = getFirePoint();
     for (unsigned i = 0; i < pellets; ++i) {
         const int k = engine::Random::randomInt(-100, 100);
-        const float a = _targetRotation + static_cast<float>(k) * spread * 0.01f;
-        const float r = a * kPi / 180.f;
-        gunFire(std::sin(r), std::cos(r), a, shoot, p);
-        showFlash(p, a);
+        firePellet(_targetRotation + static_cast<float>(k) * spread * 0.01f, shoot, p);
     }
 }
 

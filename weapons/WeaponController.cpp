@@ -7,6 +7,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/TouchListener.h"
 #include "weapons/CrazyLaser.h"
 #include "weapons/GUN.h"
 
@@ -35,11 +36,6 @@ bool WeaponController::init() {
     _body = _bodyFrame ? engine::Sprite::createWithSpriteFrame(_bodyFrame.get()) : engine::Sprite::create();
     _aimNode->addChild(_body, kBodyZ);
     _body->setPositionY(kBodyY);
-    _currentTouch.reset();
-    _touches.clear();
-    _currentGun = nullptr;
-    _listener.reset();
-    _firing = false;
     _running_controller = this;
     CrazyLaser::preloadLaser();
     return true;
@@ -83,14 +79,8 @@ void WeaponController::dropListener() {
 }
 
 void WeaponController::installListener() {
-    if (_listener) getEventDispatcher()->removeEventListener(_listener.get());
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    dropListener();
+    _listener = listenTouches(this, true, this);
 }
 
 void WeaponController::stopFiring() {

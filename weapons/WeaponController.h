@@ -49,7 +49,7 @@ public:
     void switchWeapon(GUN* gun);
     // A fresh listener; aim node and body upright; not firing.
     void active();
-    // No touches until active; the listener stays registered off.
+    // No touches until active: the listener is kept but unregistered.
     void deactive();
     void removeTouch();
     // Cuts the held trigger: fingers already down are no longer heard.

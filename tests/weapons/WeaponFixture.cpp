@@ -17,41 +17,11 @@
 #include "engine/TextureCache.h"
 #include "support/StageRoot.h"
 #include "support/WeaponArt.h"
+#include "support/WeaponWorld.h"
 #include "weapons/MachineGun.h"
 #include "weapons/WeaponController.h"
 
 namespace weapon_test {
-
-namespace {
-
-void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
-    engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-    f->setName(name);
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-}
-
-void addWorldFrames() {
-    engine::Texture2D* world = engine::Texture2D::createEmpty(256, 256, engine::PixelFormat::RGBA8888, "world");
-    GUN::bulletTexture = world;
-    NPC::_textureBIG = world;
-    for (int i = 0; i <= 8; ++i) addFrame(world, "bullet_m_" + std::to_string(i) + "_0.png", 8, 24);
-    for (int i = 0; i <= 4; ++i)
-        for (int f = 0; f < 4; ++f) addFrame(world, "fire_m_" + std::to_string(i) + "_" + std::to_string(f) + ".png", 24, 40);
-    const int hitFrames[] = {5, 7, 6, 15, 15};
-    for (int h = 0; h < 5; ++h)
-        for (int f = 0; f < hitFrames[h]; ++f)
-            addFrame(world, "hit_" + std::to_string(h) + "_" + std::to_string(f) + ".png", 40, 40);
-    for (int d = 0; d <= 9; ++d) {
-        addFrame(world, "battle_score_" + std::to_string(d) + ".png", kDigitW, 24);
-        addFrame(world, "battle_score_crit_" + std::to_string(d) + ".png", kCritDigitW, 32);
-    }
-    addFrame(world, "battle_object_crazy_light_001.png", 48, 128);
-    addFrame(world, "battle_object_crazy_light_002.png", 48, 128);
-    addFrame(world, kBody, 56, 56);
-    addFrame(world, "weapon_101_1.png", 24, 72);
-}
-
-}  // namespace
 
 // --- the test enemy --------------------------------------------------------------
 
@@ -84,25 +54,13 @@ void TestEnemy::walkStep(float passS) { setPosition(getPosition() + walk * passS
 // --- probes ------------------------------------------------------------------------
 
 ProbeBullet* ProbeBullet::create(engine::SpriteFrame* frame, engine::Animation* hit) {
-    auto* b = new (std::nothrow) ProbeBullet;
-    if (!b) return nullptr;
-    b->init(frame);
-    b->setEffect(hit);
-    return b;
+    return finish(new (std::nothrow) ProbeBullet, frame, hit);
 }
 
 ProbeBullet::~ProbeBullet() {
     --alive;
     ++destroyed;
     if (!engine::isMainThread()) ++destroyedOffMain;
-}
-
-FanGun* FanGun::create(const WeaponData& data) {
-    auto* gun = new (std::nothrow) FanGun;
-    if (!gun) return nullptr;
-    gun->initWithData(data);
-    gun->autorelease();
-    return gun;
 }
 
 void FanGun::gunFire(float, float, float angle, const std::shared_ptr<GunShoot>&, const engine::Vec2&) { angles.push_back(angle); }
@@ -139,7 +97,9 @@ void WeaponFixture::SetUp() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::Random::seed(26);
-    addWorldFrames();
+    engine::Texture2D* art = holdline_test::addWeaponWorld(kDigitW, kCritDigitW);
+    holdline_test::addFrame(art, kBody, 56, 56);
+    holdline_test::addFrame(art, machineGunSlot().gunFrame, 24, 72);
     MachineGun::preloadEffects();
     holdline_test::freshBattleData();
     GUN::clearGunShoot();
@@ -183,6 +143,14 @@ TestEnemy* WeaponFixture::enemy(float x, float y, float hp) {
     TestEnemy* e = TestEnemy::create(x, y, hp);
     world->addChild(e);
     return e;
+}
+
+WeaponController* WeaponFixture::placeController() {
+    WeaponController* controller = WeaponController::create();
+    controller->setPosition(GUN::kPivotX, GUN::kPivotY);
+    world->addChild(controller);
+    controller->active();
+    return controller;
 }
 
 ProbeBullet* WeaponFixture::bulletAt(const engine::Vec2& p, float damage, const engine::Vec2& velocity) {

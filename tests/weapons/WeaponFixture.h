@@ -26,6 +26,8 @@
 #include "support/LogCapture.h"
 #include "weapons/Bullet.h"
 #include "weapons/GUN.h"
+#include "weapons/PlainGun.h"
+#include "weapons/WeaponController.h"
 
 namespace weapon_test {
 
@@ -67,16 +69,12 @@ protected:
 };
 
 // A gun base that keeps the angle of every pellet it is asked to fire.
-class FanGun : public GUN {
+class FanGun : public PlainGun<FanGun> {
 public:
-    static FanGun* create(const WeaponData& data);
     void gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) override;
     std::vector<float> angles;
     std::vector<float> pullTimes;  // logic time of every pull
     void openFireType() override;
-
-protected:
-    FanGun() = default;
 };
 
 // A table slot of a machine gun: 600 pulls a minute, one bullet, no spread,
@@ -92,6 +90,8 @@ protected:
     WeaponFixture() : BattleFrameFixture(false) {}
 
     TestEnemy* enemy(float x, float y, float hp = 100);
+    // A weapon controller on the world at the gun pivot, listening.
+    WeaponController* placeController();
     // A still bullet of the machine gun's first art at p (a probe), active.
     ProbeBullet* bulletAt(const engine::Vec2& p, float damage = 10, const engine::Vec2& velocity = engine::Vec2());
     // Children of the batch of the given class.

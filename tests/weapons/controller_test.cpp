@@ -15,12 +15,9 @@ class Aiming : public WeaponFixture {
 protected:
     void SetUp() override {
         WeaponFixture::SetUp();
-        controller = WeaponController::create();
-        controller->setPosition(GUN::kPivotX, GUN::kPivotY);
-        world->addChild(controller);
+        controller = placeController();
         gun = FanGun::create(machineGunSlot());
         controller->pushWeapon(gun);
-        controller->active();
     }
     size_t pulls() const { return gun->pullTimes.size(); }
 

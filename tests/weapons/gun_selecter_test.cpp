@@ -18,6 +18,8 @@ protected:
     GunSelecter* board() const { return hud->getGunSelecter(); }
     // A point given in the board's own space, on the screen.
     Vec2 boardPoint(float x, float y) const { return board()->convertToWorldSpace(Vec2(x, y)); }
+    // Either of the two selection sounds, played so far.
+    static int selectSounds() { return played("sfx_weapon_select_0") + played("sfx_weapon_select_1"); }
 };
 
 TEST_F(Selector, GunsInSlotsZeroAndTwoLeaveTheMiddleLockedAndATouchBetweenThemTakesTheFirst) {
@@ -59,11 +61,11 @@ TEST_F(Selector, TouchesOutsideTheBoardsAreaAreLeftToOthers) {
 
 TEST_F(Selector, TouchingTheSelectedSlotPlaysNoSound) {
     buildBattle({{0, gunData()}, {1, gunData(0, 2, 102)}});
-    const int before = played("sfx_weapon_select_0") + played("sfx_weapon_select_1");
+    const int before = selectSounds();
     tap(onScreen(slotButton(0)));
-    EXPECT_EQ(played("sfx_weapon_select_0") + played("sfx_weapon_select_1"), before);
+    EXPECT_EQ(selectSounds(), before);
     tap(onScreen(slotButton(1)));
-    EXPECT_EQ(played("sfx_weapon_select_0") + played("sfx_weapon_select_1"), before + 1);
+    EXPECT_EQ(selectSounds(), before + 1);
 }
 
 TEST_F(Selector, ASlideChangesTheSelectionAtMostOnce) {
@@ -92,10 +94,10 @@ TEST_F(Selector, SelectNextCyclesAndDoesNothingWithOneGun) {
     guns.erase(1);
     guns.erase(2);
     makeHud();
-    const int sounds = played("sfx_weapon_select_0") + played("sfx_weapon_select_1");
+    const int sounds = selectSounds();
     board()->selectNext();
     EXPECT_EQ(controller->currentGun(), guns[0]);
-    EXPECT_EQ(played("sfx_weapon_select_0") + played("sfx_weapon_select_1"), sounds);
+    EXPECT_EQ(selectSounds(), sounds);
 }
 
 TEST_F(Selector, AnOverheatSwitchesToTheFirstUsableGunOrKeepsTheSelection) {
@@ -119,12 +121,12 @@ TEST_F(Selector, AnOverheatSwitchesToTheFirstUsableGunOrKeepsTheSelection) {
 TEST_F(Selector, ARestartSelectsTheFirstGunWithASound) {
     buildBattle({{0, gunData()}, {1, gunData(0, 2, 102)}, {2, gunData(0, 2, 301)}});
     tap(onScreen(slotButton(2)));
-    const int sounds = played("sfx_weapon_select_0") + played("sfx_weapon_select_1");
+    const int sounds = selectSounds();
     board()->reSelect();
     EXPECT_EQ(controller->currentGun(), guns[0]);
     EXPECT_TRUE(slotButton(0)->isSelected());
     EXPECT_FALSE(slotButton(2)->isSelected());
-    EXPECT_EQ(played("sfx_weapon_select_0") + played("sfx_weapon_select_1"), sounds + 1);
+    EXPECT_EQ(selectSounds(), sounds + 1);
 }
 
 TEST_F(Selector, TheBarsFollowTheGunsProgressAndHeat) {

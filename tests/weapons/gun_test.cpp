@@ -18,10 +18,7 @@ class GunBase : public WeaponFixture {
 protected:
     void SetUp() override {
         WeaponFixture::SetUp();
-        controller = WeaponController::create();
-        controller->setPosition(GUN::kPivotX, GUN::kPivotY);
-        world->addChild(controller);
-        controller->active();
+        controller = placeController();
     }
     FanGun* push(const WeaponData& d) {
         FanGun* g = FanGun::create(d);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "battle/HudFixture.h"
@@ -35,6 +36,33 @@ TEST_F(Slots, ACountAbove99Shows99AndAUseTakesOneInMemory) {
     EXPECT_EQ(BattleRunningData::data.itemUses[hud_test::kMedicalKit], 1);
     EXPECT_EQ(played("sfx_item_recover"), 1) << "the effect ran";
     EXPECT_TRUE(std::filesystem::is_empty(tmp / "data")) << "nothing saved";
+}
+
+TEST_F(Slots, CountsAtTheEndsOfTheIntRangeShowOneZeroOrNinetyNine) {
+    struct Case {
+        int count;
+        bool ready;
+        size_t glyphs;
+    };
+    const Case cases[] = {{INT_MIN, false, 1}, {-1, false, 1}, {INT_MAX, true, 2}};
+    makeGuns({{0, gunData()}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        setItems(c.count, 3, 3, 3);
+        AirRush::calls.clear();
+        makeHud();
+        ItemSlot* strike = slot(0);
+        EXPECT_EQ(strike->getCountView()->getRow()->getChildrenCount(), c.glyphs);
+        if (c.ready) {
+            EXPECT_EQ(strike->getCountView()->getNumber(), 99);
+        }
+        EXPECT_EQ(strike->getGlow()->isVisible(), c.ready);
+        EXPECT_FLOAT_EQ(strike->getCover()->getProgress(), c.ready ? 0.f : 1.f);
+        EXPECT_FALSE(reachesTheField(onScreen(strike))) << "claimed, ready or not";
+        EXPECT_EQ(strike->getCount(), c.ready ? INT_MAX - 1 : c.count) << "none taken below one";
+        EXPECT_EQ(itemCount(hud_test::kAirStrike), c.ready ? INT_MAX - 1 : c.count);
+        EXPECT_EQ(AirRush::calls.size(), c.ready ? 1u : 0u);
+    }
 }
 
 TEST_F(Slots, TheTouchAreaIsA64PixelSquareAroundThePosition) {

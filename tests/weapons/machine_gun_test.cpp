@@ -25,9 +25,7 @@ protected:
         d.wNumber = pellets;
         d.bulletName = key;
         MachineGun* g = MachineGun::create(d);
-        g->retain();
         made.emplace_back(g);
-        g->release();
         return g;
     }
     // Flight angle of a bullet, degrees clockwise from straight up.
@@ -129,10 +127,7 @@ TEST_F(MachineGunTest, TheArtRegistryNamesEveryFrameAndAnimation) {
 }
 
 TEST_F(MachineGunTest, SixHundredAMinutePullsEveryTenthOfALogicSecondAlsoInSlowMotion) {
-    WeaponController* controller = WeaponController::create();
-    controller->setPosition(GUN::kPivotX, GUN::kPivotY);
-    world->addChild(controller);
-    controller->active();
+    WeaponController* controller = placeController();
     MachineGun* g = gun();
     controller->pushWeapon(g);
     for (float scale : {1.f, 0.2f}) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "WeaponFixture.h"
+#include "data/CharacterInfo.h"
 #include "data/CodedForms.h"
 #include "data/WeaponInfo.h"
 #include "engine/AnimationCache.h"
@@ -101,8 +102,7 @@ TEST_F(WeaponPackage, EveryRowNamesArtTheAtlasHolds) {
     const std::vector<std::string> roles = rows("static_table_role.csv");
     ASSERT_FALSE(roles.empty());
     for (const std::string& line : roles) {
-        const size_t second = line.find(',', line.find(',') + 1);
-        const std::string name = line.substr(second + 1, line.find(',', second + 1) - second - 1);
+        const std::string name = table::Cells(line, CharacterInfo::kFile, CharacterInfo::kCells).text(2);
         EXPECT_NE(cache->findSpriteFrame(name + "_2.png"), nullptr) << name << ": the role's body";
     }
 }

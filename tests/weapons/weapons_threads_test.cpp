@@ -45,10 +45,7 @@ protected:
         std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     }
     MachineGun* firingGun(int pellets, float spread, float rate) {
-        WeaponController* controller = WeaponController::create();
-        controller->setPosition(GUN::kPivotX, GUN::kPivotY);
-        world->addChild(controller);
-        controller->active();
+        WeaponController* controller = placeController();
         WeaponData d = machineGunSlot();
         d.wNumber = pellets;
         d.wAngle = spread;
