@@ -10,8 +10,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "menu/ChapterPageHolder.h"
 #include "menu/ChapterSlot.h"
 #include "menu/EliteBox.h"
@@ -457,8 +455,6 @@ void MenuChapterPage::onExit() {
     ChapterSlot::clearFrames();
     removeAllChildrenWithCleanup(true);
     forgetChildren();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
-    engine::TextureCache::getInstance()->removeTextureForKey(kAtlasTexture);
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    dropUiAtlas(kAtlas, kAtlasTexture);
     MenuPage::onExit();
 }

@@ -16,8 +16,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "menu/BattleStartButton.h"
 #include "menu/CharacterSelectHead.h"
 #include "menu/MenuScene.h"
@@ -393,10 +391,7 @@ void MenuCharacterSelecter::onExit() {
     if (_block_listener) dispatcher->removeEventListener(_block_listener.get());
     removeAllChildrenWithCleanup(true);
     forgetChildren();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
-    textures->removeTextureForKey(kAtlasTexture);
-    textures->removeUnusedTextures();
+    dropUiAtlas(kAtlas, kAtlasTexture);
     LayerColor::onExit();
 }
 
