@@ -361,8 +361,7 @@ void MenuChapterPage::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (touch != _drag_touch || !_current_holder) return;
     const Vec2 at = _current_holder->convertToNodeSpace(touch->getLocation());
     if (at.y > kTouchBand || at.y < -kTouchBand) {
-        onTouchEnded(touch, event);
-        _drag_touch = nullptr;
+        onTouchEnded(touch, event);  // which lets go of the touch
         return;
     }
     const Vec2 middle = _current_holder->getPosition() +
