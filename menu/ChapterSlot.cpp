@@ -149,10 +149,11 @@ void ChapterSlot::setViewNumber(int n) {
 void ChapterSlot::setViewType(int, int) {
     const LevelInfo level = LevelInfo::getInfoById(_level_id);
     const int look = level.boss ? 1 : 0;
+    const size_t back = level.boss ? 2 : 0;
     _number_view->setVisible(!level.boss);
-    setFrameNormal(_back_0[level.boss ? 2 : 0]);
-    setFrameLocked(_back_0[level.boss ? 2 : 0]);
-    setFramePressed(_back_1[level.boss ? 2 : 0]);
+    setFrameNormal(_back_0[back]);
+    setFrameLocked(_back_0[back]);
+    setFramePressed(_back_1[back]);
     if (_light[look]) _flash->setSpriteFrame(_light[look]);
     if (_lock[look]) _lock_icon->setSpriteFrame(_lock[look]);
     if (_slot[look]) _star_back->setSpriteFrame(_slot[look]);
@@ -197,18 +198,12 @@ void ChapterSlot::setLevelInfo(int levelId, int) {
         lockButton();
     }
 
-    _reward_badge->setVisible(false);
-    _reward_label->setVisible(false);
+    // Boss levels show their first-clear diamonds until they are claimed.
     const LevelInfo level = LevelInfo::getInfoById(levelId);
-    if (level.boss) {
-        _reward_badge->setVisible(true);
-        _reward_label->setVisible(true);
-        _reward_label->setString(std::to_string(level.firstmoney));
-    }
-    if (firstClearClaimed(levelId)) {
-        _reward_badge->setVisible(false);
-        _reward_label->setVisible(false);
-    }
+    const bool reward = level.boss && !firstClearClaimed(levelId);
+    _reward_badge->setVisible(reward);
+    _reward_label->setVisible(reward);
+    if (level.boss) _reward_label->setString(std::to_string(level.firstmoney));
 }
 
 void ChapterSlot::flashOnce(float) {

@@ -67,8 +67,6 @@ bool EliteBox::init() {
     return buildContent();
 }
 
-void EliteBox::onExit() { Sprite::onExit(); }
-
 void EliteBox::forgetContent() {
     _background = nullptr;
     _boss_picture = nullptr;
@@ -182,10 +180,7 @@ void EliteBox::setData(int chapterId, int which) {
         _chest_panel->setVisible(false);
         _diamond_panel->setVisible(true);
         _cost_label->setVisible(true);
-        _action_button->setFrameNormal("elitebox_bt_kstz1.png");
-        _action_button->setFramePressed("elitebox_bt_kstz2.png");
-        _action_button->setFrameLocked("elitebox_bt_kstz2.png");
-        _action_button->setReleasedCallBack([this] { popView(); });
+        showStartButton();
     } else if (!claimed) {
         _gold_panel->setVisible(false);
         _chest_panel->setVisible(false);
@@ -196,12 +191,16 @@ void EliteBox::setData(int chapterId, int which) {
     }
 }
 
-void EliteBox::showRegularReward() {
-    if (!_action_button) return;
+void EliteBox::showStartButton() {
     _action_button->setFrameNormal("elitebox_bt_kstz1.png");
     _action_button->setFramePressed("elitebox_bt_kstz2.png");
     _action_button->setFrameLocked("elitebox_bt_kstz2.png");
     _action_button->setReleasedCallBack([this] { popView(); });
+}
+
+void EliteBox::showRegularReward() {
+    if (!_action_button) return;
+    showStartButton();
     _reward_caption->setSpriteFrame("elitebox_jiangli_txt_two.png");
     _diamond_panel->setVisible(false);
     _gold_panel->setVisible(true);

@@ -23,7 +23,6 @@ public:
 
     static EliteBox* create();
     bool init() override;
-    void onExit() override;
 
     void setData(int chapterId, int which);
     void popView();
@@ -57,6 +56,8 @@ private:
     // content again; false when a node cannot be made.
     bool buildContent();
     void forgetContent();
+    // The button starts the level (through popView).
+    void showStartButton();
     // The look of a cleared and claimed level: gold, chest and the start
     // button with its cost.
     void showRegularReward();

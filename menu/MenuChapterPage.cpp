@@ -10,8 +10,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "menu/ChapterPageHolder.h"
 #include "menu/ChapterSlot.h"
 #include "menu/EliteBox.h"
@@ -142,33 +140,27 @@ void MenuChapterPage::setNeighbours() {
     _next_index = _chapter_index + 1 > _last_index ? 0 : _chapter_index + 1;
 }
 
-void MenuChapterPage::fillHolder(ChapterPageHolder* holder, int index, bool current) {
+void MenuChapterPage::fillHolder(ChapterPageHolder* holder, int index, bool current, bool elite) {
     if (!hasChapters()) return;
     const int chapterId = _chapter_ids[static_cast<size_t>(index)];
-    if (ChapterPageHolder::_chapter_selected_difficulty == 0)
-        holder->setChapter(chapterId, current);
-    else
+    if (elite)
         holder->setEliteBox(chapterId, current);
+    else
+        holder->setChapter(chapterId, current);
     holder->setOriginNumber(9 * index + 1);
 }
 
-void MenuChapterPage::refillHolders() {
-    fillHolder(_previous_holder, _previous_index, false);
-    fillHolder(_next_holder, _next_index, false);
-    fillHolder(_current_holder, _chapter_index, true);
+void MenuChapterPage::refillHolders(bool elite) {
+    fillHolder(_previous_holder, _previous_index, false, elite);
+    fillHolder(_next_holder, _next_index, false, elite);
+    fillHolder(_current_holder, _chapter_index, true, elite);
 }
 
-void MenuChapterPage::refillNormal() {
-    if (!hasChapters()) return;
-    const int previous = _chapter_ids[static_cast<size_t>(_previous_index)];
-    const int next = _chapter_ids[static_cast<size_t>(_next_index)];
-    const int middle = _chapter_ids[static_cast<size_t>(_chapter_index)];
-    _previous_holder->setChapter(previous, false);
-    _previous_holder->setOriginNumber(9 * _previous_index + 1);
-    _next_holder->setChapter(next, false);
-    _next_holder->setOriginNumber(9 * _next_index + 1);
-    _current_holder->setChapter(middle, true);
-    _current_holder->setOriginNumber(9 * _chapter_index + 1);
+void MenuChapterPage::stopMiddleContent() {
+    ChapterPageHolder* middle = _current_holder;
+    for (ChapterSlot* slot : middle->_slots) slot->stopAllActions();
+    middle->_elite_boxes[0]->stopAllActions();
+    middle->stopAllActions();
 }
 
 // The slides of a switch end in the same frame as the switch; one that has
@@ -197,7 +189,7 @@ void MenuChapterPage::pageNext() {
     _current_holder = _next_holder;
     _next_holder = oldPrevious;
     _next_holder->setPosition(_current_holder->getPosition() + Vec2(kHolderSpacing, 0.f));
-    refillHolders();
+    refillHolders(ChapterPageHolder::_chapter_selected_difficulty != 0);
     UserInfo::getInstance()->_selected_chapter = _chapter_index;
 }
 
@@ -210,7 +202,7 @@ void MenuChapterPage::pageBack() {
     _current_holder = _previous_holder;
     _previous_holder = oldNext;
     _previous_holder->setPosition(_current_holder->getPosition() + Vec2(-kHolderSpacing, 0.f));
-    refillHolders();
+    refillHolders(ChapterPageHolder::_chapter_selected_difficulty != 0);
     UserInfo::getInstance()->_selected_chapter = _chapter_index;
 }
 
@@ -253,11 +245,8 @@ void MenuChapterPage::switchNormal() {
     _elite_layer->runAction(engine::Sequence::create(easedMoveTo(kSwitchTime, Vec2(kHolderSpacing, 0.f)),
                                                      engine::CallFunc::create([this] { runEliteOut(); })));
 
+    stopMiddleContent();
     ChapterPageHolder* middle = _current_holder;
-    for (ChapterSlot* slot : middle->_slots) slot->stopAllActions();
-    middle->_elite_boxes[0]->stopAllActions();
-    middle->stopAllActions();
-    middle->_elite_boxes[1]->setVisible(true);
     for (size_t i = 0; i < middle->_slots.size(); ++i) {
         ChapterSlot* slot = middle->_slots[i];
         const Vec2 grid = ChapterPageHolder::slotPosition(static_cast<int>(i));
@@ -282,7 +271,7 @@ void MenuChapterPage::runEliteOut() {
     _elite_mode_button->unlockButton();
     for (ChapterPageHolder* holder : {_current_holder, _previous_holder, _next_holder}) holder->lockButton(true);
     _elite_layer->removeAllChildrenWithCleanup(true);
-    refillNormal();
+    refillHolders(false);
     putMiddleContentBack();
     _page_active = true;
 }
@@ -312,11 +301,8 @@ void MenuChapterPage::switchElite() {
     _elite_layer->stopAllActions();
     _elite_layer->runAction(easedMoveTo(kSwitchTime, Vec2::ZERO));
 
+    stopMiddleContent();
     ChapterPageHolder* middle = _current_holder;
-    for (ChapterSlot* slot : middle->_slots) slot->stopAllActions();
-    middle->_elite_boxes[0]->stopAllActions();
-    middle->stopAllActions();
-    middle->_elite_boxes[1]->setVisible(true);
     for (ChapterSlot* slot : middle->_slots) {
         slot->setVisible(true);
         slot->runAction(easedMoveBy(kSwitchTime, Vec2(-kHolderSpacing, 0.f)));
@@ -342,12 +328,7 @@ void MenuChapterPage::switchElite() {
     setNeighbours();
 
     for (ChapterPageHolder* holder : {_current_holder, _previous_holder, _next_holder}) holder->lockButton(false);
-    const int previous = _chapter_ids[static_cast<size_t>(_previous_index)];
-    const int next = _chapter_ids[static_cast<size_t>(_next_index)];
-    const int current = _chapter_ids[static_cast<size_t>(_chapter_index)];
-    _previous_holder->setEliteBox(previous, false);
-    _next_holder->setEliteBox(next, false);
-    _current_holder->setEliteBox(current, true);
+    refillHolders(true);
 }
 
 void MenuChapterPage::runEliteIn() {
@@ -380,8 +361,7 @@ void MenuChapterPage::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (touch != _drag_touch || !_current_holder) return;
     const Vec2 at = _current_holder->convertToNodeSpace(touch->getLocation());
     if (at.y > kTouchBand || at.y < -kTouchBand) {
-        onTouchEnded(touch, event);
-        _drag_touch = nullptr;
+        onTouchEnded(touch, event);  // which lets go of the touch
         return;
     }
     const Vec2 middle = _current_holder->getPosition() +
@@ -424,9 +404,7 @@ void MenuChapterPage::PageIn() {
                                                   engine::CallFunc::create([this] { setEventListener(); })));
     _current_holder->setPosition(w / 2.f, -h - kHolderY);
     _current_holder->runAction(easedMoveTo(kEntryTime, Vec2(w / 2.f, h - kHolderY)));
-    if (!hasChapters()) return;
-    _current_holder->setChapter(_chapter_ids[static_cast<size_t>(_chapter_index)], true);
-    _current_holder->setOriginNumber(9 * _chapter_index + 1);
+    fillHolder(_current_holder, _chapter_index, true, false);
 }
 
 void MenuChapterPage::PageOut() {
@@ -457,8 +435,6 @@ void MenuChapterPage::onExit() {
     ChapterSlot::clearFrames();
     removeAllChildrenWithCleanup(true);
     forgetChildren();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
-    engine::TextureCache::getInstance()->removeTextureForKey(kAtlasTexture);
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    dropUiAtlas(kAtlas, kAtlasTexture);
     MenuPage::onExit();
 }

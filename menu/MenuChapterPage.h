@@ -82,12 +82,14 @@ protected:
 private:
     bool hasChapters() const { return _last_index >= 0; }
     void setNeighbours();
-    // Fills the holder with the chapter at index in the current mode and
-    // numbers its slots.
-    void fillHolder(ChapterPageHolder* holder, int index, bool current);
+    // Fills the holder with the chapter at index, its level slots or its
+    // elite boxes, and numbers its slots.
+    void fillHolder(ChapterPageHolder* holder, int index, bool current, bool elite);
     // Previous, next, then the middle holder (which speaks and names).
-    void refillHolders();
-    void refillNormal();
+    void refillHolders(bool elite);
+    // Stops the actions of the middle holder, its slots and its first elite
+    // box, before a switch slides them.
+    void stopMiddleContent();
     void putMiddleContentBack();
     void forgetChildren();
 };

@@ -16,8 +16,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "menu/BattleStartButton.h"
 #include "menu/CharacterSelectHead.h"
 #include "menu/MenuScene.h"
@@ -272,26 +270,26 @@ void MenuCharacterSelecter::popUp() {
     if (level.id == 1006) askGuide(kGuideLevel1006);
 }
 
-void MenuCharacterSelecter::popUpEndless() {
-    if (!openPanel()) return;
-    const EndlessInfo row = EndlessInfo::getInfoById(UserInfo::getInstance()->_selected_endless);
+void MenuCharacterSelecter::showModeRun(const ModeColumns& row, const char* titleId,
+                                        void (MenuCharacterSelecter::*start)()) {
     _text_label->setString(DataController::readStrFromId(row.description));
-    _title_label->setString(DataController::readStrFromId("10016"));
+    _title_label->setString(DataController::readStrFromId(titleId));
     _cost_view->setNumber(row.costPower);
-    _start_button->setReleasedCallBack([this] { onStartClickedEndless(); });
+    _start_button->setReleasedCallBack([this, start] { (this->*start)(); });
     _recommend_label_1->setString("");
     _recommend_label_2->setString("");
 }
 
+void MenuCharacterSelecter::popUpEndless() {
+    if (!openPanel()) return;
+    showModeRun(EndlessInfo::getInfoById(UserInfo::getInstance()->_selected_endless), "10016",
+                &MenuCharacterSelecter::onStartClickedEndless);
+}
+
 void MenuCharacterSelecter::popUpFarm() {
     if (!openPanel()) return;
-    const FarmInfo row = FarmInfo::getInfoById(UserInfo::getInstance()->_selected_farm);
-    _text_label->setString(DataController::readStrFromId(row.description));
-    _title_label->setString(DataController::readStrFromId("10017"));
-    _cost_view->setNumber(row.costPower);
-    _start_button->setReleasedCallBack([this] { onStartClickedFarm(); });
-    _recommend_label_1->setString("");
-    _recommend_label_2->setString("");
+    showModeRun(FarmInfo::getInfoById(UserInfo::getInstance()->_selected_farm), "10017",
+                &MenuCharacterSelecter::onStartClickedFarm);
 }
 
 void MenuCharacterSelecter::hideDown() {
@@ -393,10 +391,7 @@ void MenuCharacterSelecter::onExit() {
     if (_block_listener) dispatcher->removeEventListener(_block_listener.get());
     removeAllChildrenWithCleanup(true);
     forgetChildren();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
-    textures->removeTextureForKey(kAtlasTexture);
-    textures->removeUnusedTextures();
+    dropUiAtlas(kAtlas, kAtlasTexture);
     LayerColor::onExit();
 }
 

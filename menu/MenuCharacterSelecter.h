@@ -41,6 +41,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
+struct ModeColumns;
 class BattleStartButton;
 class CharacterSelectHead;
 class ClickButton;
@@ -124,6 +125,9 @@ private:
     // or after the overlay left the stage.
     bool openPanel();
     void fillSlots(int slots);
+    // The texts and cost of an endless or farm run, and the start that
+    // button runs; neither mode recommends anything.
+    void showModeRun(const ModeColumns& row, const char* titleId, void (MenuCharacterSelecter::*start)());
     // After a start's set-up agreed: no more regeneration, curtain, battle.
     void handOver(void (*enter)());
     void setRecommendation(engine::Label* label, const std::vector<int>& recommend, size_t entry);

@@ -20,10 +20,13 @@ namespace {
 
 constexpr int kGunTypes = 4;
 
+// What the grid needs of a gun's row, read once.
 struct GridGun {
     int id;
     int rank;
     int specialrank;
+    int type;
+    int level;
 };
 
 // Highest key first: every position in turn takes the first later entry
@@ -87,16 +90,15 @@ void MenuCharacterSelecter::updateBoxList() {
     std::vector<GridGun> guns;
     for (int id : UserInfo::getInstance()->getVisibleWeapons()) {
         const WeaponInfo row = WeaponInfo::getInfoById(id);
-        guns.push_back({id, row.rank, row.specialrank});
+        guns.push_back({id, row.rank, row.specialrank, row.type, row.level});
     }
     exchangeSort(guns, [](const GridGun& g) { return g.rank; });
     exchangeSort(guns, [](const GridGun& g) { return g.specialrank; });
 
     std::array<std::vector<int>, kGunTypes> columns;
-    for (const GridGun& gun : guns) {
-        const WeaponInfo row = WeaponInfo::getInfoById(gun.id);
-        if (row.level > 0 && row.type >= 0 && row.type < kGunTypes) columns[static_cast<size_t>(row.type)].push_back(gun.id);
-    }
+    for (const GridGun& gun : guns)
+        if (gun.level > 0 && gun.type >= 0 && gun.type < kGunTypes)
+            columns[static_cast<size_t>(gun.type)].push_back(gun.id);
     size_t rows = 0;
     for (const std::vector<int>& column : columns) rows = std::max(rows, column.size());
     // Every row has four cells, so each gun type keeps its column.

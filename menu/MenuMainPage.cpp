@@ -16,8 +16,6 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "menu/MenuChapterPage.h"
 #include "menu/MenuEndlessPage.h"
 #include "menu/MenuFarmPage.h"
@@ -325,10 +323,7 @@ void MenuMainPage::onExit() {
     _barracks_button = _market_button = _task_button = _event_button = nullptr;
     _cell_list = nullptr;
     _campaign_cell = _endless_cell = _farm_cell = nullptr;
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
-    textures->removeTextureForKey(kAtlasTexture);
-    textures->removeUnusedTextures();
+    dropUiAtlas(kAtlas, kAtlasTexture);
     MenuPage::onExit();
 }
 

@@ -49,12 +49,7 @@ void SwitchHolderX::setSwitchedCallBack(const SwitchedCallback& callback) {
     _switchedCallback = callback ? callback : SwitchedCallback(&SwitchHolderX::emptySwitched);
 }
 
-void SwitchHolderX::setNormalHandlers() {
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-}
+void SwitchHolderX::setNormalHandlers() { handleTouches(_listener.get(), this); }
 
 bool SwitchHolderX::isReleasing() const { return isScheduled(schedule_selector(SwitchHolderX::releaseStep)); }
 

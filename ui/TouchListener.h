@@ -15,17 +15,24 @@ using TouchBegan = std::function<bool(engine::Touch*, engine::Event*)>;
 engine::RefPtr<engine::EventListenerTouchOneByOne> listenTouches(engine::Node* target, bool swallow,
                                                                  TouchBegan began);
 
-// All four of `owner`'s touch handlers.
+// Points the listener's four handlers at `owner`'s own; also for a widget
+// that swaps its handlers and later puts its own back.
 template <class T>
-engine::RefPtr<engine::EventListenerTouchOneByOne> listenTouches(engine::Node* target, bool swallow, T* owner) {
+void handleTouches(engine::EventListenerTouchOneByOne* listener, T* owner) {
     using engine::Event;
     using engine::Touch;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(swallow);
     listener->onTouchBegan = [owner](Touch* t, Event* e) { return owner->onTouchBegan(t, e); };
     listener->onTouchMoved = [owner](Touch* t, Event* e) { owner->onTouchMoved(t, e); };
     listener->onTouchEnded = [owner](Touch* t, Event* e) { owner->onTouchEnded(t, e); };
     listener->onTouchCancelled = [owner](Touch* t, Event* e) { owner->onTouchCancelled(t, e); };
+}
+
+// All four of `owner`'s touch handlers.
+template <class T>
+engine::RefPtr<engine::EventListenerTouchOneByOne> listenTouches(engine::Node* target, bool swallow, T* owner) {
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    handleTouches(listener.get(), owner);
     target->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), target);
     return listener;
 }

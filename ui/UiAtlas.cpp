@@ -18,6 +18,13 @@ engine::Texture2D* loadUiAtlas(const std::string& plist, const std::string& text
     return cache->addSpriteFramesWithFile(plist, loaded) ? loaded : nullptr;
 }
 
+void dropUiAtlas(const std::string& plist, const std::string& texture) {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->removeTextureForKey(texture);
+    textures->removeUnusedTextures();
+}
+
 void dropAllArt() {
     engine::AnimationCache::destroyInstance();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -13,6 +13,11 @@
 
 engine::Texture2D* loadUiAtlas(const std::string& plist, const std::string& texture);
 
+// Undoes loadUiAtlas for a widget that leaves: drops the list's frames and
+// the named texture, then every texture nothing uses any more (the one the
+// list itself named among them).
+void dropUiAtlas(const std::string& plist, const std::string& texture);
+
 // Drops all the art the caches hold: every animation, every sprite frame and
 // every texture. For a scene that hands over to one that loads its own.
 void dropAllArt();

@@ -50,9 +50,7 @@ void ChapterFixture::drag(const engine::Vec2& from, const engine::Vec2& to, int 
         d->queueDesignTouch(Phase::Moved, 0, from + (to - from) * t);
         step(1);
     }
-    if (!lift) return;
-    d->queueDesignTouch(Phase::Ended, 0, to);
-    step(1);
+    if (lift) liftAt(to);
 }
 
 bool ChapterFixture::showsFrame(const engine::Sprite* sprite, const std::string& frameName) {

@@ -32,6 +32,11 @@ protected:
     // A finger down at `from`, moved to `to` in `frames` equal steps, and
     // lifted there when `lift` is set.
     static void drag(const engine::Vec2& from, const engine::Vec2& to, int frames, bool lift = true);
+    // The finger of a drag lifted at `at`.
+    static void liftAt(const engine::Vec2& at) {
+        engine::Director::getInstance()->queueDesignTouch(Phase::Ended, 0, at);
+        step(1);
+    }
     static void settle() { step(framesFor(0.3f)); }
     // A level or elite start opens the character selector over the page:
     // sends it down, and lets its 0.2 s close pass.

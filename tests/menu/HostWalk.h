@@ -7,28 +7,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/UserDefault.h"
-#include "host/DesktopHost.h"
+#include "host/HostFixture.h"
 #include "support/Screen.h"
-#include "support/TempDir.h"
 
 namespace menu_test {
 
-class HostWalk : public ::testing::Test {
+class HostWalk : public host_test::HostFixture {
 protected:
-    void TearDown() override {
-        host::setHostApplication({});
-        engine::UserDefault::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::RealTime);
-    }
+    HostWalk() : HostFixture("host-walk") {}
 
     // The built package, or an empty path outside ctest (the caller skips).
     static std::filesystem::path builtAssets() {
@@ -42,25 +32,19 @@ protected:
     }
 
     // Runs `holdline --frames frames --seed 1 --script scripts/<script>` and
-    // any further arguments; the exit code goes to code, the log is returned.
+    // any further arguments on the built package; the exit code goes to
+    // code, the log is returned and the errors stay in err.
     std::string walk(const std::string& script, int frames, const std::vector<std::string>& more, int& code) {
         const std::filesystem::path assets = builtAssets();
-        std::vector<std::string> args = {"--assets", assets.string(), "--data", data().string(), "--frames",
-                                         std::to_string(frames), "--seed", "1", "--script",
+        std::vector<std::string> args = {"--frames", std::to_string(frames), "--seed", "1", "--script",
                                          (assets / "scripts" / script).string()};
         args.insert(args.end(), more.begin(), more.end());
         host::setHostApplication(desktopHostApplication());
-        engine::Director::getInstance()->reset();
-        std::ostringstream out;
-        errors.str("");
-        code = host::runDesktopHost(args, out, errors);
+        code = runHost(args, assets, "data");
         return out.str();
     }
 
     std::filesystem::path data() const { return tmp / "data"; }
-
-    holdline_test::TempDir tmp{"host-walk"};
-    std::ostringstream errors;
 };
 
 }  // namespace menu_test

@@ -1,17 +1,11 @@
 #include "MenuFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <new>
 
 #include "data/DataController.h"
-#include "engine/AnimationCache.h"
-#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "host/Bridge.h"
 #include "profile/UserInfo.h"
 #include "support/SamplePackage.h"

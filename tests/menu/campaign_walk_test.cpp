@@ -19,7 +19,7 @@ TEST_F(CampaignWalk, TheScriptOpensTheChaptersTurnsToTheSecondAndStoresItsFirstL
 
     int code = -1;
     const std::string log = walk("campaign.touch", 460, {}, code);
-    ASSERT_EQ(code, 0) << errors.str();
+    ASSERT_EQ(code, 0) << err.str();
 
     const size_t chapters = log.find("menu: page MenuChapterPage");
     ASSERT_NE(chapters, std::string::npos) << log;

@@ -83,8 +83,7 @@ TEST_F(ChapterCarousel, ALockedNeighbourIsHiddenWhileDraggingAndRefusesTheTurn) 
     drag(Vec2(320.f, kHolderY), Vec2(300.f, kHolderY), 2, false);
     EXPECT_FALSE(page->_next_holder->isVisible());
     EXPECT_FALSE(page->_previous_holder->isVisible());
-    director()->queueDesignTouch(Phase::Ended, 0, Vec2(300.f, kHolderY));
-    step(1);
+    liftAt(Vec2(300.f, kHolderY));
     tapNextArrow(page);
     settle();
     EXPECT_EQ(page->_chapter_index, 0);
@@ -102,8 +101,7 @@ TEST_F(ChapterCarousel, OnlyTouchesWithin280OfTheMiddleHolderDrag) {
         SCOPED_TRACE(c.dy);
         drag(Vec2(320.f, kHolderY + c.dy), Vec2(300.f, kHolderY + c.dy), 2, false);
         EXPECT_FLOAT_EQ(page->_current_holder->getPositionX(), c.taken ? 300.f : 320.f);
-        director()->queueDesignTouch(Phase::Ended, 0, Vec2(300.f, kHolderY + c.dy));
-        step(1);
+        liftAt(Vec2(300.f, kHolderY + c.dy));
         settle();
     }
 }
@@ -136,8 +134,7 @@ TEST_F(ChapterCarousel, ADragOfMoreThan24PointsCancelsTheSlotPress) {
         drag(at, at + Vec2(c.dx, 0.f), 1, false);
         EXPECT_EQ(slot->isPressed(), c.pressed);
         EXPECT_FLOAT_EQ(page->_drag_start_x, c.pressed ? 320.f : 320.f + c.dx) << "the reference moves on";
-        director()->queueDesignTouch(Phase::Ended, 0, at + Vec2(c.dx, 0.f));
-        step(1);
+        liftAt(at + Vec2(c.dx, 0.f));
         settle();
         EXPECT_EQ(UserInfo::getInstance()->_selected_level, c.pressed ? 1000 : 0);
         UserInfo::getInstance()->_selected_level = 0;

@@ -79,7 +79,7 @@ TEST_F(ChapterSlots, ALockedLevelShowsTheLockInTheLockColourAndIgnoresTaps) {
     for (engine::Sprite* star : fresh->_star_icons) EXPECT_FALSE(star->isVisible());
 }
 
-TEST_F(ChapterSlots, ATapStoresTheLevelAndItsTitleAndOpensNothingYet) {
+TEST_F(ChapterSlots, ATapStoresTheLevelAndItsTitleAndKeepsThePage) {
     MenuChapterPage* page = openChapters();
     ASSERT_NE(page, nullptr);
     page->pressTurnNext();

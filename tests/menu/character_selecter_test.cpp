@@ -42,6 +42,12 @@ protected:
                overlay->getQuitButton()->isLocked() && overlay->getStartButton()->isLocked();
     }
     static void pressStart(MenuCharacterSelecter* overlay) { tapNode(overlay->getStartButton()); }
+    // 0 the campaign opening, 1 the endless one, 2 the farm one.
+    static void popUpKind(MenuCharacterSelecter* overlay, int kind) {
+        if (kind == 0) overlay->popUp();
+        if (kind == 1) overlay->popUpEndless();
+        if (kind == 2) overlay->popUpFarm();
+    }
     static std::string runningSceneName() { return director()->getRunningScene()->getSceneName(); }
 };
 
@@ -245,10 +251,7 @@ TEST_F(CharacterSelecter, EndlessAndFarmStartsReplaceTheMenuWithTheirOwnBattle) 
         MenuCharacterSelecter* overlay = selecter();
         ASSERT_NE(overlay, nullptr);
         const int before = UserInfo::getInstance()->_action;
-        if (c.kind == 1)
-            overlay->popUpEndless();
-        else
-            overlay->popUpFarm();
+        popUpKind(overlay, c.kind);
         step(framesFor(kOpenTime) + 1);
         pressStart(overlay);
         step(framesFor(LoadingMask::kCurtainFade) + 3);
@@ -282,9 +285,7 @@ TEST_F(CharacterSelecter, RefusedStartsCloseACampaignOverlayAndLeaveAnEndlessOne
         profile->_action = c.stamina;
         profile->setEliteNumber(c.eliteLeft);
         profile->_selected_level = c.levelId;
-        if (c.kind == 0) overlay->popUp();
-        if (c.kind == 1) overlay->popUpEndless();
-        if (c.kind == 2) overlay->popUpFarm();
+        popUpKind(overlay, c.kind);
         step(framesFor(kOpenTime) + 1);
         pressStart(overlay);
         EXPECT_TRUE(promptShows(text(c.message)));

@@ -27,7 +27,7 @@ TEST_F(SelecterWalk, TheScriptEquipsTheFirstGridGunAndStartsLevelOneOne) {
 
     int code = -1;
     const std::string log = walk("selecter_walk.touch", 400, {"--screenshot", "302:" + picture.string()}, code);
-    ASSERT_EQ(code, 0) << errors.str() << log;
+    ASSERT_EQ(code, 0) << err.str() << log;
     EXPECT_TRUE(fs::exists(picture));
 
     // The last scene of the run is the battle.

@@ -1,6 +1,6 @@
 // A widget's atlas from the package: the texture its list names, or the
 // list's own picture, and nothing from a list that names a file outside the
-// package, is cut short or is not a list at all.
+// package, is cut short, is nested past any stack or is not a list at all.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,20 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "support/DeepJson.h"
 #include "ui/ToolkitFixture.h"
 #include "ui/UiAtlas.h"
 
 namespace {
 
 using holdline_test::writeFile;
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
 std::string atlasList(const std::string& textureName) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -56,6 +64,8 @@ TEST_F(UiAtlas, ListsThatCannotBeUsedGiveNoTextureAndNoFrames) {
         {"a texture named outside the package", atlasList("../../outside.png"), true},
         {"a list cut short", whole.substr(0, whole.size() / 2), false},
         {"a list cut inside its metadata", whole.substr(0, whole.find("bad.png") + 3), false},
+        {"dictionaries nested past any stack, never closed",
+         "<plist version=\"1.0\"><dict><key>frames</key>" + repeated("<dict>", holdline_test::kDeepNesting), false},
         {"not a list at all", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\xff'), false},
         {"an empty file", "", false},
     };
