@@ -191,11 +191,6 @@ void NpcCommander::motionStep(float dt) {
     walkStep(dt);
 }
 
-void NpcCommander::goHurt() {
-    if (hpBar) hpBar->setProgress(hp / maxHp);
-    NpcWalker::goHurt();
-}
-
 void NpcCommander::goDeath() {
     if (hpBar) hpBar->setVisible(false);
     playDeadEffect();

@@ -16,7 +16,6 @@
 
 #include "enemies/NpcSoldier.h"
 #include "enemies/NpcWalker.h"
-#include "ui/NpcHPView.h"
 
 class NpcCommander : public NpcWalker {
 public:
@@ -39,16 +38,12 @@ public:
     bool setIndex(int style, bool ring0, bool ring1, float speed, float hp, float damage, float soldierHp,
                   float soldierSpeed);
     void goDeath() override;
-    // The bar shows what a hit left.
-    void goHurt() override;
 
     // The walking state's step: turns the rings, walks.
     void motionStep(float dt);
     // Makes the soldiers of both rings; scheduled once at creation.
     void setSoldiers(float dt);
 
-    NpcHPView* hpBar = nullptr;  // a child at z 3
-    float maxHp = 0;
     bool ring0On = false;
     engine::Node* ring0Node = nullptr;  // a child of the commander
     bool ring1On = false;

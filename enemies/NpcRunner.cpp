@@ -3,7 +3,6 @@
 #include <new>
 #include <string>
 
-
 namespace {
 constexpr int kStyles = 6;
 constexpr int kFirstInfoId = 31025;

@@ -3,7 +3,6 @@
 #include <new>
 #include <string>
 
-
 namespace {
 constexpr int kStyles = 5;
 constexpr int kFirstInfoId = 21020;
@@ -65,11 +64,6 @@ bool NpcTaller::checkBullethit(const engine::Vec2& point) {
     const float dy = point.y - hitView.position.y;
     const float dx = point.x - hitView.position.x;
     return dy >= 0 && dy <= kBoxHeight && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
-}
-
-void NpcTaller::goHurt() {
-    if (hpBar) hpBar->setProgress(hp / maxHp);
-    NpcWalker::goHurt();
 }
 
 void NpcTaller::deadStep(float dt) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "enemies/NpcWalker.h"
-#include "ui/NpcHPView.h"
 
 class NpcTaller : public NpcWalker {
 public:
@@ -29,13 +28,10 @@ public:
     static void preloadStyles();
 
     bool checkBullethit(const engine::Vec2& point) override;
-    void goHurt() override;
     bool init(int style, float hp, float damage, float speed) override;
     void walkStep(float dt) override;
+    // The bar goes when the death show starts.
     void deadStep(float dt) override;
-
-    NpcHPView* hpBar = nullptr;  // a child at z 3 until the death show
-    float maxHp = 0;
 
 protected:
     NpcTaller() = default;

@@ -200,6 +200,7 @@ bool NpcWalker::checkBullethit(const engine::Vec2& point) {
 }
 
 void NpcWalker::goHurt() {
+    if (hpBar) hpBar->setProgress(hp / maxHp);
     bodySprite->setColor(kRed);
     setPositionY(getPositionY() + hurtBack);
     if (getParent()) getParent()->reorderChild(this, depthOrder(getPositionY()));

@@ -61,7 +61,8 @@ public:
     // degrees either side.
     void swayStep(float dt, float rate);
     // A full health bar of the two frames (back, bar) at the style's bar
-    // place, a child at z 3; null where it cannot be made.
+    // place, a child at z 3; null where it cannot be made. Kept in hpBar, it
+    // shows hp / maxHp after each hit.
     NpcHPView* addBar(const std::pair<engine::RefPtr<engine::SpriteFrame>, engine::RefPtr<engine::SpriteFrame>>& frames);
     // Ends the red flash.
     void whiteBack(float dt);
@@ -72,6 +73,8 @@ public:
     float frameTimer = 0;
     float swayRate = 0;  // degrees per second
     int frameIndex = 0;
+    NpcHPView* hpBar = nullptr;  // the families with a bar: a child at z 3
+    float maxHp = 0;
 
 protected:
     NpcWalker() = default;

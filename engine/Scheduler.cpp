@@ -84,11 +84,6 @@ struct Scheduler::Impl {
         return it == targets.end() ? nullptr : &it->second;
     }
 
-    bool isPaused(const void* target) const {
-        auto it = targets.find(target);
-        return it != targets.end() && it->second.paused;
-    }
-
     void dropIfUnused(const void* target, const TargetState& state) {
         if (state.updates == 0 && state.timers.empty()) targets.erase(target);
     }
@@ -146,8 +141,9 @@ struct Scheduler::Impl {
     }
 
     // Retires every live update entry of the state's target; the entries
-    // are only looked for when the target has some.
-    void retireUpdatesOf(const void* target, TargetState& state) {
+    // are only looked for when the target has some. Retiring the last entry
+    // of a target drops its state.
+    void retireUpdatesOf(const void* target, const TargetState& state) {
         if (state.updates == 0) return;
         forEachUpdate([&](UpdateEntry& e) {
             if (e.target == target) retire(e);
@@ -374,14 +370,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     TargetState* state = _impl->findState(target);
     if (!state) return;
     // Retiring the last entry drops the state, so the timers are taken first.
-    std::vector<Timer*> timers = state->timers;
-    const bool hasUpdates = state->updates > 0;
+    const std::vector<Timer*> timers = state->timers;
+    _impl->retireUpdatesOf(target, *state);
     for (Timer* t : timers) _impl->retire(*t);
-    if (hasUpdates) {
-        _impl->forEachUpdate([&](UpdateEntry& e) {
-            if (e.target == target) _impl->retire(e);
-        });
-    }
     _impl->settle();
 }
 
@@ -392,16 +383,17 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(void* target) {
-    auto it = _impl->targets.find(target);
-    if (it != _impl->targets.end()) it->second.paused = true;
+    if (TargetState* state = _impl->findState(target)) state->paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
-    auto it = _impl->targets.find(target);
-    if (it != _impl->targets.end()) it->second.paused = false;
+    if (TargetState* state = _impl->findState(target)) state->paused = false;
 }
 
-bool Scheduler::isTargetPaused(void* target) const { return _impl->isPaused(target); }
+bool Scheduler::isTargetPaused(void* target) const {
+    const TargetState* state = _impl->findState(target);
+    return state && state->paused;
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     if (!fn) return;

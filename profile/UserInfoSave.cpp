@@ -1,6 +1,5 @@
 // The texts of the list parts and their writers.
 
-
 #include "data/DataController.h"
 #include "data/EnemyInfo.h"
 #include "profile/ProfileText.h"

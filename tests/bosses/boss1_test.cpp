@@ -29,7 +29,45 @@ bool breaking(NpcBoss1Egg* e) {
     return e->skeleton->getCurrentAnimation(0) == "posui" || e->skeleton->getQueuedCount(0) == 1;
 }
 
-class Boss1 : public BossFixture {};
+class Boss1 : public BossFixture {
+protected:
+    // Loads boss 1's class data again with only `paths` searched, strict or
+    // not, and puts the search paths back; true when that logged an error.
+    // The log holds what the load said.
+    bool reloadSearching(const std::vector<std::string>& paths, bool strict) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::vector<std::string> kept = files->getSearchPaths();
+        NpcBoss1::removeStyles();
+        files->setSearchPaths(paths);
+        engine::SpriteFrameCache::getInstance()->setStrict(strict);
+        log.clear();
+        NpcBoss1::preloadStyles();
+        files->setSearchPaths(kept);
+        bool anError = false;
+        for (const auto& line : log.all()) anError = anError || line.level == engine::LogLevel::Error;
+        return anError;
+    }
+    // A boss that lays at once wanders, lays and hatches for 1.5 s, is shot
+    // dead and plays out its death; it has a skeleton unless strict.
+    void fightsAndDies(bool strict) {
+        BossArgs args;
+        args.actionTime0 = args.actionTime1 = args.actionTime2 = {300, 300};
+        args.eggTime = {100, 100};
+        NpcBoss1* b = boss(320, 700, args);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->skeleton != nullptr, !strict);
+        frames(90);
+        EXPECT_FALSE(onWorld<NpcBoss1Egg>().empty());
+        b->getHits(5000, 1);
+        engine::NodeHandle<NpcBoss1> alive(b);
+        frames(180);
+        EXPECT_FALSE(alive.get()) << "its death plays out";
+    }
+    void clearWorld() {
+        for (engine::Node* n : std::vector<engine::Node*>(world->getChildren().begin(), world->getChildren().end()))
+            n->removeFromParentAndCleanup(true);
+    }
+};
 
 TEST_F(Boss1, ClassDataLoadsOnceAndAgainAfterItsRelease) {
     EXPECT_EQ(NpcBoss1::bossScore, boss_test::kBossPoint);
@@ -356,35 +394,14 @@ TEST_F(Boss1, MissingSkeletonFilesGiveThePlaceholder) {
     holdline_test::TempDir empty{"holdline-no-spines"};
     for (bool strict : {false, true}) {
         SCOPED_TRACE(strict ? "strict" : "lenient");
-        NpcBoss1::removeStyles();
-        const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({empty.string()});
-        engine::SpriteFrameCache::getInstance()->setStrict(strict);
-        log.clear();
-        NpcBoss1::preloadStyles();
-        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        EXPECT_EQ(reloadSearching({empty.string()}, strict), strict);
         EXPECT_TRUE(log.said("BOSS_1"));
-        bool anError = false;
-        for (const auto& line : log.all()) anError = anError || line.level == engine::LogLevel::Error;
-        EXPECT_EQ(anError, strict);
         if (!strict) {
             ASSERT_NE(NpcBoss1::_skeletonData, nullptr);
             EXPECT_TRUE(NpcBoss1::_skeletonData->isPlaceholder());
         }
-        BossArgs args;
-        args.actionTime0 = args.actionTime1 = args.actionTime2 = {300, 300};
-        args.eggTime = {100, 100};
-        NpcBoss1* b = boss(320, 700, args);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->skeleton != nullptr, !strict);
-        frames(90);  // 1.5 s: wander, lay, hatch
-        EXPECT_FALSE(onWorld<NpcBoss1Egg>().empty());
-        b->getHits(5000, 1);
-        engine::NodeHandle<NpcBoss1> alive(b);
-        frames(180);
-        EXPECT_FALSE(alive.get()) << "its death plays out";
-        for (engine::Node* n : std::vector<engine::Node*>(world->getChildren().begin(), world->getChildren().end()))
-            n->removeFromParentAndCleanup(true);
+        ASSERT_NO_FATAL_FAILURE(fightsAndDies(strict));
+        clearWorld();
     }
     engine::SpriteFrameCache::getInstance()->setStrict(true);
 }
@@ -420,35 +437,16 @@ TEST_F(Boss1, BrokenSkeletonFilesStillGiveABossThatFightsAndDies) {
             SCOPED_TRACE(std::string(c.name) + (strict ? ", strict" : ", lenient"));
             holdline_test::TempDir over{"holdline-bad-spines"};
             ASSERT_TRUE(over.write(std::filesystem::path("Textures") / "Spines" / c.file, c.bytes));
-            NpcBoss1::removeStyles();
             std::vector<std::string> layered{over.string()};
             layered.insert(layered.end(), paths.begin(), paths.end());
-            engine::FileUtils::getInstance()->setSearchPaths(layered);
-            engine::SpriteFrameCache::getInstance()->setStrict(strict);
-            log.clear();
-            NpcBoss1::preloadStyles();
-            engine::FileUtils::getInstance()->setSearchPaths(paths);
-            bool anError = false;
-            for (const auto& line : log.all()) anError = anError || line.level == engine::LogLevel::Error;
-            EXPECT_EQ(anError, strict);
+            EXPECT_EQ(reloadSearching(layered, strict), strict);
             if (!strict) {
                 ASSERT_NE(NpcBoss1::_skeletonData, nullptr);
                 EXPECT_EQ(NpcBoss1::_skeletonData->isPlaceholder(), c.placeholder);
             }
 
-            BossArgs args;
-            args.actionTime0 = args.actionTime1 = args.actionTime2 = {300, 300};
-            args.eggTime = {100, 100};
             log.clear();
-            NpcBoss1* b = boss(320, 700, args);
-            ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->skeleton != nullptr, !strict);
-            frames(90);  // 1.5 s: wander, lay, hatch
-            EXPECT_FALSE(onWorld<NpcBoss1Egg>().empty());
-            b->getHits(5000, 1);
-            engine::NodeHandle<NpcBoss1> alive(b);
-            frames(180);
-            EXPECT_FALSE(alive.get()) << "its death plays out";
+            ASSERT_NO_FATAL_FAILURE(fightsAndDies(strict));
             std::vector<std::string> warned;
             for (const std::string& line : log.lines)
                 if (line.find("BOSS_1") != std::string::npos) warned.push_back(line);
@@ -459,8 +457,7 @@ TEST_F(Boss1, BrokenSkeletonFilesStillGiveABossThatFightsAndDies) {
             if (!strict) {
                 EXPECT_TRUE(log.said("BOSS_1.json has no animation \"siwang\""));
             }
-            for (engine::Node* n : std::vector<engine::Node*>(world->getChildren().begin(), world->getChildren().end()))
-                n->removeFromParentAndCleanup(true);
+            clearWorld();
         }
     }
     engine::SpriteFrameCache::getInstance()->setStrict(true);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BossFixture.h"
@@ -14,16 +14,13 @@
 #include "enemies/NpcRunner.h"
 #include "enemies/NpcWalker.h"
 #include "engine/GLRenderer.h"
-#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/Screenshot.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/Screen.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using boss_test::BossFixture;
 
@@ -61,12 +58,8 @@ protected:
 };
 
 TEST_F(BossPackage, ScreenshotOfBossOneWithEggsAndHatchlings) {
-    engine::GLView* view = engine::GLView::createWithFrameSize("bosses", engine::Size(640.f, 1136.f));
-    view->setDesignResolutionSize(640.f, 1136.f, engine::ResolutionPolicy::ShowAll);
-    director()->setOpenGLView(view);
-    renderer = engine::GLRenderer::create();
+    renderer = holdline_test::openScreen("bosses");
     if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-    director()->setRenderer(renderer.get());
 
     // The art again, now with a renderer for its textures.
     NpcBoss1::removeStyles();
@@ -124,20 +117,15 @@ TEST_F(BossPackage, ScreenshotOfBossOneWithEggsAndHatchlings) {
     EXPECT_EQ(runners, 2u);
     EXPECT_EQ(eggs, 4u);
 
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readScreen(&rgba, &w, &h));
-    ASSERT_EQ(w, 640);
-    auto pixel = [&](int x, int y) { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
-    const uint8_t* ground = pixel(20, 20);
+    holdline_test::Screen screen;
+    ASSERT_TRUE(holdline_test::readScreen(*renderer, &screen));
+    ASSERT_EQ(screen.w, 640);
+    const uint8_t* ground = screen.pixel(20, 20);
     EXPECT_EQ(ground[0], 70);
-    const uint8_t* body = pixel(320, 700 + 96);  // the boss's chest
+    const uint8_t* body = screen.pixel(320, 700 + 96);  // the boss's chest
     EXPECT_FALSE(body[0] == 70 && body[1] == 74 && body[2] == 66) << "the boss is drawn there";
 
-    fs::path out = buildDir / "artefacts";
-    fs::create_directories(out);
-    std::string error;
-    EXPECT_TRUE(engine::saveScreenshot((out / "boss1_eggs_hatchlings.png").string(), &error)) << error;
+    holdline_test::savePicture(buildDir / "artefacts", "boss1_eggs_hatchlings.png");
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
-// A run of the desktop host in a fresh temporary folder with an empty
-// "assets" folder, the engine reset before and after; at the end the first
-// scene factory, host application, settings and clock mode are put back.
+// A run of the desktop host in a fresh temporary folder (removed with the
+// fixture) with an empty "assets" folder, the engine reset before and
+// after; at the end the first scene factory, host application, settings
+// and clock mode are put back.
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "host/DesktopHost.h"
+#include "support/TempDir.h"
 
 namespace host_test {
 
@@ -24,13 +24,10 @@ using Args = std::vector<std::string>;
 class HostFixture : public ::testing::Test {
 protected:
     // The folder's name starts with prefix.
-    explicit HostFixture(const char* prefix) : _prefix(prefix) {}
+    explicit HostFixture(const char* prefix) : tmp(prefix) {}
 
     void SetUp() override {
         engine::Director::getInstance()->reset();
-        std::string pattern = (std::filesystem::temp_directory_path() / (_prefix + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        tmp = pattern;
         std::filesystem::create_directories(tmp / "assets");
     }
     void TearDown() override {
@@ -39,7 +36,6 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::Clock::setMode(engine::Clock::Mode::RealTime);
-        std::filesystem::remove_all(tmp);
     }
     // Runs the host on a fresh engine with args after "--assets" (the
     // folder's own when assets is empty) and "--data" tmp/data; its output
@@ -53,11 +49,8 @@ protected:
         return host::runDesktopHost(all, out, err);
     }
 
-    std::filesystem::path tmp;
+    holdline_test::TempDir tmp;
     std::ostringstream out, err;
-
-private:
-    std::string _prefix;
 };
 
 }  // namespace host_test

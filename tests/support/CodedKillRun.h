@@ -79,14 +79,8 @@ public:
     // three whole writes, as this machine times them.
     static Result run(const std::string& dir, int rounds, unsigned seed) {
         Result result;
-        const auto start = std::chrono::steady_clock::now();
-        if (!DataController::writeCodedDataToFile(kFileName, valueA())) {
-            result.valuesLost = 1;
-            result.firstLoss = "the first whole write failed";
-            return result;
-        }
-        const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
+        std::chrono::microseconds oneWrite{};
+        if (!timedWholeWrite(&result, &oneWrite)) return result;
         std::mt19937 random(seed);
         std::uniform_int_distribution<long> delayMicros(0, 3 * oneWrite.count() + 200);
         for (int round = 0; round < rounds; ++round) {
@@ -98,12 +92,10 @@ public:
             if (!DataController::readDataFromCodedFileOnce(kFileName, once)) ++result.mainCopyCut;
             std::string text;
             const bool read = DataController::readDataFromCodedFile(kFileName, text);
-            if (!read || (text != valueA() && text != valueB())) {
-                if (result.valuesLost++ == 0)
-                    result.firstLoss = "kill " + std::to_string(round + 1) + ": " +
-                                       (read ? "a value of " + std::to_string(text.size()) + " bytes never written"
-                                             : std::string("no copy reads"));
-            }
+            if (!read || (text != valueA() && text != valueB()))
+                lost(result, "kill " + std::to_string(round + 1) + ": " +
+                                 (read ? "a value of " + std::to_string(text.size()) + " bytes never written"
+                                       : std::string("no copy reads")));
         }
         return result;
     }
@@ -115,14 +107,8 @@ public:
     // write after the next launch's clean-up that does not read back.
     static Result runFirstWrites(const std::string& dir, int rounds, unsigned seed) {
         Result result;
-        const auto start = std::chrono::steady_clock::now();
-        const bool written = DataController::writeCodedDataToFile(kFileName, valueA());
-        const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
-        if (!written) {
-            lost(result, "the first whole write failed");
-            return result;
-        }
+        std::chrono::microseconds oneWrite{};
+        if (!timedWholeWrite(&result, &oneWrite)) return result;
         std::mt19937 random(seed);
         std::uniform_int_distribution<long> delayMicros(0, oneWrite.count() + 200);
         const std::string path = dir + "/" + kFileName;
@@ -199,13 +185,23 @@ private:
         return true;
     }
 
+    // Writes value A as one whole value and says how long that took; false
+    // (a loss) when the write fails.
+    static bool timedWholeWrite(Result* result, std::chrono::microseconds* took) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!DataController::writeCodedDataToFile(kFileName, valueA()))
+            return stop(result, "the first whole write failed");
+        *took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        return true;
+    }
+
+    // Counts a loss; the first one is kept for the message.
     static void lost(Result& result, const std::string& what) {
         if (result.valuesLost++ == 0) result.firstLoss = what;
     }
 
     static bool stop(Result* result, const std::string& why) {
-        ++result->valuesLost;
-        if (result->firstLoss.empty()) result->firstLoss = why;
+        lost(*result, why);
         return false;
     }
 };
