@@ -1,5 +1,6 @@
 #include "menu/MenuCharacterSelecter.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -39,6 +40,7 @@ const engine::Color3B kCostLockedColour(60, 60, 60);
 const engine::Color3B kRecommendColour(255, 191, 0);
 constexpr float kHeadX = 94.f, kHeadY = 447.f;
 constexpr float kStarY = 432.f, kStarPitch = 18.f;
+constexpr int kMostStars = 5;
 constexpr int kFirstRecommendText = 250;
 constexpr int kLastRecommendValue = 3;
 // Tutorial steps asked for on a campaign opening: always the first, the
@@ -211,10 +213,12 @@ void MenuCharacterSelecter::checkConfirm() {
 
     for (engine::Sprite* star : _rank_stars) star->removeFromParentAndCleanup(true);
     _rank_stars.clear();
-    for (int i = 0; i < role.rank; ++i) {
+    // The table's rank is a number of stars out of five.
+    const int stars = std::clamp(role.rank, 0, kMostStars);
+    for (int i = 0; i < stars; ++i) {
         engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("role_select_rank_star.png");
         if (!star) continue;
-        star->setPosition(kHeadX - kStarPitch / 2.f * static_cast<float>(role.rank - 1) + kStarPitch * static_cast<float>(i),
+        star->setPosition(kHeadX - kStarPitch / 2.f * static_cast<float>(stars - 1) + kStarPitch * static_cast<float>(i),
                           kStarY);
         _panel->addChild(star);
         _rank_stars.push_back(star);

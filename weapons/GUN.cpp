@@ -89,6 +89,11 @@ bool GUN::initWithData(const WeaponData& data) {
     iconPath = data.iconPath;
     fireSound = data.sfxName;
     pellets = data.wNumber > 0 ? static_cast<unsigned>(data.wNumber) : 0u;
+    if (pellets > kMaxPellets) {
+        engine::logWarning(kTag, "weapon " + std::to_string(data.nameId) + " fires " + std::to_string(pellets) +
+                                      " pellets a pull; cut to " + std::to_string(kMaxPellets));
+        pellets = kMaxPellets;
+    }
     spread = finiteOrZero(data.wAngle);
     // A rate of 0 or below (or none at all) leaves the gun never due.
     fireInterval = data.wRate > 0 && std::isfinite(data.wRate) ? 60.f / data.wRate : 0.f;

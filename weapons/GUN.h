@@ -83,6 +83,9 @@ public:
     bool usable = true;
     std::string iconPath;
     int weaponId = 0;
+    // Pellets a pull fires; a table or server value above the cap is cut to
+    // it, so one pull cannot start bullets (and their workers) without end.
+    static constexpr unsigned kMaxPellets = 64;
     unsigned pellets = 1;
     float spread = 0;
     float fireInterval = 0.1f;  // 0 or below: never due

@@ -1,6 +1,7 @@
 // The character selector's openings, head and rank stars, starts and
 // hand-overs to a battle, closing, touches, and bad input.
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -143,14 +144,16 @@ TEST_F(CharacterSelecter, OpeningsFillThePanelFromTheirRow) {
 }
 
 TEST_F(CharacterSelecter, RankStarsStandCentredUnderTheHead) {
-    loadRows<CharacterInfo>({role(1000, 5, 3), role(1001, 1, 3), role(1002, 0, 3)});
+    loadRows<CharacterInfo>(
+        {role(1000, 5, 3), role(1001, 1, 3), role(1002, 0, 3), role(1003, INT_MAX, 3), role(1004, INT_MIN, 3)});
     UserInfo::getInstance()->_roles[2].owned = true;
     MenuCharacterSelecter* overlay = selecter();
     ASSERT_NE(overlay, nullptr);
     const struct {
         int character;
         std::vector<float> x;
-    } cases[] = {{1000, {58.f, 76.f, 94.f, 112.f, 130.f}}, {1001, {94.f}}, {1002, {}}, {1000, {58.f, 76.f, 94.f, 112.f, 130.f}}};
+    } cases[] = {{1000, {58.f, 76.f, 94.f, 112.f, 130.f}}, {1001, {94.f}}, {1002, {}},
+                   {1003, {58.f, 76.f, 94.f, 112.f, 130.f}}, {1004, {}}, {1000, {58.f, 76.f, 94.f, 112.f, 130.f}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character);
         UserInfo::getInstance()->_selected_character = c.character;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "WeaponFixture.h"
@@ -155,6 +156,7 @@ TEST_F(GunBase, TableValuesWithoutSenseGiveNoPelletsNoPullsAndNoNaN) {
     const Case cases[] = {
         {"no pellets", 0, 600, 0, 2},
         {"negative pellets", -3, 600, 0, 2},
+        {"pellets at the int range", INT_MAX, 600, 0, 2},
         {"rate 0: never due", 1, 0, 0.6f, 2},
         {"negative rate", 1, -60, 0.6f, 2},
         {"lock of 0", 1, 600, 0.6f, 0},
@@ -176,6 +178,10 @@ TEST_F(GunBase, TableValuesWithoutSenseGiveNoPelletsNoPullsAndNoNaN) {
             ASSERT_FALSE(std::isnan(gun->getBulletProgress()));
         }
         up(0, 320, 700);
+        if (c.pellets > int(GUN::kMaxPellets)) {
+            ASSERT_FALSE(GUN::_hit_count.empty());
+            EXPECT_EQ(gun->angles.size(), GUN::kMaxPellets * GUN::_hit_count.size()) << "each pull at the cap";
+        }
         if (c.pellets <= 0) {
             EXPECT_TRUE(gun->angles.empty());
             EXPECT_GE(GUN::_hit_count.size(), 9u) << "the pulls are recorded";
