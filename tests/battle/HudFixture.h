@@ -33,6 +33,7 @@
 #include "engine/TextureCache.h"
 #include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
+#include "support/StageRoot.h"
 #include "support/TempDir.h"
 #include "support/WeaponArt.h"
 #include "ui/ClickButton.h"
@@ -225,10 +226,7 @@ protected:
     }
 
     // Where a node is on the screen.
-    static Vec2 onScreen(const engine::Node* node) {
-        const engine::Node* parent = node->getParent();
-        return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    }
+    static Vec2 onScreen(const engine::Node* node) { return holdline_test::onScreen(node); }
     static void touch(Phase phase, const Vec2& at, int finger = 0) {
         director()->queueDesignTouch(phase, finger, at);
     }

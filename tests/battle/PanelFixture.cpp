@@ -141,11 +141,6 @@ MenuPage* PanelFixture::runAfterQuit() {
     return menu->_current_page;
 }
 
-engine::Vec2 PanelFixture::onScreen(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 void PanelFixture::tap(const engine::Vec2& at) {
     engine::Director* d = engine::Director::getInstance();
     d->queueDesignTouch(engine::Director::TouchPhase::Began, 0, at);

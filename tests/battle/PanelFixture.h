@@ -24,6 +24,7 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedTransport.h"
+#include "support/StageRoot.h"
 #include "support/TempDir.h"
 #include "ui/ClickButton.h"
 
@@ -50,7 +51,7 @@ protected:
     MenuPage* runAfterQuit();
 
     // Where a node stands on the screen.
-    static engine::Vec2 onScreen(const engine::Node* node);
+    static engine::Vec2 onScreen(const engine::Node* node) { return holdline_test::onScreen(node); }
     static void tap(const engine::Vec2& at);
     static void tapNode(const engine::Node* node) { tap(onScreen(node)); }
     // A tap on a button fully on the screen (the boards have slid in).

@@ -106,7 +106,7 @@ TEST_F(BattleSceneTest, SetUpBuildsTheNodeTreeAndActivatesTwoSecondsLater) {
         EXPECT_EQ(p.node->getLocalZOrder(), p.z);
     }
     EXPECT_EQ(Vec2(battle->bridge->getContentSize().width, battle->bridge->getContentSize().height), Vec2(640, 164));
-    EXPECT_EQ(battle->bridge->getParent()->convertToWorldSpace(battle->bridge->getPosition()), Vec2(320, 82));
+    EXPECT_EQ(onScreen(battle->bridge), Vec2(320, 82));
     EXPECT_EQ(EnemyWave::world, battle->worldBatch);
     EXPECT_EQ(BattleWave::selectedFile, "level_1_1");
     EXPECT_FALSE(EnemyWave::currentBattleList.empty());

@@ -1,7 +1,5 @@
 #include "BossFixture.h"
 
-#include <cstdlib>
-
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleWave.h"
@@ -11,11 +9,11 @@
 #include "enemies/NpcRunner.h"
 #include "enemies/NpcWalker.h"
 #include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/SkeletonTimeStep.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/SamplePackage.h"
 #include "support/StageRoot.h"
 
 namespace boss_test {
@@ -53,17 +51,13 @@ void dropClassArt() {
 
 void BossFixture::SetUp() {
     EngineFixture::SetUp();
-    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-    if (!build) GTEST_SKIP() << "run through ctest to use the built package";
-    buildDir = build;
-    ASSERT_TRUE(std::filesystem::exists(buildDir / "assets" / "Textures" / "Spines")) << "build the assets target";
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
+    std::filesystem::path package;
+    holdline_test::searchBuiltPackage("Textures/Spines", &_oldPaths, &package);
+    if (IsSkipped() || HasFatalFailure()) return;
+    buildDir = package.parent_path();
     engine::AudioEngine::getInstance()->reset();
     engine::setSkeletonTimeStep(0);
     engine::Random::seed(33);
-    _oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-    engine::FileUtils::getInstance()->setSearchPaths({(buildDir / "assets").string()});
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     setRows();
     NPC::preloadTextures();
@@ -87,8 +81,7 @@ void BossFixture::TearDown() {
     dropClassArt();
     EnemyInfo::infoList.clear();
     EnemyInfo::searchMap.clear();
-    engine::SpriteFrameCache::getInstance()->setStrict(false);
-    if (!_oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(_oldPaths);
+    holdline_test::leaveBuiltPackage(_oldPaths);
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();

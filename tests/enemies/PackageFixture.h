@@ -8,17 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FamilyFixture.h"
-#include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "support/SamplePackage.h"
 #include "support/Screen.h"
 
 namespace enemy_test {
@@ -28,21 +25,14 @@ class PackageFixture : public Fixture {
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "run through ctest to check the built package";
-        buildDir = build;
-        const std::filesystem::path package = buildDir / "assets";
-        ASSERT_TRUE(std::filesystem::exists(package / "Textures")) << "build the assets target";
-        // The package's frames, not the fixture's.
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
+        std::filesystem::path package;
+        holdline_test::searchBuiltPackage("Textures", &oldPaths, &package);
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        buildDir = package.parent_path();
         NPC::_textureBIG.reset();
-        oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
     }
     void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->setStrict(false);
-        if (!oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
+        holdline_test::leaveBuiltPackage(oldPaths);
         Fixture::TearDown();
         // The class-wide art lets its textures go while their renderer lives.
         NpcWalker::allStyles.clear();

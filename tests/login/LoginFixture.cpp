@@ -154,10 +154,6 @@ std::string LoginFixture::boxText() {
     return box && box->getMessageLabel() ? box->getMessageLabel()->getString() : "";
 }
 
-engine::Vec2 LoginFixture::onScreen(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
 void LoginFixture::press(const ClickButton* button) {
     const engine::Vec2 at = onScreen(button);
     director()->queueDesignTouch(engine::Director::TouchPhase::Began, 0, at);

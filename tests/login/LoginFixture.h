@@ -20,6 +20,7 @@
 #include "support/FakeHostAccount.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedTransport.h"
+#include "support/StageRoot.h"
 #include "support/TempDir.h"
 
 class ClickButton;
@@ -76,7 +77,7 @@ protected:
     static bool boxShown();
     static std::string boxText();
     // Where a button stands on screen.
-    static engine::Vec2 onScreen(const engine::Node* node);
+    static engine::Vec2 onScreen(const engine::Node* node) { return holdline_test::onScreen(node); }
     // A touch down and up at the button's place, one frame each.
     static void press(const ClickButton* button);
     static std::string runningSceneName();

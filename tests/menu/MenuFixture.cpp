@@ -81,11 +81,6 @@ PageFactory MenuFixture::nullFactory() {
     return []() -> MenuPage* { return nullptr; };
 }
 
-engine::Vec2 MenuFixture::onScreen(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 void MenuFixture::tap(const engine::Vec2& at) {
     engine::Director* d = engine::Director::getInstance();
     d->queueDesignTouch(Phase::Began, 0, at);

@@ -22,6 +22,7 @@
 #include "profile/UserInfo.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/StageRoot.h"
 #include "support/TempDir.h"
 
 namespace menu_test {
@@ -59,7 +60,7 @@ protected:
     void advance(int64_t seconds) { now += seconds; }
 
     // Where a node stands on the screen.
-    static engine::Vec2 onScreen(const engine::Node* node);
+    static engine::Vec2 onScreen(const engine::Node* node) { return holdline_test::onScreen(node); }
     static void tap(const engine::Vec2& at);
     static void tapNode(const engine::Node* node) { tap(onScreen(node)); }
     static int framesFor(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }

@@ -1,8 +1,6 @@
 // The profile load: a first start on the sample package, a second load in
 // the same process, and the level reader's presets over small tables.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,13 +8,11 @@
 #include "battle/BattleRunningData.h"
 #include "data/LevelInfo.h"
 #include "data/TaskMissionInfo.h"
-#include "engine/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/SamplePackage.h"
 
 namespace profile_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The first start: the built sample package installed and loaded as the
 // login scene does it, no profile part saved yet.
@@ -24,19 +20,15 @@ class FirstStart : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "run through ctest to load the built package";
-        const fs::path package = fs::path(build) / "assets";
-        ASSERT_TRUE(fs::exists(package / "Tables")) << "build the assets target";
-        searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
+        holdline_test::searchBuiltPackage("Tables", &searchPaths);
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(DataController::tableTranslation());
         UserInfo::preloaStatic();
         profile->_token = "token-of-the-session";
         profile->preloadData();
     }
     void TearDown() override {
-        if (!searchPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+        holdline_test::leaveBuiltPackage(searchPaths);
         ProfileFixture::TearDown();
     }
     std::vector<std::string> searchPaths;

@@ -1,8 +1,10 @@
 #pragma once
 // A node that stands in for the running scene: once entered, listeners on it
 // and on its children hear touches. Enter it in SetUp and leave it in
-// TearDown, before the engine is reset.
+// TearDown, before the engine is reset. And where a node of the running tree
+// stands on the screen, for touches at it and for checks of a layout.
 
+#include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 
@@ -25,6 +27,14 @@ inline void leaveStageRoot(engine::Node*& root) {
     root->release();
     root = nullptr;
     engine::PoolManager::getInstance()->drain();
+}
+
+// The node's position carried from its parent's space to the world's, which
+// is the screen's while its tree runs; a node without a parent stands at its
+// position.
+inline engine::Vec2 onScreen(const engine::Node* node) {
+    const engine::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
 }  // namespace holdline_test

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "WeaponFixture.h"
@@ -15,31 +13,22 @@
 #include "engine/AnimationCache.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "support/SamplePackage.h"
 #include "weapons/CrazyLaser.h"
 #include "weapons/MachineGun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class WeaponPackage : public weapon_test::WeaponFixture {
 protected:
     void SetUp() override {
         WeaponFixture::SetUp();
-        const char* build = std::getenv("HOLDLINE_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "run through ctest to check the built package";
-        const fs::path package = fs::path(build) / "assets";
-        ASSERT_TRUE(fs::exists(package / "Textures")) << "build the assets target";
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
+        holdline_test::searchBuiltPackage("Textures", &oldPaths);
+        if (IsSkipped() || HasFatalFailure()) return;
         GUN::bulletTexture.reset();
-        oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
     }
     void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->setStrict(false);
-        if (!oldPaths.empty()) engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
+        holdline_test::leaveBuiltPackage(oldPaths);
         WeaponFixture::TearDown();
     }
     // The rows of a packaged table, header skipped.
