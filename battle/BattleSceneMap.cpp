@@ -65,7 +65,7 @@ engine::Sprite* piece(engine::Node* parent, const std::string& frame, const engi
 // Frames stem + i + ".png" for i from first to last, delay s each; the
 // sprite's first frame comes back when it ends. Null when a frame is missing.
 engine::Animation* frameAnimation(const std::string& stem, int first, int last, float delay) {
-    engine::Animation* animation = numberedAnimation(stem, first, last, delay);
+    engine::Animation* animation = numberedAnimation(stem, first, last, delay, MissingFrame::kRefuse);
     if (animation) animation->setRestoreOriginalFrame(true);
     return animation;
 }

@@ -123,12 +123,12 @@ bool GamePlayUI::init() {
     buildBottom();
     buildFury();
 
-    _healAnimation = numberedAnimation("gameplay_ui_hp_gup_", 0, 6, 0.04f);
+    _healAnimation = numberedAnimation("gameplay_ui_hp_gup_", 0, 6, 0.04f, MissingFrame::kRefuse);
     if (_healAnimation) AnimationCache::getInstance()->addAnimation(_healAnimation.get(), "item_effect_healing_green");
 
     _reloadRing = Sprite::createWithSpriteFrameName("game_ui_reload_0.png");
     _batch->addChild(_reloadRing);
-    _reloadAnimation = numberedAnimation("game_ui_reload_", 0, 4, 0.066f);
+    _reloadAnimation = numberedAnimation("game_ui_reload_", 0, 4, 0.066f, MissingFrame::kRefuse);
     if (_reloadAnimation) AnimationCache::getInstance()->addAnimation(_reloadAnimation.get(), "touch_flag_reload");
     _reloadRing->setOpacity(0);
 

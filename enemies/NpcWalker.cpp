@@ -48,10 +48,8 @@ void NpcWalker::preloadStyles() {
     for (const std::string& name : numberedFrameNames("pop_monster_", 0, 9))
         _monster_pops.emplace_back(frameNamed(name));
 
-    std::vector<engine::SpriteFrame*> coinFrames;
-    for (const std::string& name : numberedFrameNames("battle_object_coin_", 0, 9))
-        coinFrames.push_back(frameNamed(name));
-    _gold_coin_efc = engine::Animation::createWithSpriteFrames(coinFrames, 0.033f, engine::kRepeatForever);
+    _gold_coin_efc =
+        numberedAnimation("battle_object_coin_", 0, 9, 0.033f, MissingFrame::kRefuse, engine::kRepeatForever);
     if (_gold_coin_efc) engine::AnimationCache::getInstance()->addAnimation(_gold_coin_efc.get(), "npc_drop_gold_effect");
 
     buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, loadDeath(1), "normal_", Stand::kFeet, nullptr},
@@ -64,10 +62,8 @@ engine::SpriteFrame* NpcWalker::frameNamed(const std::string& name) {
 
 engine::RefPtr<engine::Animation> NpcWalker::loadDeath(int size) {
     const std::string name = "zombie_dead_size_" + std::to_string(size);
-    std::vector<engine::SpriteFrame*> frames;
-    for (const std::string& frame : numberedFrameNames("dead_size_" + std::to_string(size) + "_", 0, 15))
-        frames.push_back(frameNamed(frame));
-    engine::RefPtr<engine::Animation> death = engine::Animation::createWithSpriteFrames(frames, 0.04f, 1);
+    engine::RefPtr<engine::Animation> death =
+        numberedAnimation("dead_size_" + std::to_string(size) + "_", 0, 15, 0.04f, MissingFrame::kRefuse);
     if (death)
         engine::AnimationCache::getInstance()->addAnimation(death.get(), name);
     else

@@ -8,13 +8,17 @@ std::vector<std::string> numberedFrameNames(const std::string& stem, int first, 
     return names;
 }
 
-engine::Animation* numberedAnimation(const std::string& stem, int first, int last, float delay) {
+engine::Animation* cachedFramesAnimation(const std::vector<std::string>& names, float delay, MissingFrame missing,
+                                         unsigned loops) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::SpriteFrame*> frames;
-    for (const std::string& name : numberedFrameNames(stem, first, last)) {
-        engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
-        if (!frame) return nullptr;
-        frames.push_back(frame);
+    bool complete = true;
+    for (const std::string& name : names) {
+        if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name))
+            frames.push_back(frame);
+        else
+            complete = false;
     }
-    return engine::Animation::createWithSpriteFrames(frames, delay);
+    if (!complete && missing == MissingFrame::kRefuse) return nullptr;
+    return engine::Animation::createWithSpriteFrames(frames, delay, loops);
 }

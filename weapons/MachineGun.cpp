@@ -9,18 +9,6 @@
 #include "weapons/Bullet.h"
 #include "weapons/DamageView.h"
 
-namespace {
-// A play-once animation of the named cached frames (those the cache has).
-engine::Animation* framesAnimation(const std::vector<std::string>& names) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::SpriteFrame*> frames;
-    for (const std::string& name : names)
-        if (engine::SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.push_back(f);
-    engine::Animation* a = engine::Animation::createWithSpriteFrames(frames, MachineGun::kFrameTime, 1);
-    return a ? a : engine::Animation::create();
-}
-}  // namespace
-
 std::map<std::string, engine::RefPtr<engine::SpriteFrame>> MachineGun::bulletFrames;
 std::map<std::string, engine::RefPtr<engine::Animation>> MachineGun::effectAnimations;
 
@@ -49,9 +37,10 @@ void MachineGun::preloadEffects() {
         const std::string key = "bullet_m_" + std::to_string(i);
         bulletFrames[key] = cache->getSpriteFrameByName(key + "_0.png");
     }
+    // The fire and hit effects play once, on the frames the cache has.
     for (int i = 0; i <= 4; ++i) {
         const std::string name = "fire_m_" + std::to_string(i);
-        animations->addAnimation(framesAnimation(numberedFrameNames(name + "_", 0, 3)), name);
+        animations->addAnimation(numberedAnimation(name + "_", 0, 3, kFrameTime, MissingFrame::kSkip), name);
     }
     struct Hit {
         int frames;
@@ -64,7 +53,7 @@ void MachineGun::preloadEffects() {
                         {15, {"bullet_m_7", "bullet_m_8"}}};
     for (int h = 0; h < 5; ++h) {
         engine::Animation* a =
-            framesAnimation(numberedFrameNames("hit_" + std::to_string(h) + "_", 0, hits[h].frames - 1));
+            numberedAnimation("hit_" + std::to_string(h) + "_", 0, hits[h].frames - 1, kFrameTime, MissingFrame::kSkip);
         animations->addAnimation(a, "weapon_bullet_hit_" + std::to_string(h));
         for (const std::string& key : hits[h].keys) effectAnimations[key] = a;
     }
