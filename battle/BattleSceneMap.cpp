@@ -9,7 +9,6 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleWave.h"
 #include "battle/LightShark.h"
-#include "battle/NumberedFrames.h"
 #include "battle/RunningBoard.h"
 #include "battle/RunningNpc.h"
 #include "battle/WorldBattleSmoke.h"
@@ -22,6 +21,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "ui/NumberedFrames.h"
 #include "ui/UiAtlas.h"
 
 namespace {
@@ -65,7 +65,7 @@ engine::Sprite* piece(engine::Node* parent, const std::string& frame, const engi
 // Frames stem + i + ".png" for i from first to last, delay s each; the
 // sprite's first frame comes back when it ends. Null when a frame is missing.
 engine::Animation* frameAnimation(const std::string& stem, int first, int last, float delay) {
-    engine::Animation* animation = numberedAnimation(stem, first, last, delay);
+    engine::Animation* animation = numberedAnimation(stem, first, last, delay, MissingFrame::kRefuse);
     if (animation) animation->setRestoreOriginalFrame(true);
     return animation;
 }
@@ -158,8 +158,9 @@ void BattleScene::preloadMap() {
         engine::logError(kTag, "no smoke layer: the map's smoke stays off");
     }
 
-    for (size_t i = 0; i < smokeFrames.size(); ++i)
-        smokeFrames[i] = frames->getSpriteFrameByName("map_effect_smoke_" + std::to_string(i) + ".png");
+    const std::vector<std::string> smokeNames =
+        numberedFrameNames("map_effect_smoke_", 0, static_cast<int>(smokeFrames.size()) - 1);
+    for (size_t i = 0; i < smokeFrames.size(); ++i) smokeFrames[i] = frames->getSpriteFrameByName(smokeNames[i]);
     setScemeSmoke(0, 0, 0, 0, 0);
     smokeYMin = 0;
     smokeYMax = 1136;
@@ -215,10 +216,8 @@ void BattleScene::buildMap_03() {
     if (!base) return;
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::SpriteFrame*> tiles;
-    for (int i = 0; i <= 3; ++i) {
-        engine::SpriteFrame* f = cache->getSpriteFrameByName("bg_factory_runfoot_" + std::to_string(i) + ".png");
-        if (f) tiles.push_back(f);
-    }
+    for (const std::string& name : numberedFrameNames("bg_factory_runfoot_", 0, 3))
+        if (engine::SpriteFrame* f = cache->getSpriteFrameByName(name)) tiles.push_back(f);
     const struct {
         float height;
         engine::Vec2 at;

@@ -25,6 +25,7 @@
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
+#include "ui/NumberedFrames.h"
 
 using namespace engine;
 
@@ -45,14 +46,9 @@ void popUp(Node* node, const Vec2& to) {
 }
 
 Animation* starAnimation() {
-    std::vector<SpriteFrame*> frames;
-    for (int i = 1; i <= 10; ++i)
-        if (SpriteFrame* frame =
-                SpriteFrameCache::getInstance()->getSpriteFrameByName("gamepause_ui_star_" + std::to_string(i) + ".png"))
-            frames.push_back(frame);
-    if (frames.empty()) return nullptr;
-    Animation* animation = Animation::createWithSpriteFrames(frames, GamePauseUI::kStarFrame);
-    if (animation) animation->setRestoreOriginalFrame(false);
+    Animation* animation = numberedAnimation("gamepause_ui_star_", 1, 10, GamePauseUI::kStarFrame, MissingFrame::kSkip);
+    if (!animation || animation->getFrames().empty()) return nullptr;
+    animation->setRestoreOriginalFrame(false);
     return animation;
 }
 

@@ -11,7 +11,6 @@
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/GunSwitchButton.h"
-#include "battle/NumberedFrames.h"
 #include "data/CharacterInfo.h"
 #include "enemies/NpcItemUfo.h"
 #include "engine/ActionEase.h"
@@ -27,6 +26,7 @@
 #include "ui/ComboView.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
+#include "ui/NumberedFrames.h"
 #include "ui/ProgressView.h"
 #include "ui/UiAtlas.h"
 #include "weapons/AirRush.h"
@@ -50,8 +50,6 @@ constexpr float kSlowScale = 0.2f;
 constexpr float kSlowSeconds = 10.f;
 constexpr float kCritSeconds = 10.f;
 constexpr float kWarningSeconds = 5.f;
-
-std::vector<std::string> digits(const std::string& stem) { return numberedFrameNames(stem, 0, 9); }
 
 Sprite* spriteAt(const std::string& frame, const Vec2& at) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
@@ -114,7 +112,7 @@ bool GamePlayUI::init() {
     _batch->addChild(_comboBoard);
     _comboLabel = spriteAt("gameplay_ui_combo_combo.png", Vec2(86.f, 66.f));
     _comboBoard->addChild(_comboLabel);
-    _comboView = ComboView::create(digits("gameplay_hit_combo_"));
+    _comboView = ComboView::create(digitFrameNames("gameplay_hit_combo_"));
     _comboView->setCharBoard(3);
     _comboView->setPosition(60.f, 27.f);
     _comboBoard->addChild(_comboView);
@@ -125,19 +123,19 @@ bool GamePlayUI::init() {
     buildBottom();
     buildFury();
 
-    _healAnimation = numberedAnimation("gameplay_ui_hp_gup_", 0, 6, 0.04f);
+    _healAnimation = numberedAnimation("gameplay_ui_hp_gup_", 0, 6, 0.04f, MissingFrame::kRefuse);
     if (_healAnimation) AnimationCache::getInstance()->addAnimation(_healAnimation.get(), "item_effect_healing_green");
 
     _reloadRing = Sprite::createWithSpriteFrameName("game_ui_reload_0.png");
     _batch->addChild(_reloadRing);
-    _reloadAnimation = numberedAnimation("game_ui_reload_", 0, 4, 0.066f);
+    _reloadAnimation = numberedAnimation("game_ui_reload_", 0, 4, 0.066f, MissingFrame::kRefuse);
     if (_reloadAnimation) AnimationCache::getInstance()->addAnimation(_reloadAnimation.get(), "touch_flag_reload");
     _reloadRing->setOpacity(0);
 
     _hotFlag = spriteAt("game_ui_flag_hot.png", Vec2(320.f, -100.f));
     _batch->addChild(_hotFlag, -1);
 
-    _scoreView = NumberView::create(digits("number_score_"));
+    _scoreView = NumberView::create(digitFrameNames("number_score_"));
     _scoreView->setPosition(16.f, 22.f);
     _scoreView->setViewType(1.0f);
     _scoreView->setNumber(0);
@@ -171,11 +169,11 @@ void GamePlayUI::buildTop(float W, float H) {
 
     Sprite* board = spriteAt("gameplay_top_board.png", Vec2(270.f, -38.f));
     _topGroup->addChild(board);
-    _enemyView = NumberView::create(digits("number_last_"));
+    _enemyView = NumberView::create(digitFrameNames("number_last_"));
     _enemyView->setPosition(311.f, 22.f);
     _enemyView->setNumber(0);
     board->addChild(_enemyView);
-    _goldView = NumberView::create(digits("gameplay_gold_drop_"));
+    _goldView = NumberView::create(digitFrameNames("gameplay_gold_drop_"));
     _goldView->setPosition(472.f, 22.f);
     _goldView->setNumber(0);
     board->addChild(_goldView);

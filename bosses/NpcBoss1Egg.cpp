@@ -12,6 +12,7 @@
 #include "engine/NodeHandle.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/NumberedFrames.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ NpcBoss1Egg* NpcBoss1Egg::create(float hp, float damage, float speed, int kind, 
 void NpcBoss1Egg::preloadStyles() {
     if (kindSkeleton(0).loaded()) return;
     _sfBlood.clear();
-    for (int k = 0; k < 3; ++k)
-        _sfBlood.emplace_back(
-            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("blood_size_2_" + std::to_string(k) + ".png"));
+    for (const std::string& name : numberedFrameNames("blood_size_2_", 0, 2))
+        _sfBlood.emplace_back(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
     for (size_t kind = 0; kind < 2; ++kind) kindSkeleton(kind).load(kAtlasFiles[kind], kJsonFiles[kind], 0.6f);
 }
 

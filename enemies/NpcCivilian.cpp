@@ -9,6 +9,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Random.h"
+#include "ui/NumberedFrames.h"
 
 namespace {
 constexpr int kStyles = 5;
@@ -44,7 +45,8 @@ NpcCivilian::~NpcCivilian() {
 void NpcCivilian::preloadStyles() {
     _warning_frame = frameNamed("battle_ui_warning_kill.png");
     _civilian_pops.clear();
-    for (int k = 0; k < 10; ++k) _civilian_pops.emplace_back(frameNamed("pop_civilian_" + std::to_string(k) + ".png"));
+    for (const std::string& name : numberedFrameNames("pop_civilian_", 0, 9))
+        _civilian_pops.emplace_back(frameNamed(name));
 
     buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, cachedAnimation("zombie_dead_size_1"), "civilian_",
                  Stand::kFeet, nullptr},

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/NumberedFrames.h"
 
 namespace {
 constexpr const char* kTag = "enemies";
@@ -44,11 +45,11 @@ void NpcWalker::preloadStyles() {
     _gold_coin_frame = frameNamed("battle_object_coin_0.png");
 
     _monster_pops.clear();
-    for (int k = 0; k < 10; ++k) _monster_pops.emplace_back(frameNamed("pop_monster_" + std::to_string(k) + ".png"));
+    for (const std::string& name : numberedFrameNames("pop_monster_", 0, 9))
+        _monster_pops.emplace_back(frameNamed(name));
 
-    std::vector<engine::SpriteFrame*> coinFrames;
-    for (int k = 0; k < 10; ++k) coinFrames.push_back(frameNamed("battle_object_coin_" + std::to_string(k) + ".png"));
-    _gold_coin_efc = engine::Animation::createWithSpriteFrames(coinFrames, 0.033f, engine::kRepeatForever);
+    _gold_coin_efc =
+        numberedAnimation("battle_object_coin_", 0, 9, 0.033f, MissingFrame::kRefuse, engine::kRepeatForever);
     if (_gold_coin_efc) engine::AnimationCache::getInstance()->addAnimation(_gold_coin_efc.get(), "npc_drop_gold_effect");
 
     buildStyles({kStyles, kFirstInfoId, "shadow_size_2.png", 2, loadDeath(1), "normal_", Stand::kFeet, nullptr},
@@ -61,10 +62,8 @@ engine::SpriteFrame* NpcWalker::frameNamed(const std::string& name) {
 
 engine::RefPtr<engine::Animation> NpcWalker::loadDeath(int size) {
     const std::string name = "zombie_dead_size_" + std::to_string(size);
-    std::vector<engine::SpriteFrame*> frames;
-    for (int k = 0; k < 16; ++k)
-        frames.push_back(frameNamed("dead_size_" + std::to_string(size) + "_" + std::to_string(k) + ".png"));
-    engine::RefPtr<engine::Animation> death = engine::Animation::createWithSpriteFrames(frames, 0.04f, 1);
+    engine::RefPtr<engine::Animation> death =
+        numberedAnimation("dead_size_" + std::to_string(size) + "_", 0, 15, 0.04f, MissingFrame::kRefuse);
     if (death)
         engine::AnimationCache::getInstance()->addAnimation(death.get(), name);
     else
@@ -75,8 +74,9 @@ engine::RefPtr<engine::Animation> NpcWalker::loadDeath(int size) {
 void NpcWalker::buildStyles(const StyleRecipe& recipe, std::vector<std::shared_ptr<const WalkerStyle>>& styles) {
     engine::SpriteFrame* shadow = frameNamed(recipe.shadow);
     std::array<engine::SpriteFrame*, 3> blood{};
-    for (size_t k = 0; k < blood.size(); ++k)
-        blood[k] = frameNamed("blood_size_" + std::to_string(recipe.bloodSize) + "_" + std::to_string(k) + ".png");
+    const std::vector<std::string> bloodNames = numberedFrameNames(
+        "blood_size_" + std::to_string(recipe.bloodSize) + "_", 0, static_cast<int>(blood.size()) - 1);
+    for (size_t k = 0; k < blood.size(); ++k) blood[k] = frameNamed(bloodNames[k]);
     const float shadowW = shadow ? shadow->getOriginalSize().width : 0.f;
     const float shadowH = shadow ? shadow->getOriginalSize().height : 0.f;
 
@@ -89,9 +89,9 @@ void NpcWalker::buildStyles(const StyleRecipe& recipe, std::vector<std::shared_p
         for (size_t k = 0; k < blood.size(); ++k) s->bloodFrames[k] = blood[k];
         s->shadowFrame = shadow;
         if (recipe.walkFrames) s->frameCount = recipe.walkFrames(i);
-        const std::string body = recipe.body + std::to_string(i) + "_";
-        for (int k = 0; k < std::max(1, s->frameCount); ++k)
-            s->bodyFrames[static_cast<size_t>(k)] = frameNamed(body + std::to_string(k) + ".png");
+        const std::vector<std::string> bodyNames =
+            numberedFrameNames(recipe.body + std::to_string(i) + "_", 0, std::max(1, s->frameCount) - 1);
+        for (size_t k = 0; k < bodyNames.size(); ++k) s->bodyFrames[k] = frameNamed(bodyNames[k]);
         if (s->bodyFrames[0]) s->bodyLift = static_cast<int>(s->bodyFrames[0]->getOriginalSize().height / 2);
         s->bodyX = shadowW / 2;
         s->bodyY = shadowH / 2;

@@ -26,6 +26,7 @@
 #include "ui/GuideUI.h"
 #include "ui/LoadingMask.h"
 #include "ui/NumberView.h"
+#include "ui/NumberedFrames.h"
 #include "ui/UiAtlas.h"
 #include "ui/UiScrollMatrix.h"
 #include "ui/TouchListener.h"
@@ -144,9 +145,7 @@ bool MenuCharacterSelecter::buildPanel() {
     _start_button->setClickEffect("sfx_battle_start");
     _panel->addChild(_start_button);
 
-    std::vector<std::string> digits;
-    for (int d = 0; d <= 9; ++d) digits.push_back("power_need_num_" + std::to_string(d) + ".png");
-    _cost_view = NumberView::create(digits);
+    _cost_view = NumberView::create(digitFrameNames("power_need_num_"));
     if (!_cost_view) return false;
     _cost_view->setPosition(230.f, 62.f);
     _cost_view->setCharBoard(4.f);

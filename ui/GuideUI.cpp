@@ -12,6 +12,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/ClickButton.h"
+#include "ui/NumberedFrames.h"
 #include "ui/UiAtlas.h"
 #include "ui/TouchListener.h"
 
@@ -110,15 +111,8 @@ bool GuideUI::init() {
             _panel->addChild(_text);
         }
         if ((_pointer = addPiece(_panel, "Guide_jt_1.png", Vec2(600.f, 45.f)))) {
-            std::vector<SpriteFrame*> frames;
-            for (int i = 1; i <= 8; ++i) {
-                SpriteFrame* f =
-                    SpriteFrameCache::getInstance()->getSpriteFrameByName("Guide_jt_" + std::to_string(i) + ".png");
-                if (f) frames.push_back(f);
-            }
-            if (frames.size() == 8)
-                if (Animation* animation = Animation::createWithSpriteFrames(frames, 0.05f))
-                    _pointer->runAction(RepeatForever::create(Animate::create(animation)));
+            if (Animation* animation = numberedAnimation("Guide_jt_", 1, 8, 0.05f, MissingFrame::kRefuse))
+                _pointer->runAction(RepeatForever::create(Animate::create(animation)));
             _pointer->setVisible(false);
         }
         if ((_hand = addPiece(_panel, "xsyd_shou.png", Vec2(600.f, kParkedY)))) _hand->setAnchorPoint(Vec2(0.5f, 0.f));

@@ -14,6 +14,7 @@
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
+#include "ui/NumberedFrames.h"
 #include "ui/UiAtlas.h"
 #include "ui/UiPicture.h"
 #include "ui/TouchListener.h"
@@ -75,9 +76,7 @@ bool MessageItemSlot::init() {
         _icon->setPosition(65.f, 84.f);
         addChild(_icon);
     }
-    std::vector<std::string> digits;
-    for (int i = 0; i < 10; ++i) digits.push_back("messagebox_number_" + std::to_string(i) + ".png");
-    if ((_count = NumberView::create(digits))) {
+    if ((_count = NumberView::create(digitFrameNames("messagebox_number_")))) {
         _count->setViewType(1.0f);
         _count->setCharBoard(2.0f);
         _count->setNumber(9999);

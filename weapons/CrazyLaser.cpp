@@ -1,10 +1,9 @@
 #include "weapons/CrazyLaser.h"
 
 #include <new>
-#include <vector>
 
 #include "engine/AnimationCache.h"
-#include "engine/SpriteFrameCache.h"
+#include "ui/NumberedFrames.h"
 
 engine::RefPtr<engine::Animation> CrazyLaser::_shoot_effect;
 
@@ -16,12 +15,9 @@ constexpr unsigned kEndless = 100000;
 }  // namespace
 
 void CrazyLaser::preloadLaser() {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::SpriteFrame*> frames;
-    for (const char* name : {"battle_object_crazy_light_001.png", "battle_object_crazy_light_002.png"})
-        if (engine::SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.push_back(f);
-    engine::Animation* effect = engine::Animation::createWithSpriteFrames(frames, kFrameTime, kEndless);
-    if (!effect) effect = engine::Animation::create();
+    engine::Animation* effect =
+        cachedFramesAnimation({"battle_object_crazy_light_001.png", "battle_object_crazy_light_002.png"}, kFrameTime,
+                              MissingFrame::kSkip, kEndless);
     effect->setRestoreOriginalFrame(true);
     _shoot_effect = effect;
     engine::AnimationCache::getInstance()->addAnimation(effect, kEffectName);

@@ -8,6 +8,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/SpriteFrameCache.h"
 #include "profile/UserInfo.h"
+#include "ui/NumberedFrames.h"
 #include "ui/TouchListener.h"
 #include "weapons/SlotEmptyCall.h"
 
@@ -21,12 +22,6 @@ const Color3B kCountTint(234, 195, 66);
 const Vec2 kIconPlace(40.f, 40.f);
 const Vec2 kBadgePlace(69.f, 58.f);
 const Vec2 kDigitPlace(16.5f, 17.f);
-
-std::vector<std::string> digitNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < 10; ++i) names.push_back("number_item_" + std::to_string(i) + ".png");
-    return names;
-}
 
 int shown(int count) { return count > ItemSlot::kShownMax ? ItemSlot::kShownMax : count; }
 
@@ -53,7 +48,7 @@ bool ItemSlot::init() {
     if (badge) {
         badge->setPosition(kBadgePlace);
         addChild(badge, 3);
-        _countView = NumberView::create(digitNames());
+        _countView = NumberView::create(digitFrameNames("number_item_"));
         if (_countView) {
             _countView->setPosition(kDigitPlace);
             _countView->setNumberColor(kCountTint);

@@ -5,26 +5,9 @@
 #include "engine/AnimationCache.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/NumberedFrames.h"
 #include "weapons/Bullet.h"
 #include "weapons/DamageView.h"
-
-namespace {
-// A play-once animation of the named cached frames (those the cache has).
-engine::Animation* framesAnimation(const std::vector<std::string>& names) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::SpriteFrame*> frames;
-    for (const std::string& name : names)
-        if (engine::SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.push_back(f);
-    engine::Animation* a = engine::Animation::createWithSpriteFrames(frames, MachineGun::kFrameTime, 1);
-    return a ? a : engine::Animation::create();
-}
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> names;
-    for (int n = 0; n < count; ++n) names.push_back(stem + std::to_string(n) + ".png");
-    return names;
-}
-}  // namespace
 
 std::map<std::string, engine::RefPtr<engine::SpriteFrame>> MachineGun::bulletFrames;
 std::map<std::string, engine::RefPtr<engine::Animation>> MachineGun::effectAnimations;
@@ -54,9 +37,10 @@ void MachineGun::preloadEffects() {
         const std::string key = "bullet_m_" + std::to_string(i);
         bulletFrames[key] = cache->getSpriteFrameByName(key + "_0.png");
     }
+    // The fire and hit effects play once, on the frames the cache has.
     for (int i = 0; i <= 4; ++i) {
         const std::string name = "fire_m_" + std::to_string(i);
-        animations->addAnimation(framesAnimation(numbered(name + "_", 4)), name);
+        animations->addAnimation(numberedAnimation(name + "_", 0, 3, kFrameTime, MissingFrame::kSkip), name);
     }
     struct Hit {
         int frames;
@@ -68,16 +52,17 @@ void MachineGun::preloadEffects() {
                         {15, {"bullet_m_5", "bullet_m_6"}},
                         {15, {"bullet_m_7", "bullet_m_8"}}};
     for (int h = 0; h < 5; ++h) {
-        engine::Animation* a = framesAnimation(numbered("hit_" + std::to_string(h) + "_", hits[h].frames));
+        engine::Animation* a =
+            numberedAnimation("hit_" + std::to_string(h) + "_", 0, hits[h].frames - 1, kFrameTime, MissingFrame::kSkip);
         animations->addAnimation(a, "weapon_bullet_hit_" + std::to_string(h));
         for (const std::string& key : hits[h].keys) effectAnimations[key] = a;
     }
     DamageView::_bigTexture = GUN::bulletTexture;
-    for (int d = 0; d <= 9; ++d) {
-        DamageView::viewFrames_0[static_cast<size_t>(d)] =
-            cache->getSpriteFrameByName("battle_score_" + std::to_string(d) + ".png");
-        DamageView::viewFrames_1[static_cast<size_t>(d)] =
-            cache->getSpriteFrameByName("battle_score_crit_" + std::to_string(d) + ".png");
+    const std::vector<std::string> plain = digitFrameNames("battle_score_");
+    const std::vector<std::string> crit = digitFrameNames("battle_score_crit_");
+    for (size_t d = 0; d < 10; ++d) {
+        DamageView::viewFrames_0[d] = cache->getSpriteFrameByName(plain[d]);
+        DamageView::viewFrames_1[d] = cache->getSpriteFrameByName(crit[d]);
     }
 }
 
