@@ -16,8 +16,11 @@
 #include "data/WeaponInfo.h"
 #include "enemies/NPC.h"
 #include "engine/Log.h"
+#include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
 #include "weapons/GUN.h"
+
+using profile_text::clampToInt;
 
 BattleRunningData BattleRunningData::data;
 float BattleRunningData::_most_power_m = 0;
@@ -35,8 +38,6 @@ LevelInfo levelRow(int levelId) {
                                          " is not in the level table: its type is taken from the first row");
     return LevelInfo::getInfoById(levelId);
 }
-
-int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 // The four battle items: medical kit, slow motion, air strike, rescue flyer.
 constexpr int kBattleItems[] = {1000, 1001, 1002, 1003};

@@ -25,6 +25,7 @@
 #include "ui/FloatView.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
+#include "ui/TouchListener.h"
 #include "ui/UiAtlas.h"
 
 using namespace engine;
@@ -149,10 +150,7 @@ bool GamePauseUI::init() {
     }
     if (_victoryWeaponShortcut) _victoryWeaponShortcut->setReleasedCallBack([this] { quickGoShopWeapon(); });
 
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    _listener = listenTouches(this, true, [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
     setOpacity(0);
     _listener->setEnabled(false);
     setVisible(false);

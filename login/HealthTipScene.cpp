@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "login/LoginScene.h"
+#include "ui/TouchListener.h"
 
 namespace {
 
@@ -74,10 +75,7 @@ bool HealthTipScene::init() {
     if (!consented) {
         _consent_pending = true;
         consentGroup->setVisible(true);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return onConsentTouch(); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+        listenTouches(this, true, [this](engine::Touch*, engine::Event*) { return onConsentTouch(); });
     } else {
         consentGroup->setVisible(false);
         runAction(engine::Sequence::create(engine::DelayTime::create(kWaitWithConsent),

@@ -51,11 +51,6 @@ const char* guideKeyOf(int levelId) {
     }
 }
 
-bool firstClearClaimed(int levelId) {
-    const std::vector<int>& claimed = UserInfo::getInstance()->_first_checkpoint;
-    return std::find(claimed.begin(), claimed.end(), levelId) != claimed.end();
-}
-
 }  // namespace
 
 void ChapterSlot::preloadNumbers() {
@@ -200,7 +195,7 @@ void ChapterSlot::setLevelInfo(int levelId, int) {
 
     // Boss levels show their first-clear diamonds until they are claimed.
     const LevelInfo level = LevelInfo::getInfoById(levelId);
-    const bool reward = level.boss && !firstClearClaimed(levelId);
+    const bool reward = level.boss && !profile->isFirstClearClaimed(levelId);
     _reward_badge->setVisible(reward);
     _reward_label->setVisible(reward);
     if (level.boss) _reward_label->setString(std::to_string(level.firstmoney));
@@ -222,7 +217,7 @@ void ChapterSlot::flashOnce(float) {
 void ChapterSlot::popView() {
     UserInfo* profile = UserInfo::getInstance();
     const LevelInfo level = LevelInfo::getInfoById(_level_id);
-    if (level.boss && !firstClearClaimed(_level_id) && profile->getLevelDataById(_level_id).clears > 0 &&
+    if (level.boss && !profile->isFirstClearClaimed(_level_id) && profile->getLevelDataById(_level_id).clears > 0 &&
         profile->_login_type > 0) {
         // The reply may come after the page has gone.
         engine::NodeHandle<ChapterSlot> self(this);

@@ -167,8 +167,7 @@ void EliteBox::setData(int chapterId, int which) {
     }
 
     showPicture(_boss_picture, kUnlockedFolder + boss.image + ".pvr.ccz");
-    const std::vector<int>& claimedIds = profile->_first_checkpoint;
-    const bool claimed = std::find(claimedIds.begin(), claimedIds.end(), _level_id) != claimedIds.end();
+    const bool claimed = profile->isFirstClearClaimed(_level_id);
     const LevelInfo level = LevelInfo::getInfoById(_level_id);
     _cost_label->setString(std::to_string(level.costPower));
     _diamond_label->setString(std::to_string(level.firstmoney));

@@ -87,7 +87,8 @@ int savedNumber(const char* name, int fallback);
 // Writes a single-number part; true when the file and its twin hold it.
 bool saveNumber(const char* name, int value);
 
-// The value, or the nearest int when it does not fit one.
+// The value, or the nearest int when it does not fit one. Battle counters
+// and widget extents saturate through it too.
 int clampToInt(int64_t value);
 
 // Logged once per parse that skipped records: the part and how many.

@@ -474,6 +474,8 @@ public:
     // Type 1 notices go to the mailbox, the others to the marquee.
     void loadNotice(std::vector<SystemNotice>& notices);
     void setFirstcheckpoint(std::string levelIds);
+    // The level's first-clear diamonds are claimed: the server's list names it.
+    bool isFirstClearClaimed(int levelId) const;
     void setTipView(engine::Label* label);
     std::string getUserId(int width) const;
     // The profile's own login request and its reply.

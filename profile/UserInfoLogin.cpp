@@ -267,6 +267,10 @@ void UserInfo::setFirstcheckpoint(std::string levelIds) {
     for (const std::string& id : cut(levelIds, ',')) _first_checkpoint.push_back(DataController::str2int(id));
 }
 
+bool UserInfo::isFirstClearClaimed(int levelId) const {
+    return std::find(_first_checkpoint.begin(), _first_checkpoint.end(), levelId) != _first_checkpoint.end();
+}
+
 void UserInfo::setTipView(engine::Label* label) {
     if (!label) return;
     if (_login_type < 0) {

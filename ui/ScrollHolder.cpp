@@ -2,27 +2,22 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <new>
 
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
+#include "profile/ProfileText.h"
 #include "ui/ClickButton.h"
 #include "ui/TouchListener.h"
 
 using namespace engine;
+using profile_text::clampToInt;
 
 namespace {
 
 const char* const kTag = "ui";
-
-int clampToInt(long long v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return int(v);
-}
 
 }  // namespace
 

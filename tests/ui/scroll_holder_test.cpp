@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,30 @@ TEST_F(ScrollHolderTest, ScrollAreaFollowsTheLastItemAdded) {
         EXPECT_EQ(list->getItemCount(), c.items);
         EXPECT_EQ(item->getPosition(), c.lastItem);
         EXPECT_EQ(list->getContentNode()->getPosition(), Vec2(float(c.restX), float(c.restY)));
+        list->removeFromParent();
+    }
+}
+
+TEST_F(ScrollHolderTest, ExtentAndScrollAreaSaturateInsteadOfWrapping) {
+    struct Case {
+        const char* what;
+        bool horizontal;
+        int spacing, restX, restY, items;
+        int extent, area;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"rest at INT_MIN: twice its distance is past INT_MAX", false, 100, 0, kMin, 1, kMax, 0},
+        {"vertical, the third item two INT_MAX down", false, kMax, 0, 0, 3, 0, kMax},
+        {"horizontal, the third item two INT_MAX along", true, kMax, 0, 0, 3, 0, kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollHolder* list = addList(c.horizontal, c.spacing, c.restX, c.restY);
+        addRows(list, c.items);
+        EXPECT_EQ(list->getVisibleExtent(), c.extent);
+        EXPECT_EQ(list->getScrollArea(), c.area);
         list->removeFromParent();
     }
 }
