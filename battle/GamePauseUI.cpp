@@ -9,7 +9,6 @@
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
-#include "battle/NumberedFrames.h"
 #include "data/DataController.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -25,6 +24,7 @@
 #include "ui/FloatView.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
+#include "ui/NumberedFrames.h"
 #include "ui/TouchListener.h"
 #include "ui/UiAtlas.h"
 
@@ -76,8 +76,6 @@ Label* textLabel(const std::string& text, const TtfConfig& font, const Vec2& anc
     }
     return label;
 }
-
-std::vector<std::string> digitFrames() { return numberedFrameNames("gamepause_ui_number_", 0, 9); }
 
 }  // namespace
 
@@ -219,8 +217,8 @@ void GamePauseUI::buildPauseBoard() {
 void GamePauseUI::addResultStrip(Sprite* board, NumberView*& score, NumberView*& gold) {
     Sprite* strip = spriteAt(board, "gamepause_ui_result.png", Vec2(259.f, 222.f));
     if (!strip) return;
-    score = NumberView::create(digitFrames());
-    gold = NumberView::create(digitFrames());
+    score = NumberView::create(digitFrameNames("gamepause_ui_number_"));
+    gold = NumberView::create(digitFrameNames("gamepause_ui_number_"));
     spriteAt(strip, "gamepause_ui_gold.png", Vec2(300.f, 48.f));
     for (auto [view, x] : {std::pair{score, 112.f}, std::pair{gold, 348.f}}) {
         if (!view) continue;
