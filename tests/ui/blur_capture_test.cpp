@@ -290,6 +290,9 @@ TEST_F(BlurCaptureTest, ClearDuringTheFadeKeepsTheLiveNodeShown) {
 TEST_F(BlurCaptureTest, ASecondCaptureDropsTheFirstsPicturesAtAnyStep) {
     // Frames the first capture runs before the second starts: while its
     // steps are pending, during the fade, and after it has hidden the world.
+    // Every capture blurs with the one program, built once.
+    GLProgram* program = nullptr;
+    unsigned programName = 0;
     for (int before : {1, 2, 3, 3 + kFadeFrames / 2, 3 + kFadeFrames + 2}) {
         SCOPED_TRACE(before);
         capture->captureNode(world);
@@ -304,6 +307,13 @@ TEST_F(BlurCaptureTest, ASecondCaptureDropsTheFirstsPicturesAtAnyStep) {
 
         step(3);
         EXPECT_EQ(capture->getChildrenCount(), 1u);
+        if (!program) {
+            program = SpriteBlur::getBlurProgram();
+            ASSERT_NE(program, nullptr);
+            programName = program->getProgram();
+        }
+        EXPECT_EQ(SpriteBlur::getBlurProgram(), program);
+        EXPECT_EQ(program->getProgram(), programName);
         stepUntilWorldHidden(kFadeFrames + 2);
         EXPECT_FALSE(world->isVisible());
         step(1);
