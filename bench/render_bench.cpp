@@ -159,8 +159,7 @@ void BM_BlurCapture(benchmark::State& state) {
 BENCHMARK(BM_BlurCapture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(8)
-    ->Repetitions(3);
+    ->Iterations(8);  // repetitions from the command line
 
 }  // namespace
 
