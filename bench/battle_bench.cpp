@@ -10,6 +10,12 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12
+//                       the sample level of that boss under the same
+//                       machine gun with one damage a bullet (the boss
+//                       lives), in real time at 60 frames a second;
+//                       measured once the boss and 60 bullets are on the
+//                       field (an error when the boss never comes or dies)
 //   BM_ReplayLevel1000  level 1000 in stepped time from createScene() to
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
@@ -40,6 +46,10 @@
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss3.h"
+#include "bosses/NpcBoss4.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -242,10 +252,11 @@ public:
         NPC::RegistryLock lock;
         return NPC::LivingNPCs.size();
     }
+    template <class Boss = NpcBoss1>
     static bool bossOnField() {
         NPC::RegistryLock lock;
         return std::any_of(NPC::LivingNPCs.begin(), NPC::LivingNPCs.end(),
-                           [](NPC* npc) { return dynamic_cast<NpcBoss1*>(npc) != nullptr; });
+                           [](NPC* npc) { return dynamic_cast<Boss*>(npc) != nullptr; });
     }
     size_t bulletsInFlight() const {
         size_t flying = 0;
@@ -266,12 +277,12 @@ private:
     engine::Vec2 _aim;
 };
 
-// The heaviest wave: its level in place of level 1000's, and slot 0 a
-// machine gun of one pull per frame, 3 pellets over 10 degrees, that never
-// overheats (the field must keep its bullets while measured).
-bool startHeavyWave(Battle& battle) {
-    return battle.start([](BattleData& setup) {
-        setup.levelFile = "heavy_wave";
+// A level in place of level 1000's, and slot 0 a machine gun of one pull
+// per frame, 3 pellets over 10 degrees, that never overheats (the field
+// must keep its bullets while measured); a damage a bullet when given.
+bool startLevel(Battle& battle, const char* level, float damage = 0) {
+    return battle.start([level, damage](BattleData& setup) {
+        setup.levelFile = level;
         WeaponData& gun = setup.slots[0];
         gun.type = 0;
         gun.enabled = true;
@@ -279,8 +290,12 @@ bool startHeavyWave(Battle& battle) {
         gun.wNumber = 3;
         gun.wAngle = 10;
         gun.hotAdd = 0;
+        if (damage > 0) gun.wAtk = damage;
     });
 }
+
+// The heaviest wave: its level.
+bool startHeavyWave(Battle& battle) { return startLevel(battle, "heavy_wave"); }
 
 bool fieldIsFull(const Battle& battle) {
     return Battle::enemies() >= kEnemiesWanted && Battle::bossOnField() && battle.bulletsInFlight() >= kBulletsWanted;
@@ -338,6 +353,65 @@ BENCHMARK(BM_HeavyWave)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicr
 
 void BM_HeavyWaveStepped(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::Stepped); }
 BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One boss's sample level, swept in real time; measured once the boss and
+// 60 bullets are on the field.
+template <class Boss>
+void runBossLevel(benchmark::State& state, const char* level) {
+    Battle battle(engine::Clock::Mode::RealTime);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    if (!startLevel(battle, level, 1)) {
+        state.SkipWithError("the boss level's battle did not start");
+        return;
+    }
+    Clock::time_point next = Clock::now();
+    auto paced = [&] {
+        battle.queueSweep();
+        std::this_thread::sleep_until(next);
+        next = std::max(next + kFramePeriod, Clock::now());
+        const Clock::time_point begin = Clock::now();
+        battle.frame();
+        return msBetween(begin, Clock::now());
+    };
+    const auto ready = [&battle] {
+        return Battle::bossOnField<Boss>() && battle.bulletsInFlight() >= kBulletsWanted;
+    };
+    for (int warm = 0; warm < 60 * 20 && !ready(); ++warm) paced();
+    if (!ready()) {
+        state.SkipWithError(Battle::bossOnField<Boss>() ? "the field never held 60 bullets beside the boss"
+                                                         : "the boss never came");
+        return;
+    }
+    Samples samples;
+    samples.enemies = Battle::enemies();
+    samples.bullets = battle.bulletsInFlight();
+    samples.workers = engine::Clock::liveWorkers();
+    for (auto _ : state) {
+        const double ms = paced();
+        state.SetIterationTime(ms / 1000);
+        samples.frameMs.push_back(ms);
+        samples.enemies = std::min(samples.enemies, Battle::enemies());
+        samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
+        samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+    }
+    if (!Battle::bossOnField<Boss>()) state.SkipWithError("the boss died while measured");
+    samples.report(state);
+}
+
+void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
+BENCHMARK(BM_Boss2)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss3(benchmark::State& state) { runBossLevel<NpcBoss3>(state, "boss_3"); }
+BENCHMARK(BM_Boss3)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss4(benchmark::State& state) { runBossLevel<NpcBoss4>(state, "boss_4"); }
+BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
+BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayLevel1000(benchmark::State& state) {
     Battle battle(engine::Clock::Mode::Stepped);
