@@ -301,6 +301,57 @@ bool fieldIsFull(const Battle& battle) {
     return Battle::enemies() >= kEnemiesWanted && Battle::bossOnField() && battle.bulletsInFlight() >= kBulletsWanted;
 }
 
+// Battle frames at 60 a second (in real time each waits for its moment),
+// each with the sweep's next aim.
+class PacedFrames {
+public:
+    PacedFrames(Battle& battle, engine::Clock::Mode mode)
+        : _battle(battle), _realTime(mode == engine::Clock::Mode::RealTime), _next(Clock::now()) {}
+    // One frame; its main-thread time in ms.
+    double operator()() {
+        _battle.queueSweep();
+        if (_realTime) std::this_thread::sleep_until(_next);
+        _next = std::max(_next + kFramePeriod, Clock::now());
+        const Clock::time_point begin = Clock::now();
+        _battle.frame();
+        return msBetween(begin, Clock::now());
+    }
+    // Frames until ready() holds, at most 20 s of them; whether it holds.
+    template <class Ready>
+    bool warmUntil(Ready ready) {
+        for (int warm = 0; warm < 60 * 20 && !ready(); ++warm) (*this)();
+        return ready();
+    }
+    // The benchmark's frames, timed, with the fewest enemies, bullets and
+    // workers seen; false (an error) when the boss of that class is gone.
+    template <class Boss>
+    bool measure(benchmark::State& state) {
+        Samples samples;
+        samples.enemies = Battle::enemies();
+        samples.bullets = _battle.bulletsInFlight();
+        samples.workers = engine::Clock::liveWorkers();
+        for (auto _ : state) {
+            const double ms = (*this)();
+            state.SetIterationTime(ms / 1000);
+            samples.frameMs.push_back(ms);
+            samples.enemies = std::min(samples.enemies, Battle::enemies());
+            samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
+            samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+            samples.framesTotal += 1;
+            samples.secondsTotal += ms / 1000;
+        }
+        const bool bossLives = Battle::bossOnField<Boss>();
+        if (!bossLives) state.SkipWithError("the boss died while measured");
+        samples.report(state);
+        return bossLives;
+    }
+
+private:
+    Battle& _battle;
+    bool _realTime;
+    Clock::time_point _next;
+};
+
 void runHeavyWave(benchmark::State& state, engine::Clock::Mode mode) {
     Battle battle(mode);
     if (!battle.error().empty()) {
@@ -311,41 +362,14 @@ void runHeavyWave(benchmark::State& state, engine::Clock::Mode mode) {
         state.SkipWithError("the heavy wave's battle did not start");
         return;
     }
-    const bool realTime = mode == engine::Clock::Mode::RealTime;
-    Clock::time_point next = Clock::now();
-    auto paced = [&](bool timed, Samples* samples) {
-        battle.queueSweep();
-        if (realTime) std::this_thread::sleep_until(next);
-        next = std::max(next + kFramePeriod, Clock::now());
-        const Clock::time_point begin = Clock::now();
-        battle.frame();
-        const double ms = msBetween(begin, Clock::now());
-        if (timed) samples->frameMs.push_back(ms);
-        return ms;
-    };
+    PacedFrames paced(battle, mode);
     // In play after 2 s; the waves are all in half a second later; then the
     // stream of bullets builds up.
-    int warm = 0;
-    for (; warm < 60 * 20 && !fieldIsFull(battle); ++warm) paced(false, nullptr);
-    if (!fieldIsFull(battle)) {
+    if (!paced.warmUntil([&battle] { return fieldIsFull(battle); })) {
         state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
         return;
     }
-    Samples samples;
-    samples.enemies = Battle::enemies();
-    samples.bullets = battle.bulletsInFlight();
-    samples.workers = engine::Clock::liveWorkers();
-    for (auto _ : state) {
-        const double ms = paced(true, &samples);
-        state.SetIterationTime(ms / 1000);
-        samples.enemies = std::min(samples.enemies, Battle::enemies());
-        samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
-        samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
-        samples.framesTotal += 1;
-        samples.secondsTotal += ms / 1000;
-    }
-    if (!Battle::bossOnField()) state.SkipWithError("the boss died while measured");
-    samples.report(state);
+    paced.measure<NpcBoss1>(state);
 }
 
 void BM_HeavyWave(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::RealTime); }
@@ -367,38 +391,15 @@ void runBossLevel(benchmark::State& state, const char* level) {
         state.SkipWithError("the boss level's battle did not start");
         return;
     }
-    Clock::time_point next = Clock::now();
-    auto paced = [&] {
-        battle.queueSweep();
-        std::this_thread::sleep_until(next);
-        next = std::max(next + kFramePeriod, Clock::now());
-        const Clock::time_point begin = Clock::now();
-        battle.frame();
-        return msBetween(begin, Clock::now());
-    };
-    const auto ready = [&battle] {
-        return Battle::bossOnField<Boss>() && battle.bulletsInFlight() >= kBulletsWanted;
-    };
-    for (int warm = 0; warm < 60 * 20 && !ready(); ++warm) paced();
-    if (!ready()) {
+    PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+    const bool ready = paced.warmUntil(
+        [&battle] { return Battle::bossOnField<Boss>() && battle.bulletsInFlight() >= kBulletsWanted; });
+    if (!ready) {
         state.SkipWithError(Battle::bossOnField<Boss>() ? "the field never held 60 bullets beside the boss"
                                                          : "the boss never came");
         return;
     }
-    Samples samples;
-    samples.enemies = Battle::enemies();
-    samples.bullets = battle.bulletsInFlight();
-    samples.workers = engine::Clock::liveWorkers();
-    for (auto _ : state) {
-        const double ms = paced();
-        state.SetIterationTime(ms / 1000);
-        samples.frameMs.push_back(ms);
-        samples.enemies = std::min(samples.enemies, Battle::enemies());
-        samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
-        samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
-    }
-    if (!Battle::bossOnField<Boss>()) state.SkipWithError("the boss died while measured");
-    samples.report(state);
+    paced.measure<Boss>(state);
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }

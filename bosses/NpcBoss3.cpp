@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kTag = "bosses";
-constexpr float kWalkX = 320;
 constexpr float kStandBelow = 640;
 constexpr float kBeside = 96;  // px between the places beside the boss
 constexpr float kAbove = 72;   // px between the places above and below it
@@ -92,15 +91,7 @@ void NpcBoss3::activeMotion() {
     if (skeleton) skeleton->setAnimation(0, "yidong", true);
 }
 
-void NpcBoss3::motionStep(float dt) {
-    turnTimer += dt;
-    stateTimer += dt;
-    setPosition(kWalkX, getPositionY() - moveSpeed * dt);
-    if (getPositionY() < kStandBelow) {
-        if (skeleton) skeleton->setAnimation(0, values.waitAnimation, true);
-        activeWait();
-    }
-}
+void NpcBoss3::motionStep(float dt) { walkDownCentre(dt, kStandBelow); }
 
 // --- summons ----------------------------------------------------------------------
 

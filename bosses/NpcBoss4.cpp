@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kEnemyId = 1049;
 constexpr int kScore = 1000;
-constexpr float kWalkX = 320;
 constexpr float kStandBelow = 480;
 constexpr float kWalkBackAbove = 540;
 constexpr float kRamTime = 1.0f;
@@ -91,15 +90,7 @@ void NpcBoss4::activeMotion() {
     if (skeleton) skeleton->setAnimation(0, "chuchang", true);
 }
 
-void NpcBoss4::motionStep(float dt) {
-    turnTimer += dt;
-    stateTimer += dt;
-    setPosition(kWalkX, getPositionY() - moveSpeed * dt);
-    if (getPositionY() < kStandBelow) {
-        if (skeleton) skeleton->setAnimation(0, values.waitAnimation, true);
-        activeWait();
-    }
-}
+void NpcBoss4::motionStep(float dt) { walkDownCentre(dt, kStandBelow); }
 
 void NpcBoss4::waitDecides(float dt) {
     hitCooldown -= dt;

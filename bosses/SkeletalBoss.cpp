@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr float kCentreX = 320;
 constexpr float kLeft = 160, kRight = 480, kBottom = 480, kTop = 900;
 constexpr int kFirstTurnDistance = 300;  // px: the first turn comes after this much way
 constexpr float kRadiansPerDegree = 0.017453292f;
@@ -119,6 +120,16 @@ void SkeletalBoss::setTrack0(const std::vector<std::string>& names, const std::s
             skeleton->queueAnimation(0, names[i], false);
     }
     if (!loopAfter.empty()) skeleton->queueAnimation(0, loopAfter, true);
+}
+
+void SkeletalBoss::walkDownCentre(float dt, float standBelow) {
+    turnTimer += dt;
+    stateTimer += dt;
+    setPosition(kCentreX, getPositionY() - moveSpeed * dt);
+    if (getPositionY() < standBelow) {
+        if (skeleton) skeleton->setAnimation(0, _values->waitAnimation, true);
+        activeWait();
+    }
 }
 
 void SkeletalBoss::activeAttack() {

@@ -128,6 +128,9 @@ protected:
     virtual bool hittableNow() const { return true; }
 
     void setTrack0(const std::vector<std::string>& names, const std::string& loopAfter, bool setFirst);
+    // A step of a walk straight down the centre line (x 320) at moveSpeed;
+    // once below standBelow the wait animation loops and the wait begins.
+    void walkDownCentre(float dt, float standBelow);
     void updateBar();
 
     const Values* _values = nullptr;
