@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "menu/MenuMainPage.h"
 #include "menu/MenuMainPageCell.h"
+#include "support/MenuFixture.h"
 
 namespace menu_test {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
 #include "data/LevelInfo.h"
@@ -17,6 +16,7 @@
 #include "menu/CharacterSelectHead.h"
 #include "menu/MenuCharacterSelecter.h"
 #include "menu/WeaponBox.h"
+#include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
 #include "ui/UiScrollMatrix.h"
 
