@@ -105,7 +105,7 @@ bool MenuRolePageCell::init() {
     if (!background || !initWithSpriteFrame(background)) return false;
     _size = getContentSize();
     if (!buildLayout()) return false;
-    schedule(schedule_selector(MenuRolePageCell::flashOnce), kFirstSweep);
+    schedule([this](float dt) { flashOnce(dt); }, kFirstSweep, kFlashKey);
     return true;
 }
 
@@ -305,8 +305,8 @@ void MenuRolePageCell::flashOnce(float) {
         _flash->runAction(engine::Sequence::create(engine::MoveTo::create(sweep, Vec2(_size.width * 0.5f, kSweepHigh)),
                                                    engine::FadeTo::create(sweep * 0.25f, 0)));
     }
-    unschedule(schedule_selector(MenuRolePageCell::flashOnce));
-    schedule(schedule_selector(MenuRolePageCell::flashOnce), tenths(40, 160) + sweep);
+    unschedule(kFlashKey);
+    schedule([this](float dt) { flashOnce(dt); }, tenths(40, 160) + sweep, kFlashKey);
 }
 
 void MenuRolePageCell::forgetChildren() {
@@ -325,7 +325,7 @@ void MenuRolePageCell::forgetChildren() {
 }
 
 void MenuRolePageCell::onExit() {
-    unschedule(schedule_selector(MenuRolePageCell::flashOnce));
+    unschedule(kFlashKey);
     removeAllChildrenWithCleanup(true);
     forgetChildren();
     engine::Sprite::onExit();

@@ -47,6 +47,10 @@ public:
     static constexpr const char* kFont = "fonts/text.ttf";
     static constexpr float kFontSize = 22.f;
     static constexpr float kFirstSweep = 5.0f;
+    // The sweep's schedule. A keyed closure: the scheduler does not hold the
+    // cell, so a cell removed while the scheduler runs goes (with its hold
+    // on the atlas texture) before its page drops the atlas.
+    static constexpr const char* kFlashKey = "flashOnce";
     static constexpr float kBarRun = 0.5f;
     static constexpr int kStars = 5;
     static constexpr int kSkills = 4;
