@@ -10,98 +10,43 @@
 //                     home page standing, before the barracks opens (what
 //                     the menu costs without the list); rows.
 //
-// The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
-// program (build/assets).
+// The package is found as bench/PackageWorld.h says.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "barracks/MenuRolePage.h"
 #include "barracks/MenuRolePageCell.h"
 #include "bench/FrameTimes.h"
-#include "engine/AnimationCache.h"
-#include "engine/AudioEngine.h"
+#include "bench/PackageWorld.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "host/Bridge.h"
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
 #include "ui/ScrollHolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using engine::Director;
 
 constexpr float kFrame = 1.f / 60;
 constexpr int kStandingFrames = 120;
 
-fs::path packageDir() {
-    if (const char* build = std::getenv("HOLDLINE_BUILD_DIR")) return fs::path(build) / "assets";
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return (error ? fs::current_path() : self.parent_path()) / "assets";
-}
-
-void clearCaches() {
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
-
-// The engine on the package with a first start's profile in a data
-// directory of its own.
+// The package with a first start's profile.
 class MenuWorld {
 public:
-    MenuWorld() {
-        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-        Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Stepped);
-        const fs::path package = packageDir();
-        if (!fs::exists(package / "UI" / "Menu_Role_Page.plist")) {
-            _error = "no built sample package at " + package.string() + " (build the assets target)";
-            return;
-        }
-        char pattern[] = "/tmp/menu_bench.XXXXXX";
-        if (!mkdtemp(pattern)) {
-            _error = "no data directory";
-            return;
-        }
-        _data = pattern;
-        clearCaches();
-        engine::AudioEngine::getInstance()->reset();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
-        engine::FileUtils::getInstance()->setWritablePath(_data.string() + "/");
-        for (const auto& table : fs::directory_iterator(package / "Tables"))
-            fs::copy_file(table.path(), _data / table.path().filename());
+    MenuWorld() : _world("UI/Menu_Role_Page.plist", "menu_bench", engine::Clock::Mode::Stepped) {
+        if (!_world.error().empty()) return;
         UserInfo::preloaStatic();
         UserInfo::getInstance()->preloadData();
     }
-    ~MenuWorld() {
-        Director::getInstance()->reset();
-        clearCaches();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ignored;
-        if (!_data.empty()) fs::remove_all(_data, ignored);
-        engine::setLogSink(nullptr);
-    }
-    const std::string& error() const { return _error; }
+    const std::string& error() const { return _world.error(); }
 
     static void frame() { Director::getInstance()->mainLoop(kFrame); }
     static double timedFrame() {
@@ -111,8 +56,7 @@ public:
     }
 
 private:
-    std::string _error;
-    fs::path _data;
+    PackageWorld _world;
 };
 
 size_t rowsOf(const MenuRolePage* page) {
