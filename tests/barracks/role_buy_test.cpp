@@ -32,10 +32,12 @@ constexpr const char* kUpload = "/updateCData.json";  // after every diamond suc
 class RoleBuy : public BarracksFixture {
 protected:
     MenuRolePage* built() {
-        MenuRolePage* page = openBarracks();
+        page = openBarracks();
         if (page) buildAll(page);
         return page;
     }
+    // The row of a role on a newly built barracks; null when not listed.
+    MenuRolePageCell* builtRow(int roleId) { return built() ? cellOf(page, roleId) : nullptr; }
     static bool looksOwned(const MenuRolePageCell* cell) {
         return cell->_select_button->isVisible() && !cell->_select_button->isLocked() &&
                !cell->_buy_button->isVisible() && cell->_buy_button->isLocked() && !cell->_price_icon->isVisible() &&
@@ -57,12 +59,13 @@ protected:
     }
     static bool owns(int roleId) { return UserInfo::getInstance()->isCharacterAvailable(roleId); }
     static std::string ownedRecord(int roleId) { return ";" + std::to_string(roleId) + ":-1:-1:-1:-1:0:0:0:0:1;"; }
+
+    MenuRolePage* page = nullptr;
 };
 
 TEST_F(RoleBuy, SelectingAnotherOwnedRoleMovesTheLockAndSavesTheChoiceAtOnce) {
     setRoles({role(1000, true), role(1001, true), role(1002, false), role(1003, false)});
-    MenuRolePage* page = built();
-    ASSERT_NE(page, nullptr);
+    ASSERT_NE(built(), nullptr);
     const Ids order = listedIds(page);
     MenuRolePageCell* first = cellOf(page, 1000);
     MenuRolePageCell* second = cellOf(page, 1001);
@@ -93,11 +96,9 @@ TEST_F(RoleBuy, SelectingAnotherOwnedRoleMovesTheLockAndSavesTheChoiceAtOnce) {
 }
 
 TEST_F(RoleBuy, GoldBuysAtOnceShowingThePortraitAndTheRowTurnsOwned) {
-    MenuRolePage* page = built();
-    ASSERT_NE(page, nullptr);
-    const Ids order = listedIds(page);
-    MenuRolePageCell* cell = cellOf(page, 1003);
+    MenuRolePageCell* cell = builtRow(1003);
     ASSERT_NE(cell, nullptr);
+    const Ids order = listedIds(page);
     ASSERT_TRUE(looksForSale(cell));
     EXPECT_EQ(cell->_price, 500);
 
@@ -128,9 +129,7 @@ TEST_F(RoleBuy, GoldBuysAtOnceShowingThePortraitAndTheRowTurnsOwned) {
 TEST_F(RoleBuy, TooLittleGoldOffersTheExchangeAndBuysNothing) {
     UserInfo* profile = UserInfo::getInstance();
     profile->_gold = 499;
-    MenuRolePage* page = built();
-    ASSERT_NE(page, nullptr);
-    MenuRolePageCell* cell = cellOf(page, 1003);
+    MenuRolePageCell* cell = builtRow(1003);
     ASSERT_NE(cell, nullptr);
     tapNode(cell->_buy_button);
     EXPECT_TRUE(promptShows(DataController::readStrFromId("10100")));
@@ -168,9 +167,7 @@ TEST_F(RoleBuy, DiamondsBuyOnlyOnTheServersSuccess) {
         UserInfo* profile = UserInfo::getInstance();
         profile->_diamond = c.diamonds;
         profile->_login_type = 1;
-        MenuRolePage* page = built();
-        ASSERT_NE(page, nullptr);
-        MenuRolePageCell* cell = cellOf(page, 1001);
+        MenuRolePageCell* cell = builtRow(1001);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->_price_type, 1);
         EXPECT_EQ(cell->_price, 300);
@@ -205,9 +202,7 @@ TEST_F(RoleBuy, ASuccessAfterThePageLeftChangesNoRow) {
                   ScriptedTransport::When::NextFrame);
     UserInfo* profile = UserInfo::getInstance();
     profile->_diamond = 1000;
-    MenuRolePage* page = built();
-    ASSERT_NE(page, nullptr);
-    MenuRolePageCell* cell = cellOf(page, 1001);
+    MenuRolePageCell* cell = builtRow(1001);
     ASSERT_NE(cell, nullptr);
     // The press is released in the frame that also puts another scene on
     // stage, before that frame's scheduler delivers the reply.
@@ -233,9 +228,7 @@ TEST_F(RoleBuy, AnUnknownPriceTypeBuysNothing) {
     ScriptedTransport server;
     UserInfo* profile = UserInfo::getInstance();
     profile->_diamond = 1000;
-    MenuRolePage* page = built();
-    ASSERT_NE(page, nullptr);
-    MenuRolePageCell* cell = cellOf(page, 1001);
+    MenuRolePageCell* cell = builtRow(1001);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->_price_type, 2);
     EXPECT_TRUE(cell->_price_icon->isFrameDisplayed(
