@@ -95,6 +95,22 @@ TEST_F(RoleBuy, SelectingAnotherOwnedRoleMovesTheLockAndSavesTheChoiceAtOnce) {
     EXPECT_EQ(saved("userdata_selected_character"), "1000");
 }
 
+TEST_F(RoleBuy, SelectingAwayFromARoleNotOwnedLeavesItsBuyButtonInFront) {
+    // A saved selection the player does not own (1002): its row is for
+    // sale, its select button hidden and locked.
+    UserInfo::getInstance()->_selected_character = 1002;
+    MenuRolePageCell* unowned = builtRow(1002);
+    ASSERT_NE(unowned, nullptr);
+    ASSERT_TRUE(looksForSale(unowned));
+    tapNode(cellOf(page, 1000)->_select_button);
+    EXPECT_EQ(saved("userdata_selected_character"), "1000");
+    EXPECT_TRUE(looksForSale(unowned)) << "no hidden select button woke up";
+    // So a press in that place still buys (50000 gold are too many).
+    tapNode(unowned->_buy_button);
+    EXPECT_TRUE(promptShows(DataController::readStrFromId("10100")));
+    EXPECT_EQ(saved("userdata_selected_character"), "1000");
+}
+
 TEST_F(RoleBuy, GoldBuysAtOnceShowingThePortraitAndTheRowTurnsOwned) {
     MenuRolePageCell* cell = builtRow(1003);
     ASSERT_NE(cell, nullptr);
