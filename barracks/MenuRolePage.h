@@ -14,8 +14,9 @@
 // The list fills one cell per 0.05 s tick, so the page is on screen at
 // once; the builder unschedules itself when done and stops when the page
 // leaves. The selected role's select button is locked from the moment its
-// cell joins the list; selecting another role moves the lock and saves the
-// selection at once. Buying with gold completes at once; buying with
+// cell joins the list (when the player owns it: a saved selection not owned
+// keeps its buy or unlock-condition button); selecting another role moves
+// the lock and saves the selection at once. Buying with gold completes at once; buying with
 // diamonds completes only on the server's success reply, and a reply that
 // comes after the page (and so its cells) left does nothing. A bought role
 // is not selected and the order stays.
