@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "FamilyFixture.h"
+#include "enemies/NpcDefenser.h"
+#include "enemies/NpcStander.h"
+#include "enemies/NpcThrower.h"
+#include "enemies/NpcTitan.h"
+#include "enemies/ThrowerItem.h"
 #include "engine/GLRenderer.h"
 #include "support/SamplePackage.h"
 #include "support/Screen.h"
@@ -45,6 +50,14 @@ protected:
         NpcCommander::allStyles.clear();
         NpcCommander::_hp_frames = {};
         NpcSoldier::allStyles.clear();
+        NpcTitan::allStyles.clear();
+        NpcTitan::_hp_frames = {};
+        NpcDefenser::allStyles.clear();
+        NpcDefenser::allEffects.clear();
+        NpcStander::allStyles.clear();
+        NpcThrower::allStyles.clear();
+        ThrowerItem::allStyles.clear();
+        ThrowerItemStyle::_animBoom.reset();
         NPC::_monster_pops.clear();
         NPC::_gold_coin_frame.reset();
         NPC::_gold_coin_efc.reset();
