@@ -9,7 +9,7 @@
 
 #include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
-#include "support/WalkerWorld.h"
+#include "WalkerWorld.h"
 
 namespace holdline_test {
 
