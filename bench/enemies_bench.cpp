@@ -136,11 +136,9 @@ public:
     bool sounds = true;
 };
 
-// Frames with range(0) walkers; reorderCount 1 (s since the last pulse) makes
+// Timed frames of the field; reorderCount 1 (s since the last pulse) makes
 // every frame raise the re-sort pulse, 0 none.
-void fieldFrames(benchmark::State& state, float reorderCount) {
-    Field field;
-    field.spawn(static_cast<int>(state.range(0)));
+void timeFrames(benchmark::State& state, Field& field, float reorderCount) {
     std::vector<double> samples;
     for (auto _ : state) {
         field.keepOnField();
@@ -153,6 +151,13 @@ void fieldFrames(benchmark::State& state, float reorderCount) {
         state.SetIterationTime(ms / 1000);
     }
     reportFrameTimes(state, samples, 99);
+}
+
+// Frames with range(0) walkers.
+void fieldFrames(benchmark::State& state, float reorderCount) {
+    Field field;
+    field.spawn(static_cast<int>(state.range(0)));
+    timeFrames(state, field, reorderCount);
 }
 
 void BM_WalkersFrame(benchmark::State& state) { fieldFrames(state, 0); }
@@ -195,18 +200,7 @@ void BM_TitanFamilyFrame(benchmark::State& state) {
         field.keepOnField();
         field.frame();
     }
-    std::vector<double> samples;
-    for (auto _ : state) {
-        field.keepOnField();
-        NPC::_need_reorder = false;
-        NPC::_reorder_count = 0;
-        const auto start = std::chrono::steady_clock::now();
-        field.frame();
-        const double ms = msSince(start);
-        samples.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    reportFrameTimes(state, samples, 99);
+    timeFrames(state, field, 0);
 }
 BENCHMARK(BM_TitanFamilyFrame)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -87,8 +87,7 @@ bool NpcDefenser::init(int styleIndex, float h, float d, float v, int shieldLine
     defenceTimeMax = static_cast<float>(walkMax);
     holdTimeMin = static_cast<float>(holdMin);
     holdTimeMax = static_cast<float>(holdMax);
-    enemyId = style->info.id;
-    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    scoreAsStyle();
     moveSpeed = v;
     hp = maxHp = h;
     arrivalDamage = d;
@@ -105,10 +104,7 @@ void NpcDefenser::publishHitView() {
 }
 
 bool NpcDefenser::checkBullethit(const engine::Vec2& point) {
-    if (!hitView.published) return false;
-    const float dy = point.y - hitView.position.y;
-    const float dx = point.x - hitView.position.x;
-    return dy >= 0 && dy <= shieldView.hitHeight && dx >= -shieldView.hitHalfWidth && dx <= shieldView.hitHalfWidth;
+    return boxHit(point, shieldView.hitHalfWidth, shieldView.hitHeight);
 }
 
 int NpcDefenser::getHits(float damage, int weaponId) { return invulnerable ? 0 : NpcTitan::getHits(damage, weaponId); }
@@ -141,22 +137,12 @@ void NpcDefenser::activeDefense() {
 }
 
 void NpcDefenser::defenseStep(float dt) {
-    if (frameTimer + dt > kFrameGap) {
-        frameTimer = 0;
-        if (frameIndex < static_cast<int>(style->actionFrames.size())) {
-            showFrame(style->actionFrames, frameIndex);
-            bodySprite->setColor(kWhite);
-            ++frameIndex;
-        } else {
-            stateDuration = drawnSeconds(holdTimeMin, holdTimeMax);
-            stepFunc = static_cast<StepFunc>(&NpcDefenser::defenseStep2);
-            invulnerable = true;
-            shieldSprite->setVisible(true);
-            bodySprite->setColor(kWhite);
-        }
-    } else {
-        frameTimer += dt;
-    }
+    if (!actionFramesStep(dt)) return;
+    stateDuration = drawnSeconds(holdTimeMin, holdTimeMax);
+    stepFunc = static_cast<StepFunc>(&NpcDefenser::defenseStep2);
+    invulnerable = true;
+    shieldSprite->setVisible(true);
+    bodySprite->setColor(kWhite);
 }
 
 void NpcDefenser::defenseStep2(float dt) {

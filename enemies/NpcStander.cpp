@@ -28,7 +28,6 @@ constexpr int kLaneCentre = 320, kLaneSpread = 480, kLaneGap = 140;
 // of its own.
 constexpr int kMostFigures = 100;
 constexpr unsigned kCoins = 20;
-const engine::Color3B kWhite(255, 255, 255);
 
 struct CopierLook {
     int moveFrames, splitFrames, dieFrames, burstX;
@@ -68,8 +67,7 @@ bool NpcStander::init(int styleIndex, float h, float v, float d, int line, float
     coinCount = kCoins;
     if (!addBody()) return false;
     activeMotion();
-    enemyId = style->info.id;
-    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    scoreAsStyle();
     if (figures > kMostFigures)
         engine::logError(kTag, "shadow copier: copy number " + std::to_string(figures) + " is more than " +
                                    std::to_string(kMostFigures) + "; " + std::to_string(kMostFigures) +
@@ -190,19 +188,9 @@ void NpcStander::activeAttack() {
 }
 
 void NpcStander::attackStep(float dt) {
-    if (frameTimer + dt > kFrameGap) {
-        frameTimer = 0;
-        if (frameIndex < static_cast<int>(style->actionFrames.size())) {
-            showFrame(style->actionFrames, frameIndex);
-            bodySprite->setColor(kWhite);
-            ++frameIndex;
-        } else {
-            doAttack();
-            activeMove();
-        }
-    } else {
-        frameTimer += dt;
-    }
+    if (!actionFramesStep(dt)) return;
+    doAttack();
+    activeMove();
 }
 
 void NpcStander::activeMove() {
@@ -242,12 +230,7 @@ void NpcStander::deactiveMotion() {
     destoryUpdate();
 }
 
-bool NpcStander::checkBullethit(const engine::Vec2& point) {
-    if (!hitView.published) return false;
-    const float dy = point.y - hitView.position.y;
-    const float dx = point.x - hitView.position.x;
-    return dy >= 0 && dy <= kBoxHeight && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
-}
+bool NpcStander::checkBullethit(const engine::Vec2& point) { return boxHit(point, kBoxHalfWidth, kBoxHeight); }
 
 void NpcStander::goDeath() {
     endClones();

@@ -64,8 +64,7 @@ bool NpcThrower::init(int style_, float h, float d, float v, int line, int straf
     activeMotion();
     attackTimeMin = static_cast<float>(strafeMin);
     attackTimeMax = static_cast<float>(strafeMax);
-    enemyId = style->info.id;
-    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    scoreAsStyle();
     moveSpeed = v;
     hp = maxHp = h;
     hurtBack = 0;
@@ -157,9 +156,4 @@ void NpcThrower::deactiveMotion() {
     destoryUpdate();
 }
 
-bool NpcThrower::checkBullethit(const engine::Vec2& point) {
-    if (!hitView.published) return false;
-    const float dy = point.y - hitView.position.y;
-    const float dx = point.x - hitView.position.x;
-    return dy >= 0 && dy <= kBoxHeight && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
-}
+bool NpcThrower::checkBullethit(const engine::Vec2& point) { return boxHit(point, kBoxHalfWidth, kBoxHeight); }

@@ -153,8 +153,7 @@ bool NpcTitan::init(int styleIndex, float h, float d, float v) {
     if (!addBody()) return false;
     hpBar = addBar();
     activeMotion();
-    enemyId = style->info.id;
-    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    scoreAsStyle();
     moveSpeed = v;
     hp = maxHp = h;
     arrivalDamage = d;
@@ -207,11 +206,31 @@ void NpcTitan::arrive() {
     runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::RemoveSelf::create()));
 }
 
-bool NpcTitan::checkBullethit(const engine::Vec2& point) {
+bool NpcTitan::boxHit(const engine::Vec2& point, float halfWidth, float height, float low) const {
     if (!hitView.published) return false;
     const float dy = point.y - hitView.position.y;
     const float dx = point.x - hitView.position.x;
-    return dy >= 0 && dy <= kBoxHeight && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
+    return dy >= low && dy <= height && dx >= -halfWidth && dx <= halfWidth;
+}
+
+bool NpcTitan::checkBullethit(const engine::Vec2& point) { return boxHit(point, kBoxHalfWidth, kBoxHeight); }
+
+bool NpcTitan::actionFramesStep(float dt) {
+    if (frameTimer + dt <= kFrameGap) {
+        frameTimer += dt;
+        return false;
+    }
+    frameTimer = 0;
+    if (frameIndex >= static_cast<int>(style->actionFrames.size())) return true;
+    showFrame(style->actionFrames, frameIndex);
+    bodySprite->setColor(kWhite);
+    ++frameIndex;
+    return false;
+}
+
+void NpcTitan::scoreAsStyle() {
+    enemyId = style->info.id;
+    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
 }
 
 // --- hurt and death ---------------------------------------------------------------------

@@ -125,6 +125,15 @@ protected:
     // [0, 1) one raw draw of the engine's random engine times 2^-32, so
     // equal bounds give exactly that time.
     static float drawnSeconds(float shortestMs, float longestMs);
+    // One step of the look's second frame set played forwards, each frame
+    // at a frame change, the body white; true at the frame change after the
+    // last frame (the set is over; the caller goes on).
+    bool actionFramesStep(float dt);
+    // The kill id and the score from the look's row.
+    void scoreAsStyle();
+    // Whether the published position has the point in the box standing on
+    // it: from `low` to `height` px up, halfWidth px either side.
+    bool boxHit(const engine::Vec2& point, float halfWidth, float height, float low = 0) const;
     // The titan's arrival: the damage, the way out and removal 0.1 s later.
     void arrive();
 };

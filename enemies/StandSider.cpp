@@ -27,8 +27,7 @@ bool StandSider::initFor(NpcStander* copier, int s) {
     if (style->shadowFrame) setSpriteFrame(style->shadowFrame.get());
     if (!addBody()) return false;
     activeMotion();
-    enemyId = style->info.id;
-    score = style->info.point > 0 ? static_cast<unsigned>(style->info.point) : 0u;
+    scoreAsStyle();
     moveSpeed = copier->moveSpeed;
     arrivalDamage = 0;
     hurtBack = 0;

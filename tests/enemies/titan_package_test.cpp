@@ -138,19 +138,8 @@ TEST_F(TitanPackage, ScreenshotOfTheTitanFamily) {
     if (!openScreen("titans")) GTEST_SKIP() << "no OpenGL ES context here";
 
     loadAll();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
-    engine::Node* field = engine::Node::create();
-    scene->addChild(field);
-    director()->runWithScene(scene);
-    frame();
-    auto put = [field](auto* npc, float x, float y) {
-        if (npc) {
-            npc->setPosition(x, y);
-            field->addChild(npc, NPC::depthOrder(y));
-        }
-        return npc;
-    };
+    engine::Node* field = openField();
+    auto put = [field](auto* npc, float x, float y) { return putOn(field, npc, x, y); };
     std::vector<NpcTitan*> titans;
     titans.push_back(put(NpcTitan::create(0, 100, 40, 20), 110, 230));
     titans.push_back(put(NpcTitan::create(2, 100, 40, 20), 320, 330));

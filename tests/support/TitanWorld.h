@@ -69,17 +69,9 @@ inline void addTitanWorld() {
 // and 41048, items 51051 to 51054; each worth id % 100 points, so a score
 // shows which row a kill used.
 inline void addTitanRows() {
-    const struct {
-        int first, count;
-    } families[] = {{41030, 5}, {41041, 8}, {51051, 4}};
-    for (const auto& f : families)
-        for (int i = 0; i < f.count; ++i) {
-            EnemyInfo row;
-            row.id = f.first + i;
-            row.point = row.id % 100;
-            EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
-            EnemyInfo::infoList.push_back(row);
-        }
+    addEnemyRows(41030, 5);
+    addEnemyRows(41041, 8);
+    addEnemyRows(51051, 4);
 }
 
 }  // namespace holdline_test
