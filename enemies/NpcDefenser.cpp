@@ -45,13 +45,12 @@ NpcDefenser* NpcDefenser::create(int style, float hp, float damage, float speed,
 }
 
 void NpcDefenser::preloadStyles() {
-    const std::array<std::string, 3> blood{"blood_size_1_0.png", "blood_size_1_1.png", "blood_size_1_2.png"};
     const engine::RefPtr<engine::Animation> ownBurst = cacheFrames("boom_1_", 28, 0.03f, 1, "defenser_boom_dead_1");
     allStyles.clear();
     allEffects.clear();
     for (int i = 0; i < kStyles; ++i) {
         const DefenserLook& look = kLooks[i];
-        SharedArt art = loadSharedArt(look.shadow, blood, "zombie_dead_size_0");
+        SharedArt art = loadBigWalkerArt(look.shadow);
         if (look.ownBurst) art.death = ownBurst;
         const std::string stem = "boss_defense_" + std::to_string(i);
         std::shared_ptr<BossStyle> s = newLook(

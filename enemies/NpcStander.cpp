@@ -46,8 +46,7 @@ NpcStander* NpcStander::create(int style, float hp, float speed, float damage, i
 }
 
 void NpcStander::preloadStyles() {
-    const SharedArt art = loadSharedArt(
-        "shadow_size_1.png", {"blood_size_1_0.png", "blood_size_1_1.png", "blood_size_1_2.png"}, "zombie_dead_size_0");
+    const SharedArt art = loadBigWalkerArt("shadow_size_1.png");
     allStyles.clear();
     for (int i = 0; i < kStyles; ++i) {
         const CopierLook& look = kLooks[i];

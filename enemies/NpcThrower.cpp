@@ -36,8 +36,7 @@ NpcThrower* NpcThrower::create(int style, float hp, float damage, float speed, i
 }
 
 void NpcThrower::preloadStyles() {
-    const SharedArt art = loadSharedArt(
-        "shadow_size_1.png", {"blood_size_1_0.png", "blood_size_1_1.png", "blood_size_1_2.png"}, "zombie_dead_size_0");
+    const SharedArt art = loadBigWalkerArt("shadow_size_1.png");
     allStyles.clear();
     for (int i = 0; i < kStyles; ++i) {
         const ThrowerLook& look = kLooks[i];

@@ -70,6 +70,11 @@ NpcTitan::SharedArt NpcTitan::loadSharedArt(const std::string& shadow, const std
     return art;
 }
 
+NpcTitan::SharedArt NpcTitan::loadBigWalkerArt(const std::string& shadow) {
+    return loadSharedArt(shadow, {"blood_size_1_0.png", "blood_size_1_1.png", "blood_size_1_2.png"},
+                         "zombie_dead_size_0");
+}
+
 std::shared_ptr<BossStyle> NpcTitan::newLook(const SharedArt& art, const LookRecipe& recipe) {
     auto s = std::make_shared<BossStyle>();
     s->info = EnemyInfo::getInfoById(recipe.infoId);

@@ -93,6 +93,10 @@ protected:
     };
     static SharedArt loadSharedArt(const std::string& shadow, const std::array<std::string, 3>& blood,
                                    const std::string& death);
+    // The shared art of the slimmer members (shield bearer, copier,
+    // thrower): that shadow, the big walker's stains "blood_size_1_<k>" and
+    // its death "zombie_dead_size_0" as the burst.
+    static SharedArt loadBigWalkerArt(const std::string& shadow);
     struct LookRecipe {
         int infoId;
         std::string stem;
