@@ -144,6 +144,7 @@ TEST_F(Copiers, TheBarStandsOnTheWorldFollowsTheCopiersHeightAndShowsItAlone) {
     // Without a world node, no bar; it fights all the same.
     NpcStander* bare = place(NpcStander::create(0, 600, 0, 40, 900, 2000, 2000, 3), 320, 800);
     ASSERT_NE(bare, nullptr);
+    const engine::RefPtr<NpcStander> keep(bare);  // read after it has left
     bare->viewHP(nullptr);
     EXPECT_EQ(bare->hpBar, nullptr);
     EXPECT_EQ(bare->getHits(60, 1), 60);

@@ -161,6 +161,7 @@ TEST_F(Shields, BelowOneHundredSixtyItShieldsNoMoreAndPastMinusOneHundredSixtyIt
     // Every walk ends at once, so above 160 each walk step raises the shield.
     NpcDefenser* d = defenser(320, 400, 0, 600, {1000, 0, 0, 0, 0}, 100, 40);
     ASSERT_NE(d, nullptr);
+    const engine::RefPtr<NpcDefenser> keep(d);  // read after it has left
     int shieldsAbove = 0, shieldsBelow = 0;
     bool wasRaising = false;
     const int left = run.enemiesLeft;
