@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "ShotWorkers.h"
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "engine/Clock.h"
@@ -24,6 +25,9 @@
 namespace {
 
 using engine::Vec2;
+using enemy_test::applyShot;
+using enemy_test::runShot;
+using enemy_test::Shot;
 
 // A walker that counts how many were made and destroyed, and where.
 class CountedWalker : public NpcWalker {
@@ -43,50 +47,6 @@ protected:
         if (!engine::isMainThread()) ++destroyedOffMain;
     }
 };
-
-// One shot's record, as a bullet keeps it: what its worker found, each
-// victim retained. Guarded by NPC::npcMutex.
-struct Shot {
-    Vec2 point;
-    std::vector<NPC*> victims;
-    std::atomic<bool> stop{false};
-    bool passThrough = false;  // a sniper bullet: every enemy it crosses
-};
-
-// The bullet pattern: try-lock (sleeping between tries), test, record,
-// retain, unlock; then wait for the next pass.
-void runShot(const std::shared_ptr<Shot>& shot, int retryMs, int passMs, int passes) {
-    for (int pass = 0; pass < passes && !shot->stop.load(); ++pass) {
-        while (!NPC::npcMutex.try_lock()) engine::workerSleepMs(retryMs);
-        for (NPC* npc : NPC::LivingNPCs) {
-            if (npc->isFriendly() || !npc->checkBullethit(shot->point)) continue;
-            if (std::find(shot->victims.begin(), shot->victims.end(), npc) != shot->victims.end()) continue;
-            npc->retain();
-            shot->victims.push_back(npc);
-            if (!shot->passThrough) break;
-        }
-        NPC::npcMutex.unlock();
-        engine::workerSleepMs(passMs);
-    }
-}
-
-// The main thread's side: the hits recorded so far, then the references go.
-int applyShot(Shot& shot, float damage) {
-    std::vector<NPC*> victims;
-    {
-        NPC::RegistryLock lock;
-        victims.swap(shot.victims);
-    }
-    int kills = 0;
-    for (NPC* npc : victims) {
-        npc->hitKind = 0;
-        const bool wasAlive = npc->isActive;
-        npc->getHits(damage, 7);
-        kills += wasAlive && !npc->isActive;
-        npc->release();
-    }
-    return kills;
-}
 
 class EnemyThreads : public enemy_test::EnemyFixture {
 protected:
