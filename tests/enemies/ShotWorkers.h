@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "enemies/NPC.h"
@@ -57,6 +59,30 @@ inline int applyShot(Shot& shot, float damage) {
         npc->release();
     }
     return kills;
+}
+
+// Real-time shots running forever (passes 1 << 30, retry and pass 1 ms),
+// one at each point; every second one passes through.
+inline std::vector<std::shared_ptr<Shot>> startShots(const std::vector<engine::Vec2>& points) {
+    std::vector<std::shared_ptr<Shot>> shots;
+    for (size_t i = 0; i < points.size(); ++i) {
+        auto shot = std::make_shared<Shot>();
+        shot->point = points[i];
+        shot->passThrough = i % 2 == 1;
+        shots.push_back(shot);
+        if (!engine::startWorker([shot] { runShot(shot, 1, 1, 1 << 30); })) shots.pop_back();
+    }
+    return shots;
+}
+
+// Tells the shots to stop and waits up to 20 s for every worker to end;
+// false when one is stuck.
+inline bool stopShots(const std::vector<std::shared_ptr<Shot>>& shots) {
+    for (const auto& shot : shots) shot->stop = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return engine::Clock::liveWorkers() == 0;
 }
 
 }  // namespace enemy_test

@@ -116,14 +116,10 @@ TEST_F(EnemyThreads, ALastReferenceLetGoOnAWorkerDiesOnTheMainThread) {
 // that register, publish, hit, kill and remove thousands of walkers.
 TEST_F(EnemyThreads, RealTimeWorkersAgainstThousandsOfWalkers) {
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
-    std::vector<std::shared_ptr<Shot>> shots;
-    for (int i = 0; i < 6; ++i) {
-        auto shot = std::make_shared<Shot>();
-        shot->point = Vec2(60.f + 100.f * i, 600);
-        shot->passThrough = i % 2 == 1;
-        shots.push_back(shot);
-        ASSERT_TRUE(engine::startWorker([shot] { runShot(shot, 1, 1, 1 << 30); }));
-    }
+    std::vector<engine::Vec2> points;
+    for (int i = 0; i < 6; ++i) points.emplace_back(60.f + 100.f * i, 600);
+    const std::vector<std::shared_ptr<Shot>> shots = enemy_test::startShots(points);
+    ASSERT_EQ(shots.size(), points.size());
     int kills = 0;
     for (int n = 0; n < 500; ++n) {
         for (int k = 0; k < 8; ++k) spawn(static_cast<float>(engine::Random::randomInt(40, 600)), 1140, 20, 1800);
@@ -134,11 +130,7 @@ TEST_F(EnemyThreads, RealTimeWorkersAgainstThousandsOfWalkers) {
             }
         }
     }
-    for (auto& shot : shots) shot->stop = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine::Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(engine::Clock::liveWorkers(), 0u) << "a worker is stuck";
+    ASSERT_TRUE(enemy_test::stopShots(shots)) << "a worker is stuck";
     for (auto& shot : shots) kills += applyShot(*shot, 25);
     clearField();
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::Stepped));

@@ -27,14 +27,10 @@ class TitanThreads : public enemy_test::TitanFixture {};
 TEST_F(TitanThreads, RealTimeWorkersAgainstTheTitanFamilyAtWork) {
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
     run.hp = run.maxHp = 1e9f;
-    std::vector<std::shared_ptr<Shot>> shots;
-    for (int i = 0; i < 6; ++i) {
-        auto shot = std::make_shared<Shot>();
-        shot->point = Vec2(80.f + 96.f * i, 560);
-        shot->passThrough = i % 2 == 1;
-        shots.push_back(shot);
-        ASSERT_TRUE(engine::startWorker([shot] { runShot(shot, 1, 1, 1 << 30); }));
-    }
+    std::vector<engine::Vec2> points;
+    for (int i = 0; i < 6; ++i) points.emplace_back(80.f + 96.f * i, 560);
+    const std::vector<std::shared_ptr<Shot>> shots = enemy_test::startShots(points);
+    ASSERT_EQ(shots.size(), points.size());
     int kills = 0;
     for (int n = 0; n < 400; ++n) {
         if (n % 10 == 0) {
@@ -61,11 +57,7 @@ TEST_F(TitanThreads, RealTimeWorkersAgainstTheTitanFamilyAtWork) {
             }
         }
     }
-    for (auto& shot : shots) shot->stop = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine::Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(engine::Clock::liveWorkers(), 0u) << "a worker is stuck";
+    ASSERT_TRUE(enemy_test::stopShots(shots)) << "a worker is stuck";
     for (auto& shot : shots) kills += applyShot(*shot, 25);
     while (NPC::forceDeadOne()) {
     }
