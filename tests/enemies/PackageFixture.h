@@ -23,6 +23,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "support/SamplePackage.h"
+#include "support/SpecialWorld.h"
 #include "support/Screen.h"
 
 namespace enemy_test {
@@ -60,6 +61,7 @@ protected:
         NpcThrower::allStyles.clear();
         ThrowerItem::allStyles.clear();
         ThrowerItemStyle::_animBoom.reset();
+        holdline_test::dropSpecialArt();
         NPC::_monster_pops.clear();
         NPC::_gold_coin_frame.reset();
         NPC::_gold_coin_efc.reset();

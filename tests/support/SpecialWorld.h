@@ -51,3 +51,32 @@ inline void addSpecialRows() {
 }
 
 }  // namespace holdline_test
+
+#include "enemies/BatmanItem.h"
+#include "enemies/NpcBatMan.h"
+#include "enemies/NpcItemUfo.h"
+#include "enemies/NpcTrain.h"
+#include "enemies/UfoSmoke.h"
+
+namespace holdline_test {
+
+// Lets the class-wide art of the three go (while a renderer still stands).
+inline void dropSpecialArt() {
+    NpcBatMan::_animMove.clear();
+    NpcBatMan::_animAtk.clear();
+    NpcBatMan::_animDefense.clear();
+    NpcBatMan::_animDead.reset();
+    for (auto* f : {&NpcBatMan::_frame_shadow, &NpcBatMan::_frame_circle, &NpcBatMan::_frame_hp_bar,
+                    &NpcBatMan::_frame_hp_back, &NpcItemUfo::_body_frame, &NpcItemUfo::_shadow_frame,
+                    &UfoSmoke::smokeFrame, &NpcTrain::_head_frame, &NpcTrain::_body_frame, &NpcTrain::_end_frame})
+        f->reset();
+    BatmanItem::_animObj.reset();
+    BatmanItem::_animShadow.reset();
+    BatmanItem::_animBoom.reset();
+    for (auto& f : BatmanItem::_sfBlood) f.reset();
+    for (auto& f : NpcItemUfo::_ball_frame) f.reset();
+    for (auto& f : NpcItemUfo::_ball_mask) f.reset();
+    NpcItemUfo::_fire_foot.reset();
+}
+
+}  // namespace holdline_test
