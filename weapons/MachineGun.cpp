@@ -78,17 +78,5 @@ void MachineGun::openFireType() {
 void MachineGun::gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) {
     _used_M = true;
     Bullet* b = Bullet::create(bulletFrame.get(), hitAnimation.get());
-    if (!b) return;
-    b->weaponId = weaponId;
-    b->shoot = shoot;
-    engine::Node* batch = worldBatch.get();
-    if (!batch) {
-        b->release();  // nowhere to fly: only the maker held it
-        return;
-    }
-    batch->addChild(b, kBulletZ);
-    b->setRotation(angle);
-    b->setFlippedX(engine::Random::randomInt(0, 1) != 0);
-    b->setPosition(firePoint);
-    b->active(damage, sinA * kSpeed, cosA * kSpeed);
+    if (placeBullet(b, shoot, angle, firePoint, true)) b->active(damage, sinA * kSpeed, cosA * kSpeed);
 }
