@@ -19,6 +19,9 @@
 #include "support/WeaponArt.h"
 #include "support/WeaponWorld.h"
 #include "weapons/MachineGun.h"
+#include "weapons/RocketGun.h"
+#include "weapons/ShotGun.h"
+#include "weapons/SniperGun.h"
 #include "weapons/WeaponController.h"
 
 namespace weapon_test {
@@ -89,6 +92,22 @@ WeaponData machineGunSlot() {
     return d;
 }
 
+WeaponData gunSlot(int type, float range) {
+    static const char* const keys[][3] = {{"fire_m_0", "bullet_m_0", "weapon_101_1.png"},
+                                          {"fire_s_0", "bullet_s_0", "weapon_201_1.png"},
+                                          {"fire_r_0", "bullet_r_0", "weapon_301_1.png"},
+                                          {"fire_b_0", "bullet_b_0", "weapon_401_1.png"}};
+    WeaponData d = machineGunSlot();
+    if (type < 0 || type > 3) return d;
+    d.type = type;
+    d.nameId = type == 0 ? 101 : 100 * type + 101;
+    d.fireName = keys[type][0];
+    d.bulletName = keys[type][1];
+    d.gunFrame = keys[type][2];
+    d.wAoe = range;
+    return d;
+}
+
 // --- the fixture -------------------------------------------------------------------
 
 void WeaponFixture::SetUp() {
@@ -99,8 +118,11 @@ void WeaponFixture::SetUp() {
     engine::Random::seed(26);
     engine::Texture2D* art = holdline_test::addWeaponWorld(kDigitW, kCritDigitW);
     holdline_test::addFrame(art, kBody, 56, 56);
-    holdline_test::addFrame(art, machineGunSlot().gunFrame, 24, 72);
+    for (int type = 0; type <= 3; ++type) holdline_test::addFrame(art, gunSlot(type).gunFrame, 24, 72);
     MachineGun::preloadEffects();
+    SniperGun::preloadEffects();
+    ShotGun::preloadEffects();
+    RocketGun::preloadEffects();
     holdline_test::freshBattleData();
     GUN::clearGunShoot();
     GUN::_targetRotation = 0;

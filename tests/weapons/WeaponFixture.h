@@ -6,6 +6,8 @@
 // holding the world batch at the origin (so batch coordinates are screen
 // coordinates).
 //
+// The art registries of every gun are loaded too, in the battle's order.
+//
 // frame(dt) is one battle frame (support/BattleFrameFixture.h), without
 // opening the enemies' sound gate.
 //
@@ -80,6 +82,10 @@ public:
 // A table slot of a machine gun: 600 pulls a minute, one bullet, no spread,
 // no heat, damage 10, the first bullet and flash keys.
 WeaponData machineGunSlot();
+// The same for the other guns (types 1 to 3, families 201, 301, 401), with
+// their own first bullet and flash keys; range (the shotgun's range, the
+// rocket's blast radius) as given.
+WeaponData gunSlot(int type, float range = 0);
 
 class WeaponFixture : public holdline_test::BattleFrameFixture {
 protected:
