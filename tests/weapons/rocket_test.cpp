@@ -258,6 +258,7 @@ TEST_F(RocketTest, ALauncherWithoutFlightArtFiresRocketsThatDrawNothingAndBlowUp
 
 TEST_F(RocketTest, ARocketThatLeavesTheFieldInFlightDoesNoDamageAndPlaysNothing) {
     TestEnemy* e = enemy(320, GUN::getFirePoint().y + 300, 1000);
+    engine::RefPtr<TestEnemy> keepEnemy(e);  // read after the field has gone
     Rocket* r = fireUp(300);
     frames(10);
     holdline_test::leaveStageRoot(world);
