@@ -164,9 +164,12 @@ TEST_F(RocketThreads, AnEnemyThatLeavesWhileASniperBulletOrARocketHoldsItLivesUn
             ASSERT_EQ(r->getScale(), 1.f) << "the blast is dealt in the frame after the collection";
         }
         e->removeFromParentAndCleanup(true);
-        EXPECT_EQ(TestEnemy::alive, 1) << "held by the bullet";
-        frames(3);
-        EXPECT_FLOAT_EQ(e->hp, 100) << "an enemy off the field takes nothing";
+        ASSERT_EQ(TestEnemy::alive, 1) << "held by the bullet";
+        {
+            engine::RefPtr<TestEnemy> look(e);  // to read it after the hit
+            frames(3);
+            EXPECT_FLOAT_EQ(e->hp, 100) << "an enemy off the field takes nothing";
+        }
         EXPECT_TRUE(NPC::killed_id.empty());
         made.clear();
         madeSnipers.clear();
