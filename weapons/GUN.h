@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,12 @@ protected:
                      bool mirror, int z = kBulletZ);
     // One muzzle flash at p, rotated by angle.
     void showFlash(const engine::Vec2& p, float angle);
+    // A registry's art for a key; none for a key it lacks (which stays out).
+    template <class Art>
+    static Art artFor(const std::map<std::string, Art>& registry, const std::string& key) {
+        const auto found = registry.find(key);
+        return found == registry.end() ? Art() : found->second;
+    }
     // A table length as whole px, truncated; one that is no number is 0.
     static int wholePixels(float v);
     bool neverDue() const { return !(fireInterval > 0); }

@@ -20,10 +20,8 @@ MachineGun* MachineGun::create(const WeaponData& data) {
 bool MachineGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
     // An unknown key stays without art: empty bullets, removed at once on a hit.
-    const auto frame = bulletFrames.find(data.bulletName);
-    if (frame != bulletFrames.end()) bulletFrame = frame->second;
-    const auto effect = effectAnimations.find(data.bulletName);
-    if (effect != effectAnimations.end()) hitAnimation = effect->second;
+    bulletFrame = artFor(bulletFrames, data.bulletName);
+    hitAnimation = artFor(effectAnimations, data.bulletName);
     return true;
 }
 

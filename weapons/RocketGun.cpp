@@ -38,11 +38,9 @@ RocketGun* RocketGun::create(const WeaponData& data) {
 bool RocketGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
     // A bullet name the registry lacks: rockets that draw nothing in flight.
-    const auto flight = rocketAnimations.find(data.bulletName);
-    if (flight != rocketAnimations.end()) flightAnimation = flight->second;
+    flightAnimation = artFor(rocketAnimations, data.bulletName);
     blastRadius = wholePixels(data.wAoe);
-    const auto blast = effectAnimations.find(kRocketBlast);
-    if (blast != effectAnimations.end()) blastAnimation = blast->second;
+    blastAnimation = artFor(effectAnimations, kRocketBlast);
     return true;
 }
 

@@ -16,11 +16,9 @@ ShotGun* ShotGun::create(const WeaponData& data) {
 
 bool ShotGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
-    const auto frame = bulletFrames.find(data.bulletName);
-    if (frame != bulletFrames.end()) bulletFrame = frame->second;
+    bulletFrame = artFor(bulletFrames, data.bulletName);
     range = wholePixels(data.wAoe);
-    const auto effect = effectAnimations.find(data.bulletName);
-    if (effect != effectAnimations.end()) hitAnimation = effect->second;
+    hitAnimation = artFor(effectAnimations, data.bulletName);
     ShotBullet::setCurrentSpeed(kSpeed);
     return true;
 }

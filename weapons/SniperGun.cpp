@@ -14,8 +14,7 @@ SniperGun* SniperGun::create(const WeaponData& data) {
 
 bool SniperGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
-    const auto frame = bulletFrames.find(data.bulletName);
-    if (frame != bulletFrames.end()) bulletFrame = frame->second;
+    bulletFrame = artFor(bulletFrames, data.bulletName);
     return true;
 }
 

@@ -161,6 +161,37 @@ void WeaponFixture::settleWorkers() {
     }
 }
 
+void WeaponFixture::realFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
+
+TestEnemy* WeaponFixture::walkingEnemy(float hp, int yLow, int yHigh) {
+    TestEnemy* e = enemy(static_cast<float>(engine::Random::randomInt(60, 580)),
+                         static_cast<float>(engine::Random::randomInt(yLow, yHigh)), hp);
+    e->walk = engine::Vec2(static_cast<float>(engine::Random::randomInt(-30, 30)),
+                           -static_cast<float>(engine::Random::randomInt(20, 80)));
+    return e;
+}
+
+void WeaponFixture::oneEnemyLeaves() {
+    for (engine::Node* n : world->getChildren())
+        if (auto* e = dynamic_cast<TestEnemy*>(n)) {
+            e->removeFromParentAndCleanup(true);
+            return;
+        }
+}
+
+void WeaponFixture::expectFieldGoesClean() {
+    holdline_test::leaveStageRoot(world);
+    settleWorkers();
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0u);
+    director()->mainLoop(0);
+    EXPECT_EQ(TestEnemy::alive, 0);
+    EXPECT_EQ(TestEnemy::destroyedOffMain, 0);
+}
+
 TestEnemy* WeaponFixture::enemy(float x, float y, float hp) {
     TestEnemy* e = TestEnemy::create(x, y, hp);
     world->addChild(e);

@@ -112,6 +112,16 @@ protected:
     static void seedForRoll(int roll);
     // Steps frames until no worker is left (bullets have let go).
     void settleWorkers();
+    // One real-time frame: the frame, then the rest of 1/60 s asleep.
+    void realFrame();
+    // An enemy of hp at a random place with y from yLow to yHigh, walking
+    // down and to a random side.
+    TestEnemy* walkingEnemy(float hp, int yLow, int yHigh);
+    // The first test enemy on the world leaves the field without dying.
+    void oneEnemyLeaves();
+    // The field goes; every worker ends and every enemy is freed once, on
+    // the main thread.
+    void expectFieldGoesClean();
     static void touch(int phase, int id, float x, float y);
     static void down(int id, float x, float y) { touch(0, id, x, y); }
     static void move(int id, float x, float y) { touch(1, id, x, y); }

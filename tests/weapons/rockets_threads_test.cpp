@@ -82,11 +82,6 @@ protected:
         LogicTimer::setLogicScale(1);
         WeaponFixture::TearDown();
     }
-    void realFrame() {
-        const auto start = Wall::now();
-        frame();
-        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-    }
     // A probe rocket launched from `from` straight up at `up` px above it;
     // the maker's reference stays with the test's list.
     ProbeRocket* rocketUp(const Vec2& from, float up, float radius = 100) {
@@ -190,13 +185,7 @@ TEST_F(RocketThreads, RealTimeRocketsABarrageAndSniperBulletsAgainstMovingDyingE
     Bullet::_crity_chance = 30;
     engine::Node* holder = Rocket::createWorldHolder();
     world->addChild(holder);
-    auto spawn = [&] {
-        TestEnemy* e = enemy(static_cast<float>(engine::Random::randomInt(60, 580)),
-                             static_cast<float>(engine::Random::randomInt(300, 1000)), 300);
-        e->walk = Vec2(static_cast<float>(engine::Random::randomInt(-30, 30)),
-                       -static_cast<float>(engine::Random::randomInt(20, 80)));
-    };
-    for (int i = 0; i < 80; ++i) spawn();
+    for (int i = 0; i < 80; ++i) walkingEnemy(300, 300, 1000);
     WeaponData rd = gunSlot(3, 120);
     rd.wAtk = 100;
     engine::RefPtr<RocketGun> launcher(RocketGun::create(rd));
@@ -214,22 +203,13 @@ TEST_F(RocketThreads, RealTimeRocketsABarrageAndSniperBulletsAgainstMovingDyingE
         if (f % 4 == 0) rifle->openFireType();
         realFrame();
         mostRockets = std::max(mostRockets, inBatch<Rocket>().size());
-        while (TestEnemy::alive < 80) spawn();
-        if (f % 7 == 0)
-            for (engine::Node* n : world->getChildren())
-                if (auto* e = dynamic_cast<TestEnemy*>(n)) {
-                    e->removeFromParentAndCleanup(true);
-                    break;
-                }
+        // Killed ones come back; now and then one leaves without dying.
+        while (TestEnemy::alive < 80) walkingEnemy(300, 300, 1000);
+        if (f % 7 == 0) oneEnemyLeaves();
     }
     EXPECT_GT(mostRockets, 20u);
     EXPECT_GT(NPC::killed_id.size(), 10u);
-    holdline_test::leaveStageRoot(world);
-    settleWorkers();
-    EXPECT_EQ(engine::Clock::liveWorkers(), 0u);
-    director()->mainLoop(0);
-    EXPECT_EQ(TestEnemy::alive, 0);
-    EXPECT_EQ(TestEnemy::destroyedOffMain, 0);
+    expectFieldGoesClean();
 }
 
 }  // namespace
