@@ -1,7 +1,8 @@
 // The rocket launcher and its rockets: where a rocket stops and blows up,
 // its target mark, blast scale and blast (with and without victims), one
-// roll for all, the edge of the blast, the world's shake, the explosion
-// without flight, the smoke trail, a launcher without flight art, leaving
+// roll for all, the edge of the blast (a blast also shakes the world; the
+// shake itself is tested with the bosses), the explosion without flight,
+// the smoke trail, a launcher without flight art, leaving
 // the field in flight, and the art registry.
 
 #include <gtest/gtest.h>
@@ -184,21 +185,6 @@ TEST_F(RocketTest, AnEnemyExactlyAtTheRadiusPlusItsHitRadiusIsMissed) {
         held.clear();
         settleWorkers();
     }
-}
-
-TEST_F(RocketTest, ASecondShakeCutsTheFirstOffAndRestartsTheSequence) {
-    Rocket::worldShake();
-    frames(4, 0.02f);  // into the first shake's third step
-    EXPECT_NE(holder->getScale(), 1.f);
-    Rocket::worldShake();
-    EXPECT_EQ(holder->getNumberOfRunningActions(), 1u);
-    frame(0.03f);
-    EXPECT_NEAR(holder->getScale(), 1.05f, 1e-4) << "the first step again";
-    frames(4, 0.03f);
-    EXPECT_NEAR(holder->getScale(), 1.0f, 1e-4);
-    EXPECT_EQ(holder->getNumberOfRunningActions(), 0u);
-    holder->removeFromParentAndCleanup(true);
-    Rocket::worldShake();  // no world node: nothing
 }
 
 TEST_F(RocketTest, AnExplosionWithoutFlightShowsNothingFirstThenHitsByAIAtScale2) {
