@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -342,6 +346,299 @@ TEST_F(SchedulerTest, ATargetClearedAndRefilledByItsOwnCallbackStartsOver) {
     scheduler.unscheduleAllForTarget(&target);
     EXPECT_FALSE(scheduler.isScheduled("fresh", &target));
     EXPECT_FALSE(scheduler.isTargetPaused(&target));
+}
+
+}  // namespace
+
+namespace {
+
+// --- the rules under churn -----------------------------------------------------
+//
+// A seeded run of schedules, replacements, removals, pauses and resumes,
+// made between frames and from inside the callbacks, against a plain model
+// of the rules in engine/Scheduler.h: each frame must call the same
+// callbacks in the same order, and the queries must agree after it. Some
+// pauses between frames make hundreds of calls, so retired entries pile up
+// between two updates.
+
+class ChurnModel {
+public:
+    struct Entry {
+        int id;
+        int target;
+        int priority;  // updates
+        std::string key;  // timers
+        bool once = false;
+        uint64_t seq = 0;
+        bool live = true;
+    };
+
+    void scheduleUpdate(int id, int target, int priority, bool paused) {
+        touch(target, paused);
+        if (Entry* old = liveUpdate(target)) old->live = false;
+        updates.push_back({id, target, priority, "", false, ++seq});
+    }
+    void schedule(int id, int target, const std::string& key, bool once, bool paused) {
+        touch(target, paused);
+        if (Entry* old = liveTimer(target, key)) old->live = false;
+        timers.push_back({id, target, 0, key, once, ++seq});
+    }
+    void unscheduleUpdate(int target) {
+        if (Entry* e = liveUpdate(target)) e->live = false;
+        dropIfUnused(target);
+    }
+    void unschedule(int target, const std::string& key) {
+        if (Entry* e = liveTimer(target, key)) e->live = false;
+        dropIfUnused(target);
+    }
+    void unscheduleAllForTarget(int target) {
+        for (Entry& e : updates)
+            if (e.target == target) e.live = false;
+        for (Entry& e : timers)
+            if (e.target == target) e.live = false;
+        dropIfUnused(target);
+    }
+    void pause(int target, bool paused) {
+        auto it = states.find(target);
+        if (it != states.end()) it->second = paused;
+    }
+    bool isPaused(int target) const {
+        auto it = states.find(target);
+        return it != states.end() && it->second;
+    }
+    bool isScheduled(int target, const std::string& key) { return liveTimer(target, key) != nullptr; }
+
+    // One update; call(entry) is the callback, which may change the model.
+    template <class Call>
+    void frame(Call call) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < updates.size(); ++i)
+            if (updates[i].live) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return updates[a].priority != updates[b].priority ? updates[a].priority < updates[b].priority
+                                                              : updates[a].seq < updates[b].seq;
+        });
+        // What this frame runs is fixed when it starts.
+        std::vector<size_t> due;
+        for (size_t i = 0; i < timers.size(); ++i)
+            if (timers[i].live) due.push_back(i);
+        for (size_t i : order) {
+            // Copied: the callback may add entries, which moves the list.
+            const Entry e = updates[i];
+            if (updates[i].live && !isPaused(e.target)) call(e);
+        }
+        for (size_t i : due) {
+            const Entry e = timers[i];
+            if (!timers[i].live || isPaused(e.target)) continue;
+            call(e);
+            if (e.once && timers[i].live) {
+                timers[i].live = false;
+                dropIfUnused(e.target);
+            }
+        }
+    }
+
+private:
+    Entry* liveUpdate(int target) {
+        for (Entry& e : updates)
+            if (e.live && e.target == target) return &e;
+        return nullptr;
+    }
+    Entry* liveTimer(int target, const std::string& key) {
+        for (Entry& e : timers)
+            if (e.live && e.target == target && e.key == key) return &e;
+        return nullptr;
+    }
+    bool hasAny(int target) {
+        for (const Entry& e : updates)
+            if (e.live && e.target == target) return true;
+        for (const Entry& e : timers)
+            if (e.live && e.target == target) return true;
+        return false;
+    }
+    // The paused argument counts only for a target with nothing scheduled.
+    void touch(int target, bool paused) {
+        if (!states.count(target)) states[target] = paused;
+    }
+    void dropIfUnused(int target) {
+        if (!hasAny(target)) states.erase(target);
+    }
+
+    std::vector<Entry> updates, timers;
+    std::map<int, bool> states;
+    uint64_t seq = 0;
+};
+
+// Drives the real scheduler and the model with the same seeded choices.
+class Churn {
+public:
+    static constexpr int kTargets = 6;
+    static constexpr int kFrames = 400;
+
+    explicit Churn(unsigned seed) : _random(seed) {}
+
+    // The calls of every frame, "U<id>" for updates and "T<id>" for timers.
+    std::vector<std::string> runReal() {
+        Scheduler scheduler;
+        std::vector<std::string> log;
+        std::string* frameLog = nullptr;
+        std::function<void(float, char, int)> called;
+        int nextId = 0;
+        std::function<void()> act = [&] {
+            const int target = pick(kTargets);
+            void* address = &_targets[target];
+            const int id = ++nextId;
+            switch (pick(9)) {
+                case 0:
+                case 1: {
+                    const int priority = pick(3) - 1;
+                    const bool paused = pick(4) == 0;
+                    scheduler.scheduleUpdate([&called, id](float dt) { called(dt, 'U', id); }, address, priority,
+                                             paused);
+                    break;
+                }
+                case 2:
+                case 3: {
+                    const std::string key = pick(2) ? "a" : "b";
+                    const bool once = pick(2) == 0;
+                    const bool paused = pick(4) == 0;
+                    scheduler.schedule([&called, id](float dt) { called(dt, 'T', id); }, address, 0.f,
+                                       once ? 0u : kRepeatForever, 0.f, paused, key);
+                    break;
+                }
+                case 4: scheduler.unscheduleUpdate(address); break;
+                case 5: scheduler.unschedule(pick(2) ? "a" : "b", address); break;
+                case 6: scheduler.unscheduleAllForTarget(address); break;
+                case 7: scheduler.pauseTarget(address); break;
+                case 8: scheduler.resumeTarget(address); break;
+            }
+        };
+        called = [&](float, char kind, int id) {
+            *frameLog += kind + std::to_string(id) + " ";
+            if (pick(3) == 0) act();
+        };
+        for (int f = 0; f < kFrames; ++f) {
+            for (int i = betweenFrames(f); i > 0; --i) act();
+            log.emplace_back();
+            frameLog = &log.back();
+            scheduler.update(kFrame);
+            for (int t = 0; t < kTargets; ++t) {
+                *frameLog += scheduler.isTargetPaused(&_targets[t]) ? "p" : "-";
+                for (const char* key : {"a", "b"}) *frameLog += scheduler.isScheduled(key, &_targets[t]) ? "s" : ".";
+            }
+        }
+        return log;
+    }
+
+    std::vector<std::string> runModel() {
+        ChurnModel model;
+        std::vector<std::string> log;
+        std::string* frameLog = nullptr;
+        int nextId = 0;
+        auto act = [&] {
+            const int target = pick(kTargets);
+            const int id = ++nextId;
+            switch (pick(9)) {
+                case 0:
+                case 1: {
+                    const int priority = pick(3) - 1;
+                    const bool paused = pick(4) == 0;
+                    model.scheduleUpdate(id, target, priority, paused);
+                    break;
+                }
+                case 2:
+                case 3: {
+                    const std::string key = pick(2) ? "a" : "b";
+                    const bool once = pick(2) == 0;
+                    const bool paused = pick(4) == 0;
+                    model.schedule(id, target, key, once, paused);
+                    break;
+                }
+                case 4: model.unscheduleUpdate(target); break;
+                case 5: model.unschedule(target, pick(2) ? "a" : "b"); break;
+                case 6: model.unscheduleAllForTarget(target); break;
+                case 7: model.pause(target, true); break;
+                case 8: model.pause(target, false); break;
+            }
+        };
+        for (int f = 0; f < kFrames; ++f) {
+            for (int i = betweenFrames(f); i > 0; --i) act();
+            log.emplace_back();
+            frameLog = &log.back();
+            model.frame([&](const ChurnModel::Entry& e) {
+                *frameLog += (e.key.empty() ? "U" : "T") + std::to_string(e.id) + " ";
+                if (pick(3) == 0) act();
+            });
+            for (int t = 0; t < kTargets; ++t) {
+                *frameLog += model.isPaused(t) ? "p" : "-";
+                for (const char* key : {"a", "b"}) *frameLog += model.isScheduled(t, key) ? "s" : ".";
+            }
+        }
+        return log;
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(_random() % static_cast<unsigned>(n)); }
+    // Now and then a long run of calls between two frames.
+    int betweenFrames(int frame) { return frame % 50 == 25 ? 300 : pick(5); }
+
+    std::mt19937 _random;
+    int _targets[kTargets] = {};
+};
+
+TEST(SchedulerChurn, OrderRemovalAndPauseFollowTheRulesUnderChurn) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::string> real = Churn(seed).runReal();
+        const std::vector<std::string> model = Churn(seed).runModel();
+        ASSERT_EQ(real.size(), model.size());
+        size_t calls = 0;
+        for (size_t f = 0; f < real.size(); ++f) {
+            ASSERT_EQ(real[f], model[f]) << "first difference in frame " << f + 1;
+            calls += static_cast<size_t>(std::count(real[f].begin(), real[f].end(), ' '));
+        }
+        EXPECT_GT(calls, 1000u) << "the run keeps callbacks busy";
+    }
+}
+
+// A target paused by a callback runs nothing more in that frame, not even
+// its own entries further down the order; resumed by a callback, its later
+// entries run in the same frame.
+TEST_F(SchedulerTest, PauseAndResumeFromACallbackActAtOnce) {
+    int a = 0, b = 0;
+    std::string order;
+    scheduler.scheduleUpdate([&](float) { order += 'p', scheduler.pauseTarget(&b); }, &a, 0, false);
+    scheduler.scheduleUpdate([&](float) { order += 'B'; }, &b, 1, false);
+    scheduler.schedule([&](float) { order += 'b'; }, &b, 0.f, false, "timer");
+    scheduler.schedule([&](float) { order += 'r', scheduler.resumeTarget(&b); }, &a, 0.f, false, "resume");
+    scheduler.schedule([&](float) { order += 'c'; }, &b, 0.f, false, "late");
+    frames(1);
+    EXPECT_EQ(order, "prc") << "b's update and first timer were skipped, its later timer ran";
+}
+
+// A node's per-frame update holds the node: unscheduled between frames it
+// lets go at once, from inside the frame once the frame is over.
+TEST_F(SchedulerTest, AnUnscheduledNodeUpdateLetsGoOfTheNodeWhenNoFrameRuns) {
+    RefPtr<Node> kept(Node::create());
+    Node* node = kept.get();
+    PoolManager::getInstance()->drain();
+    scheduler.scheduleUpdate(node, 0, false);
+    EXPECT_EQ(node->getReferenceCount(), 2u);
+    scheduler.unscheduleUpdate(node);
+    EXPECT_EQ(node->getReferenceCount(), 1u) << "between frames: at once";
+
+    int other = 0;
+    unsigned countInFrame = 0;
+    scheduler.scheduleUpdate(node, 0, false);
+    scheduler.scheduleUpdate(
+        [&](float) {
+            scheduler.unscheduleUpdate(node);
+            countInFrame = node->getReferenceCount();
+        },
+        &other, -1, false);
+    frames(1);
+    EXPECT_EQ(countInFrame, 2u) << "inside the frame the scheduler keeps it";
+    EXPECT_EQ(node->getReferenceCount(), 1u) << "and lets go when the frame ends";
 }
 
 }  // namespace
