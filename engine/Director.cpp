@@ -196,6 +196,13 @@ void Director::queueDesignTouch(TouchPhase phase, int id, const Vec2& designPoin
     _touches.push_back({phase, id, designPoint});
 }
 
+void Director::deliverQueuedTouches() {
+    if (_ending || !_animating)
+        _touches.clear();
+    else
+        dispatchQueuedTouches();
+}
+
 void Director::dispatchQueuedTouches() {
     std::vector<QueuedTouch> touches;
     touches.swap(_touches);

@@ -86,6 +86,12 @@ public:
     void queueTouch(TouchPhase phase, int id, const Vec2& framePoint);
     // Same, already in design coordinates (touch scripts, tests).
     void queueDesignTouch(TouchPhase phase, int id, const Vec2& designPoint);
+    // Dispatches the touches queued so far now, between two frames, as step
+    // 1 of mainLoop would (dropped while the loop is stopped, the run ends
+    // or a transition plays). The host calls it before the game goes to the
+    // background, so a touch it ended on the way (a held button or finger
+    // cancelled by minimising) reaches its listeners before the loop stops.
+    void deliverQueuedTouches();
 
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }

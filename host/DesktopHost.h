@@ -34,8 +34,11 @@
 // requestEnterForeground) reach the application's enter-background and
 // enter-foreground calls before the next frame; a request for the state
 // the host is already in is ignored, and of several requests between two
-// frames the last one counts. Without an application the director's frame
-// loop is stopped and started directly.
+// frames the last one counts. Before the enter-background call the touches
+// queued so far are delivered (Director::deliverQueuedTouches), so the
+// cancels of the touches the window ended when minimised arrive before the
+// game stops. Without an application the director's frame loop is stopped
+// and started directly.
 
 #include <cstdint>
 #include <functional>
