@@ -74,7 +74,12 @@ public:
     // exit and are released, queued touches go, and the deferred-delete
     // queue and the release pool are drained until both are empty, so an
     // object whose last reference went on a worker after the final frame is
-    // destroyed too. Main thread; the director may run a new scene after it.
+    // destroyed too. In real-time mode it first waits for the workers to end
+    // (they let go of what the scenes left them as they end), then drains,
+    // until no worker is left and both queues are empty; a worker that does
+    // not end holds it up (said once after 2 s). Stepped workers only run
+    // in their turn and are not waited for. Main thread; the director may
+    // run a new scene after it.
     void shutdown();
 
     void mainLoop(float dt);
@@ -110,6 +115,8 @@ private:
     void dispatchQueuedTouches();
     // Exits and releases every scene (end, reset).
     void purgeScenes();
+    // Until no worker is alive (real-time mode; the end step).
+    void waitForWorkers();
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

@@ -11,7 +11,8 @@
 // possible; without it the loop runs in real time at 60 frames a second
 // until SIGINT/SIGTERM or Director::end(). However the loop ends, the
 // director's end step (Director::shutdown) follows before the run returns,
-// so the scenes exit and nothing waits in the engine's queues. Whenever the running scene
+// so the scenes exit, a real-time run's workers have ended, and nothing
+// waits in the engine's queues. Whenever the running scene
 // changes one line "frame N: scene NAME" goes to standard output; --quiet
 // drops the informational log lines of the engine and the game (warnings
 // and errors still go to standard error).
