@@ -469,109 +469,98 @@ private:
     uint64_t seq = 0;
 };
 
-// Drives the real scheduler and the model with the same seeded choices.
-class Churn {
+// One seeded change, made the same way on the real scheduler and the model.
+struct ChurnOp {
+    enum Kind { Update, Timer, Unupdate, Untimer, Clear, Pause, Resume } kind = Update;
+    int target = 0;
+    int id = 0;  // of the entry it schedules
+    int priority = 0;
+    bool paused = false;
+    std::string key;
+    bool once = false;
+};
+
+using ChurnCall = std::function<void(char kind, int id)>;
+
+class RealChurn {
 public:
     static constexpr int kTargets = 6;
+
+    void apply(const ChurnOp& op, const ChurnCall& called) {
+        void* address = &_targets[op.target];
+        const int id = op.id;
+        switch (op.kind) {
+            case ChurnOp::Update:
+                scheduler.scheduleUpdate([&called, id](float) { called('U', id); }, address, op.priority, op.paused);
+                break;
+            case ChurnOp::Timer:
+                scheduler.schedule([&called, id](float) { called('T', id); }, address, 0.f,
+                                   op.once ? 0u : kRepeatForever, 0.f, op.paused, op.key);
+                break;
+            case ChurnOp::Unupdate: scheduler.unscheduleUpdate(address); break;
+            case ChurnOp::Untimer: scheduler.unschedule(op.key, address); break;
+            case ChurnOp::Clear: scheduler.unscheduleAllForTarget(address); break;
+            case ChurnOp::Pause: scheduler.pauseTarget(address); break;
+            case ChurnOp::Resume: scheduler.resumeTarget(address); break;
+        }
+    }
+    void frame(const ChurnCall&) { scheduler.update(kFrame); }
+    bool isPaused(int target) { return scheduler.isTargetPaused(&_targets[target]); }
+    bool isScheduled(int target, const std::string& key) { return scheduler.isScheduled(key, &_targets[target]); }
+
+private:
+    Scheduler scheduler;
+    int _targets[kTargets] = {};
+};
+
+class ModelChurn {
+public:
+    void apply(const ChurnOp& op, const ChurnCall&) {
+        switch (op.kind) {
+            case ChurnOp::Update: model.scheduleUpdate(op.id, op.target, op.priority, op.paused); break;
+            case ChurnOp::Timer: model.schedule(op.id, op.target, op.key, op.once, op.paused); break;
+            case ChurnOp::Unupdate: model.unscheduleUpdate(op.target); break;
+            case ChurnOp::Untimer: model.unschedule(op.target, op.key); break;
+            case ChurnOp::Clear: model.unscheduleAllForTarget(op.target); break;
+            case ChurnOp::Pause: model.pause(op.target, true); break;
+            case ChurnOp::Resume: model.pause(op.target, false); break;
+        }
+    }
+    void frame(const ChurnCall& called) {
+        model.frame([&](const ChurnModel::Entry& e) { called(e.key.empty() ? 'U' : 'T', e.id); });
+    }
+    bool isPaused(int target) { return model.isPaused(target); }
+    bool isScheduled(int target, const std::string& key) { return model.isScheduled(target, key); }
+
+private:
+    ChurnModel model;
+};
+
+// Runs one side with the seed's choices: the calls of every frame ("U<id>"
+// for updates, "T<id>" for timers), then each target's paused state and
+// whether its two keys are scheduled.
+class Churn {
+public:
     static constexpr int kFrames = 400;
 
     explicit Churn(unsigned seed) : _random(seed) {}
 
-    // The calls of every frame, "U<id>" for updates and "T<id>" for timers.
-    std::vector<std::string> runReal() {
-        Scheduler scheduler;
+    template <class Side>
+    std::vector<std::string> run(Side& side) {
         std::vector<std::string> log;
         std::string* frameLog = nullptr;
-        std::function<void(float, char, int)> called;
-        int nextId = 0;
-        std::function<void()> act = [&] {
-            const int target = pick(kTargets);
-            void* address = &_targets[target];
-            const int id = ++nextId;
-            switch (pick(9)) {
-                case 0:
-                case 1: {
-                    const int priority = pick(3) - 1;
-                    const bool paused = pick(4) == 0;
-                    scheduler.scheduleUpdate([&called, id](float dt) { called(dt, 'U', id); }, address, priority,
-                                             paused);
-                    break;
-                }
-                case 2:
-                case 3: {
-                    const std::string key = pick(2) ? "a" : "b";
-                    const bool once = pick(2) == 0;
-                    const bool paused = pick(4) == 0;
-                    scheduler.schedule([&called, id](float dt) { called(dt, 'T', id); }, address, 0.f,
-                                       once ? 0u : kRepeatForever, 0.f, paused, key);
-                    break;
-                }
-                case 4: scheduler.unscheduleUpdate(address); break;
-                case 5: scheduler.unschedule(pick(2) ? "a" : "b", address); break;
-                case 6: scheduler.unscheduleAllForTarget(address); break;
-                case 7: scheduler.pauseTarget(address); break;
-                case 8: scheduler.resumeTarget(address); break;
-            }
-        };
-        called = [&](float, char kind, int id) {
+        ChurnCall called = [&](char kind, int id) {
             *frameLog += kind + std::to_string(id) + " ";
-            if (pick(3) == 0) act();
+            if (pick(3) == 0) side.apply(draw(), called);
         };
         for (int f = 0; f < kFrames; ++f) {
-            for (int i = betweenFrames(f); i > 0; --i) act();
+            for (int i = betweenFrames(f); i > 0; --i) side.apply(draw(), called);
             log.emplace_back();
             frameLog = &log.back();
-            scheduler.update(kFrame);
-            for (int t = 0; t < kTargets; ++t) {
-                *frameLog += scheduler.isTargetPaused(&_targets[t]) ? "p" : "-";
-                for (const char* key : {"a", "b"}) *frameLog += scheduler.isScheduled(key, &_targets[t]) ? "s" : ".";
-            }
-        }
-        return log;
-    }
-
-    std::vector<std::string> runModel() {
-        ChurnModel model;
-        std::vector<std::string> log;
-        std::string* frameLog = nullptr;
-        int nextId = 0;
-        auto act = [&] {
-            const int target = pick(kTargets);
-            const int id = ++nextId;
-            switch (pick(9)) {
-                case 0:
-                case 1: {
-                    const int priority = pick(3) - 1;
-                    const bool paused = pick(4) == 0;
-                    model.scheduleUpdate(id, target, priority, paused);
-                    break;
-                }
-                case 2:
-                case 3: {
-                    const std::string key = pick(2) ? "a" : "b";
-                    const bool once = pick(2) == 0;
-                    const bool paused = pick(4) == 0;
-                    model.schedule(id, target, key, once, paused);
-                    break;
-                }
-                case 4: model.unscheduleUpdate(target); break;
-                case 5: model.unschedule(target, pick(2) ? "a" : "b"); break;
-                case 6: model.unscheduleAllForTarget(target); break;
-                case 7: model.pause(target, true); break;
-                case 8: model.pause(target, false); break;
-            }
-        };
-        for (int f = 0; f < kFrames; ++f) {
-            for (int i = betweenFrames(f); i > 0; --i) act();
-            log.emplace_back();
-            frameLog = &log.back();
-            model.frame([&](const ChurnModel::Entry& e) {
-                *frameLog += (e.key.empty() ? "U" : "T") + std::to_string(e.id) + " ";
-                if (pick(3) == 0) act();
-            });
-            for (int t = 0; t < kTargets; ++t) {
-                *frameLog += model.isPaused(t) ? "p" : "-";
-                for (const char* key : {"a", "b"}) *frameLog += model.isScheduled(t, key) ? "s" : ".";
+            side.frame(called);
+            for (int t = 0; t < RealChurn::kTargets; ++t) {
+                *frameLog += side.isPaused(t) ? "p" : "-";
+                for (const char* key : {"a", "b"}) *frameLog += side.isScheduled(t, key) ? "s" : ".";
             }
         }
         return log;
@@ -581,16 +570,32 @@ private:
     int pick(int n) { return static_cast<int>(_random() % static_cast<unsigned>(n)); }
     // Now and then a long run of calls between two frames.
     int betweenFrames(int frame) { return frame % 50 == 25 ? 300 : pick(5); }
+    ChurnOp draw() {
+        static constexpr ChurnOp::Kind kKinds[] = {ChurnOp::Update,   ChurnOp::Update,  ChurnOp::Timer,
+                                                   ChurnOp::Timer,    ChurnOp::Unupdate, ChurnOp::Untimer,
+                                                   ChurnOp::Clear,    ChurnOp::Pause,   ChurnOp::Resume};
+        ChurnOp op;
+        op.kind = kKinds[pick(9)];
+        op.target = pick(RealChurn::kTargets);
+        op.id = ++_nextId;
+        if (op.kind == ChurnOp::Update) op.priority = pick(3) - 1;
+        if (op.kind == ChurnOp::Timer) op.once = pick(2) == 0;
+        if (op.kind == ChurnOp::Timer || op.kind == ChurnOp::Untimer) op.key = pick(2) ? "a" : "b";
+        if (op.kind == ChurnOp::Update || op.kind == ChurnOp::Timer) op.paused = pick(4) == 0;
+        return op;
+    }
 
     std::mt19937 _random;
-    int _targets[kTargets] = {};
+    int _nextId = 0;
 };
 
 TEST(SchedulerChurn, OrderRemovalAndPauseFollowTheRulesUnderChurn) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
-        const std::vector<std::string> real = Churn(seed).runReal();
-        const std::vector<std::string> model = Churn(seed).runModel();
+        RealChurn realSide;
+        ModelChurn modelSide;
+        const std::vector<std::string> real = Churn(seed).run(realSide);
+        const std::vector<std::string> model = Churn(seed).run(modelSide);
         ASSERT_EQ(real.size(), model.size());
         size_t calls = 0;
         for (size_t f = 0; f < real.size(); ++f) {
