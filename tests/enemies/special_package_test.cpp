@@ -119,14 +119,7 @@ TEST_F(SpecialPackage, TheirLevelsReadWhole) {
         {"level_train", [](EnemyWave* w) { return dynamic_cast<EnemyTrain*>(w) != nullptr; }},
         {"level_train", [](EnemyWave* w) { return dynamic_cast<EnemyNormal*>(w) != nullptr; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        BattleOptions options;
-        EnemyWave::loadWave(c.level, options);
-        int found = 0;
-        for (EnemyWave* w : EnemyWave::currentBattleList) found += c.is(w);
-        EXPECT_GE(found, 1);
-    }
+    for (const auto& c : cases) EXPECT_GE(countWaves(c.level, c.is), 1) << c.level;
 }
 
 // A picture for a person to look at: the final boss mid-attack with its
