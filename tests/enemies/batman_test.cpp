@@ -304,6 +304,7 @@ TEST_F(FinalBoss, AChildBelowTwoFortyFallsFasterByThreePercentAStep) {
 TEST_F(FinalBoss, AChildPastTheBottomCostsItsDamageOnceWithNoCoinOrRecord) {
     BatmanItem* c = child(320, -95, 600, 20, 9);
     ASSERT_NE(c, nullptr);
+    engine::RefPtr<BatmanItem> keep(c);
     frame();
     EXPECT_EQ(BattleRunningData::data.hp, 91.f);
     EXPECT_EQ(registered(), 0u);

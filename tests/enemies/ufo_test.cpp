@@ -76,6 +76,7 @@ TEST_F(ItemCarrier, TheThresholdsSetTheKindsTheBallCanTake) {
 TEST_F(ItemCarrier, TheFirstHitKnocksTheBallOffAndTheSecondCollectsTheKindShownThen) {
     NpcItemUfo* u = landedUfo(320, 600);
     ASSERT_NE(u, nullptr);
+    engine::RefPtr<NpcItemUfo> keep(u);
     u->switchTime = 0.05f;  // the kind keeps changing while it rides
     frames(10);
     NPC::_ableToPlayEffect = false;
@@ -125,6 +126,7 @@ TEST_F(ItemCarrier, ASaucerNeverShotLeavesAfterItsStayTimeOfScaledTimeGrantingNo
     LogicTimer::setTimeScale(0.5f);
     NpcItemUfo* u = ufo(320, 899, 1.f, 60);
     ASSERT_NE(u, nullptr);
+    engine::RefPtr<NpcItemUfo> keep(u);
     const int left = framesUntil([] { return registered() == 0; }, 400);
     EXPECT_NEAR(left / 60.f, 2.f, 2.5f / 60) << "1 s of game time at half speed";
     frames(120);
