@@ -32,6 +32,7 @@ protected:
     // Loads the four classes' art again (after releasing it).
     static void preloadCentreBosses();
     static void removeCentreBosses();
+    static void preloadArt() { preloadCentreBosses(); }
 
     // The enemy at (x, y) on the world at its draw order, published.
     template <class T>

@@ -41,14 +41,18 @@ void RoamingBossFixture::removeRoamingBosses() {
     NpcBoss17::removeStyles();
 }
 
+void RoamingBossFixture::preloadArt() {
+    registerBossBlast();
+    preloadRoamingBosses();
+}
+
 void RoamingBossFixture::SetUp() {
     BossFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     addRow(92050, kBoss5Point);
     addRow(92060, kBoss6Point);
     addRow(92170, kBoss17Point);
-    registerBossBlast();
-    preloadRoamingBosses();
+    preloadArt();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();
     Rocket::_worldNode = engine::NodeHandle<engine::Node>(world);

@@ -34,6 +34,8 @@ protected:
     // Loads the three classes' art again (after releasing it).
     static void preloadRoamingBosses();
     static void removeRoamingBosses();
+    // The boss blast registered, then the three classes' art.
+    static void preloadArt();
 
     struct Boss5Args {
         float hp = 1000, damage = 25, speed = 0, childHp = 30;
