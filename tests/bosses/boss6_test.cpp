@@ -96,8 +96,8 @@ TEST_F(Boss6, EyeBallsSinkAt160AndEachHurtsThePlayerBelowMinus100WithAShake) {
 TEST_F(Boss6, TheStanceRisesForSixSecondsAndDropsForAPauseFromItsPhase) {
     const struct {
         Pair pause;
-        float risesAgainAfter;  // s after the drop
-    } cases[] = {{{0, 0}, 1.f / 60}, {{1000, 1000}, 1.0f}};
+        float soonest, latest;  // s from the drop to the next rise
+    } cases[] = {{{0, 0}, 1.f / 60, 1.f / 60}, {{1000, 1000}, 1.0f, 1.0f}, {{1500, 1000}, 1.0f, 1.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pause[0]));
         Boss6Args a;
@@ -112,7 +112,8 @@ TEST_F(Boss6, TheStanceRisesForSixSecondsAndDropsForAPauseFromItsPhase) {
         EXPECT_NEAR(n / 60.f, 6.f, 1.5f / 60);
         EXPECT_EQ(b->skeleton->getCurrentAnimation(1), "fangyu3");
         n = framesUntil([b] { return b->defending; }, 600);
-        EXPECT_NEAR(n / 60.f, c.risesAgainAfter, 1.5f / 60);
+        EXPECT_GE(n / 60.f, c.soonest - 0.5f / 60);
+        EXPECT_LE(n / 60.f, c.latest + 1.5f / 60);
         b->removeFromParentAndCleanup(true);
     }
 }
