@@ -9,14 +9,6 @@ namespace boss_test {
 
 namespace {
 
-void addRow(int id, int point) {
-    EnemyInfo row;
-    row.id = id;
-    row.point = point;
-    EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
-    EnemyInfo::infoList.push_back(row);
-}
-
 // The boss blast the rocket launcher's effects put in the animation cache
 // at battle load: fourteen frames of 0.03 s, played once.
 void registerBossBlast() {
@@ -49,9 +41,9 @@ void RoamingBossFixture::preloadArt() {
 void RoamingBossFixture::SetUp() {
     BossFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    addRow(92050, kBoss5Point);
-    addRow(92060, kBoss6Point);
-    addRow(92170, kBoss17Point);
+    addEnemyRow(92050, kBoss5Point);
+    addEnemyRow(92060, kBoss6Point);
+    addEnemyRow(92170, kBoss17Point);
     preloadArt();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "BossPictures.h"
 #include "CentreBossFixture.h"
-#include "battle/BattleWave.h"
 #include "battle/EnemyBoss12.h"
 #include "battle/EnemyBoss2.h"
 #include "battle/EnemyBoss3.h"
@@ -21,11 +20,7 @@ namespace {
 using boss_test::CentreBossFixture;
 
 TEST_F(CentreBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
-    const struct {
-        const char* level;
-        engine::SkeletonData* const* data;
-        std::function<void(EnemyWave*, NPC*)> check;
-    } cases[] = {
+    const std::vector<boss_test::SampleBossLevel> cases = {
         {"boss_2", &NpcBoss2::_skeletonData,
          [](EnemyWave* w, NPC* npc) {
              ASSERT_NE(dynamic_cast<EnemyBoss2*>(w), nullptr);
@@ -66,25 +61,7 @@ TEST_F(CentreBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
              EXPECT_EQ(b->childHp, 60.f);
          }},
     };
-    EnemyWave::setWorldNode(world);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        removeCentreBosses();
-        EnemyWave::loadWave(c.level, BattleWave::options);
-        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
-        ASSERT_NE(*c.data, nullptr) << "the wave loads the boss";
-        EXPECT_FALSE((*c.data)->isPlaceholder());
-        EnemyWave* wave = EnemyWave::currentBattleList.back();
-        NPC* npc = wave->createNpc();
-        ASSERT_NE(npc, nullptr);
-        world->addChild(npc);
-        c.check(wave, npc);
-        EnemyWave::clearWave();
-        EXPECT_EQ(*c.data, nullptr);
-        world->removeAllChildren();
-    }
-    EnemyWave::setWorldNode(nullptr);
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    expectSampleLevels(cases, &removeCentreBosses);
 }
 
 using CentreBossPictures = boss_test::BossPictures<CentreBossFixture>;

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "BossPictures.h"
 #include "RoamingBossFixture.h"
-#include "battle/BattleWave.h"
 #include "battle/EnemyBoss17.h"
 #include "battle/EnemyBoss5.h"
 #include "battle/EnemyBoss6.h"
@@ -19,11 +18,7 @@ namespace {
 using boss_test::RoamingBossFixture;
 
 TEST_F(RoamingBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
-    const struct {
-        const char* level;
-        engine::SkeletonData* const* data;
-        std::function<void(EnemyWave*, NPC*)> check;
-    } cases[] = {
+    const std::vector<boss_test::SampleBossLevel> cases = {
         {"boss_5", &NpcBoss5::_skeletonData,
          [](EnemyWave* w, NPC* npc) {
              ASSERT_NE(dynamic_cast<EnemyBoss5*>(w), nullptr);
@@ -56,25 +51,7 @@ TEST_F(RoamingBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
              EXPECT_TRUE(b->countsAsEnemy);
          }},
     };
-    EnemyWave::setWorldNode(world);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        removeRoamingBosses();
-        EnemyWave::loadWave(c.level, BattleWave::options);
-        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
-        ASSERT_NE(*c.data, nullptr) << "the wave loads the boss";
-        EXPECT_FALSE((*c.data)->isPlaceholder());
-        EnemyWave* wave = EnemyWave::currentBattleList.back();
-        NPC* npc = wave->createNpc();
-        ASSERT_NE(npc, nullptr);
-        world->addChild(npc);
-        c.check(wave, npc);
-        EnemyWave::clearWave();
-        EXPECT_EQ(*c.data, nullptr);
-        world->removeAllChildren();
-    }
-    EnemyWave::setWorldNode(nullptr);
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    expectSampleLevels(cases, &removeRoamingBosses);
 }
 
 using RoamingBossPictures = boss_test::BossPictures<RoamingBossFixture>;
