@@ -55,9 +55,7 @@ void BossFixture::SetUp() {
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     setRows();
     NPC::preloadTextures();
-    NpcWalker::preloadStyles();
-    NpcRunner::preloadStyles();
-    NpcBoss1::preloadStyles();
+    preloadArt();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();
     holdline_test::freshBattleDataGatesShut();
@@ -80,6 +78,12 @@ void BossFixture::TearDown() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::setSkeletonTimeStep(0);
+}
+
+void BossFixture::preloadArt() {
+    NpcWalker::preloadStyles();
+    NpcRunner::preloadStyles();
+    NpcBoss1::preloadStyles();
 }
 
 void addEnemyRow(int id, int point) {

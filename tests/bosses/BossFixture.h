@@ -43,6 +43,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The walker styles and boss 1's art loaded again.
+    static void preloadArt();
+
     struct BossArgs {
         float hp = 1000, damage = 50, speed = 0;
         SkeletalBoss::Pair actionTime0{100000, 100000}, actionTime1{100000, 100000}, actionTime2{100000, 100000};
