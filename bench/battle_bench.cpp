@@ -16,14 +16,20 @@
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
 //                       field (an error when the boss never comes or dies)
+//   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
+//                       frames a second; once the field is full a rocket
+//                       barrage starts, and every frame is measured until
+//                       its last rocket has blown up
 //   BM_ReplayLevel1000  level 1000 in stepped time from createScene() to
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
 //                       replay's speed
 // Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
-// workers, the fewest seen while measured (heavy wave) or the most seen
-// (replay); frames_per_second; for boss 17 sprites, the most smoke clouds
-// and trail puffs seen while measured.
+// workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
+// seen (replay); frames_per_second; for the barrage also rockets and puffs
+// (the most in flight and the most smoke puffs on the field at once) and
+// blasts (the barrage's rockets that blew up); for boss 17 sprites, the most
+// smoke clouds and trail puffs seen while measured.
 //
 // The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
 // program (build/assets).
@@ -47,6 +53,7 @@
 #include "battle/BattleScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
+#include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss12.h"
@@ -74,6 +81,9 @@
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "weapons/Bullet.h"
+#include "weapons/RSmoke.h"
+#include "weapons/Rocket.h"
+#include "weapons/RocketGun.h"
 #include "weapons/WeaponController.h"
 
 namespace {
@@ -88,19 +98,6 @@ constexpr int kAimFinger = 3;
 constexpr int kTapFinger = 0;
 constexpr size_t kEnemiesWanted = 150;
 constexpr size_t kBulletsWanted = 60;
-
-fs::path packageDir() {
-    if (const char* build = std::getenv("HOLDLINE_BUILD_DIR")) return fs::path(build) / "assets";
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return (error ? fs::current_path() : self.parent_path()) / "assets";
-}
-
-void clearCaches() {
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
 
 // Frame times and the field's numbers, turned into the counters.
 struct Samples {
@@ -126,34 +123,10 @@ struct Samples {
 // its own, with level 1000 selected and the machine gun equipped.
 class Battle {
 public:
-    explicit Battle(engine::Clock::Mode mode) : _mode(mode) {
-        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-        Director::getInstance()->reset();
-        if (!engine::Clock::setMode(mode)) {
-            _error = "the clock cannot change its mode";
-            return;
-        }
+    explicit Battle(engine::Clock::Mode mode)
+        : _world(fs::path("Levels") / "heavy_wave.level", "battle_bench", mode), _mode(mode) {
+        if (!_world.error().empty()) return;
         engine::Random::seed(30);
-        const fs::path package = packageDir();
-        if (!fs::exists(package / "Levels" / "heavy_wave.level")) {
-            _error = "no built sample package at " + package.string() + " (build the assets target)";
-            return;
-        }
-        char pattern[] = "/tmp/battle_bench.XXXXXX";
-        if (!mkdtemp(pattern)) {
-            _error = "no data directory";
-            return;
-        }
-        _data = pattern;
-        clearCaches();
-        engine::AudioEngine::getInstance()->reset();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
-        engine::FileUtils::getInstance()->setWritablePath(_data.string() + "/");
-        // The tables live in the data directory, as the update step leaves them.
-        for (const auto& table : fs::directory_iterator(package / "Tables"))
-            fs::copy_file(table.path(), _data / table.path().filename());
-
         UserInfo::preloaStatic();
         _profile->preloadData();
         _profile->_login_type = -1;
@@ -180,17 +153,9 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Director::getInstance()->mainLoop(0);
-        Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Stepped);
-        clearCaches();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ignored;
-        if (!_data.empty()) fs::remove_all(_data, ignored);
-        engine::setLogSink(nullptr);
     }
 
-    const std::string& error() const { return _error; }
+    const std::string& error() const { return _world.error(); }
 
     // The profile's set-up of level 1000, then `adjust` on it, then a new
     // battle scene in place of the running one; false when none came.
@@ -277,9 +242,8 @@ public:
     }
 
 private:
+    PackageWorld _world;  // first: the engine is set up before the rest and torn down after it
     engine::Clock::Mode _mode;
-    std::string _error;
-    fs::path _data;
     UserInfo* _profile = UserInfo::getInstance();
     BattleScene* _battle = nullptr;
     bool _fingerDown = false;
@@ -450,6 +414,70 @@ BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrose
 
 void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", boss17Smoke); }
 BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RocketBarrage(benchmark::State& state) {
+    constexpr size_t kRockets = 72;
+    for (auto _ : state) {
+        Battle battle(engine::Clock::Mode::RealTime);
+        if (!battle.error().empty() || !startHeavyWave(battle)) {
+            state.SkipWithError(battle.error().empty() ? "the heavy wave's battle did not start" : battle.error().c_str());
+            return;
+        }
+        PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+        if (!paced.warmUntil([&battle] { return fieldIsFull(battle); })) {
+            state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
+            return;
+        }
+        engine::Node* batch = battle.battle()->worldBatch;
+        Samples samples;
+        samples.enemies = Battle::enemies();
+        samples.bullets = battle.bulletsInFlight();
+        samples.workers = engine::Clock::liveWorkers();
+        size_t rockets = 0, puffs = 0, blasts = 0;
+        // The barrage's rockets, held so that no address is taken twice.
+        std::vector<engine::RefPtr<Rocket>> seen;
+        std::vector<bool> blown;
+        RocketGun::RocketSkillOnce();
+        double seconds = 0;
+        for (int f = 0; f < 60 * 30 && blasts < kRockets; ++f) {
+            const double ms = paced();
+            samples.frameMs.push_back(ms);
+            seconds += ms / 1000;
+            size_t flying = 0, smoke = 0;
+            for (engine::Node* n : batch->getChildren()) {
+                smoke += dynamic_cast<RSmoke*>(n) != nullptr;
+                auto* r = dynamic_cast<Rocket*>(n);
+                if (!r || r->weaponId != -1) continue;
+                if (std::none_of(seen.begin(), seen.end(), [r](const engine::RefPtr<Rocket>& s) { return s == r; })) {
+                    seen.emplace_back(r);
+                    blown.push_back(false);
+                }
+            }
+            for (size_t i = 0; i < seen.size(); ++i) {
+                const bool exploded = seen[i]->exploded.load();
+                flying += !exploded && seen[i]->getParent();
+                if (exploded && !blown[i]) {
+                    blown[i] = true;
+                    ++blasts;
+                }
+            }
+            rockets = std::max(rockets, flying);
+            puffs = std::max(puffs, smoke);
+            samples.enemies = std::min(samples.enemies, Battle::enemies());
+            samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
+            samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+        }
+        paced();  // the frame that deals the last blast
+        seen.clear();
+        state.SetIterationTime(seconds);
+        if (blasts < kRockets) state.SkipWithError("the barrage's rockets did not all blow up within 30 s");
+        samples.report(state);
+        state.counters["rockets"] = static_cast<double>(rockets);
+        state.counters["puffs"] = static_cast<double>(puffs);
+        state.counters["blasts"] = static_cast<double>(blasts);
+    }
+}
+BENCHMARK(BM_RocketBarrage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReplayLevel1000(benchmark::State& state) {
     Battle battle(engine::Clock::Mode::Stepped);

@@ -2,23 +2,11 @@
 
 #include "data/EnemyInfo.h"
 #include "engine/AnimationCache.h"
-#include "ui/NumberedFrames.h"
+#include "support/WeaponArt.h"
 #include "weapons/Rocket.h"
+#include "weapons/RocketGun.h"
 
 namespace boss_test {
-
-namespace {
-
-// The boss blast the rocket launcher's effects put in the animation cache
-// at battle load: fourteen frames of 0.03 s, played once.
-void registerBossBlast() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 14; ++i) names.push_back(std::string("boss_fj_boom") + (i < 10 ? "0" : "") + std::to_string(i) + ".png");
-    engine::AnimationCache::getInstance()->addAnimation(cachedFramesAnimation(names, 0.03f, MissingFrame::kSkip),
-                                                        "weapon_boom_boss_effect_0");
-}
-
-}  // namespace
 
 void RoamingBossFixture::preloadRoamingBosses() {
     removeRoamingBosses();
@@ -34,7 +22,7 @@ void RoamingBossFixture::removeRoamingBosses() {
 }
 
 void RoamingBossFixture::preloadArt() {
-    registerBossBlast();
+    RocketGun::preloadEffects();  // the boss blast, as at battle load
     preloadRoamingBosses();
 }
 
@@ -52,6 +40,7 @@ void RoamingBossFixture::SetUp() {
 
 void RoamingBossFixture::TearDown() {
     Rocket::_worldNode = engine::NodeHandle<engine::Node>();
+    holdline_test::dropWeaponArt();
     BossFixture::TearDown();
     removeRoamingBosses();
     engine::AnimationCache::destroyInstance();

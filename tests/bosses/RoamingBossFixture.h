@@ -34,7 +34,7 @@ protected:
     // Loads the three classes' art again (after releasing it).
     static void preloadRoamingBosses();
     static void removeRoamingBosses();
-    // The boss blast registered, then the three classes' art.
+    // The rocket launcher's effects (the boss blast), then the three classes' art.
     static void preloadArt();
 
     struct Boss5Args {

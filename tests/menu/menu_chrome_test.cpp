@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
 #include "profile/UserInfo.h"
+#include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
 #include "ui/FloatView.h"
 
