@@ -27,6 +27,16 @@ class Boss6 : public RoamingBossFixture {
 protected:
     float hpLost() const { return BattleRunningData::data.maxHp - BattleRunningData::data.hp; }
     std::vector<NpcBoss6Egg*> balls() const { return exactlyOnWorld<NpcBoss6Egg>(); }
+    // A boss at (320, 800) at 60 px/s, one frame into dash mode.
+    NpcBoss6* dashingBoss(const Pair& attackTime) {
+        Boss6Args a;
+        a.speed = 60;
+        a.attackTime = attackTime;
+        NpcBoss6* b = boss6(320, 800, a);
+        b->hp = 100;
+        frame();
+        return b;
+    }
 };
 
 TEST_F(Boss6, AVolleyThrowsTwelveEyeBallsThatOpenToARingAndTheBossStandsPointFourSeconds) {
@@ -167,12 +177,7 @@ TEST_F(Boss6, ExactlyAFifthStaysInTheWanderAndBelowItDashModeIsForGood) {
 }
 
 TEST_F(Boss6, ARamCostsItsDamageInTheFirstFrameAfterPointFourSecondsOfFlight) {
-    Boss6Args a;
-    a.speed = 60;
-    a.attackTime = {300, 300};
-    NpcBoss6* b = boss6(320, 800, a);
-    b->hp = 100;
-    frame();
+    NpcBoss6* b = dashingBoss({300, 300});
     ASSERT_EQ(b->stepFunc, kDash);
     b->turnInterval = 100;  // no heading change in the way
     framesUntil([b] { return b->stepFunc == kRam; }, 60);
@@ -206,12 +211,7 @@ TEST_F(Boss6, ARamCostsItsDamageInTheFirstFrameAfterPointFourSecondsOfFlight) {
 }
 
 TEST_F(Boss6, AHeadingChangeDueInTheRamsFirstFrameSendsItOffAtRandom) {
-    Boss6Args a;
-    a.speed = 60;
-    a.attackTime = {0, 0};
-    NpcBoss6* b = boss6(320, 800, a);
-    b->hp = 100;
-    frame();
+    NpcBoss6* b = dashingBoss({0, 0});
     ASSERT_EQ(b->stepFunc, kDash);
     b->turnInterval = 0;
     b->turnTimer = 0;
