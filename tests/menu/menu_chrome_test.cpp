@@ -7,6 +7,7 @@
 
 #include "MenuFixture.h"
 #include "data/DataController.h"
+#include "menu/BuyMoneyBox.h"
 #include "engine/FileUtils.h"
 #include "profile/UserInfo.h"
 #include "ui/ClickButton.h"
@@ -96,7 +97,7 @@ TEST_F(MenuChrome, TheShieldKeepsTouchesOnTheBarsAwayFromThePage) {
     // The bars' buttons still get theirs.
     const int before = pageTouches;
     tapNode(menu->_add_gold_button);
-    EXPECT_TRUE(logged("the gold exchange"));
+    EXPECT_TRUE(menu->_buy_money_box->isVisible()) << "the gold exchange opens";
     EXPECT_EQ(pageTouches, before);
 }
 
