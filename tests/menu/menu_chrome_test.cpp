@@ -18,10 +18,7 @@ namespace {
 
 using engine::Color3B;
 
-class MenuChrome : public MenuFixture {
-protected:
-    static float height() { return engine::Director::getInstance()->getVisibleSize().height; }
-};
+class MenuChrome : public MenuFixture {};
 
 TEST_F(MenuChrome, TheCountersShowWhatTheProfileHands) {
     MenuScene* menu = runMenu();
