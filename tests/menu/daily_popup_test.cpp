@@ -358,6 +358,24 @@ TEST_F(DailyPopup, AfterTheHandOverToABattleNoPopupComes) {
     EXPECT_EQ(menu->_first_box, nullptr);
 }
 
+TEST_F(DailyPopup, TheBannerOutsideAMenuAsksForNoPage) {
+    login(3, "");
+    engine::Scene* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    step(1);
+    held = FirstBox::create();
+    FirstBox* box = held.get();
+    ASSERT_NE(box, nullptr);
+    scene->addChild(box);
+    ASSERT_EQ(box->_step, FirstBox::kBanner);
+    ASSERT_EQ(MenuScene::getInstance(), nullptr);
+    box->onConfirm();
+    step(framesFor(FirstBox::kMoveTime) + 1);
+    EXPECT_EQ(box->getParent(), nullptr) << "closed";
+    step(framesFor(MenuScene::kSwitchWait));
+    EXPECT_EQ(MenuTaskPage::_requested_tab, -1);
+}
+
 class DailyPopupLook : public DailyPopup {
 protected:
     void TearDown() override {
