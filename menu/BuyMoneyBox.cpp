@@ -34,6 +34,18 @@ engine::Label* addLabel(engine::Node* parent, float x, float y) {
     return label;
 }
 
+// A locked button at the panel's foot; its locked look is its normal one.
+ClickButton* addButton(engine::Node* panel, const char* normal, const char* pressed, float x,
+                       const ClickButton::Callback& released) {
+    ClickButton* button = ClickButton::create(normal, pressed, normal);
+    if (!button) return nullptr;
+    button->setPosition(x, 80.f);
+    button->setReleasedCallBack(released);
+    panel->addChild(button);
+    button->lockButton();
+    return button;
+}
+
 }  // namespace
 
 // What tells the two views apart.
@@ -98,22 +110,10 @@ bool BuyMoneyBox::init() {
             _icon->setPosition(400.f, 290.f);
             _panel->addChild(_icon);
         }
-        _confirm_button =
-            ClickButton::create("add_ui_btn_exchange_0.png", "add_ui_btn_exchange_1.png", "add_ui_btn_exchange_0.png");
-        if (_confirm_button) {
-            _confirm_button->setPosition(377.f, 80.f);
-            _confirm_button->setReleasedCallBack([this] { onConfirm(); });
-            _panel->addChild(_confirm_button);
-            _confirm_button->lockButton();
-        }
-        _cancel_button =
-            ClickButton::create("messagebox_ui_cancle_0.png", "messagebox_ui_cancle_1.png", "messagebox_ui_cancle_0.png");
-        if (_cancel_button) {
-            _cancel_button->setPosition(141.f, 80.f);
-            _cancel_button->setReleasedCallBack([this] { onCancle(); });
-            _panel->addChild(_cancel_button);
-            _cancel_button->lockButton();
-        }
+        _confirm_button = addButton(_panel, "add_ui_btn_exchange_0.png", "add_ui_btn_exchange_1.png", 377.f,
+                                    [this] { onConfirm(); });
+        _cancel_button = addButton(_panel, "messagebox_ui_cancle_0.png", "messagebox_ui_cancle_1.png", 141.f,
+                                   [this] { onCancle(); });
     }
     setVisible(false);
     setOpacity(0);

@@ -2,8 +2,8 @@
 // top-up banner comes in the emptied board, where each leads, and that
 // every road ends with the popup gone.
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "menu/FirstBox.h"
 #include "profile/UserInfo.h"
 #include "support/Screen.h"
+#include "support/ZoneScope.h"
 #include "tasks/MenuAdvertPage.h"
 #include "tasks/MenuTaskPage.h"
 #include "ui/ClickButton.h"
@@ -32,9 +33,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const char* tz = std::getenv("TZ");
-        savedTz = tz ? std::make_unique<std::string>(tz) : nullptr;
-        setZone("UTC0");
+        zone.emplace("UTC0");
         now = kNoon;
         savedTiers = PayRewardInfo::infoList;
         PayRewardInfo::infoList.clear();
@@ -48,16 +47,8 @@ protected:
     void TearDown() override {
         held.reset();
         PayRewardInfo::infoList = savedTiers;
-        if (savedTz)
-            setenv("TZ", savedTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        zone.reset();
         MenuFixture::TearDown();
-    }
-    static void setZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
     }
 
     // The sign-in board's record: its last claimed step (-1 none).
@@ -125,7 +116,7 @@ protected:
 
     MenuScene* menu = nullptr;
     engine::RefPtr<FirstBox> held;
-    std::unique_ptr<std::string> savedTz;
+    std::optional<holdline_test::ZoneScope> zone;
     std::vector<PayRewardInfo> savedTiers;
 };
 
@@ -278,7 +269,7 @@ TEST_F(DailyPopup, ALastLoginOnAnotherDayOfTheYearSkipsTheSignInStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.lastLogin));
-        setZone(c.zone);
+        holdline_test::ZoneScope::set(c.zone);
         signIn(1);
         login(3, "");
         UserInfo::getInstance()->_last_login_time = c.lastLogin;
