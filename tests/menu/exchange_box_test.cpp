@@ -209,6 +209,23 @@ TEST_F(ExchangeBox, ASuccessGrantsTheAmountAdvancesTheDaysTaskAndLeavesTheBoxOpe
     }
 }
 
+TEST_F(ExchangeBox, ANegativeAmountInTheTableTakesNothing) {
+    setPrices("30:-60", "30:-1000");
+    UserInfo* profile = UserInfo::getInstance();
+    profile->_diamond = 100;
+    ScriptedTransport server;
+    server.answer(kSpendPath, R"({"resultCode":1,"data":70})");
+    for (const bool gold : {true, false}) {
+        SCOPED_TRACE(gold);
+        BuyMoneyBox* box = openBox(gold);
+        tapNode(box->_confirm_button);
+        EXPECT_EQ(server.count(kSpendPath), gold ? 1u : 2u);
+        EXPECT_EQ(profile->_gold, 5000);
+        EXPECT_EQ(profile->_action, 60);
+        director()->reset();
+    }
+}
+
 TEST_F(ExchangeBox, AFailedRequestGrantsNothingAndLeavesTheBoxOpen) {
     UserInfo* profile = UserInfo::getInstance();
     profile->_diamond = 100;
