@@ -10,12 +10,12 @@ EnemyBoss12::EnemyBoss12(const rapidjson::Value& wave) : EnemyWave(wave) {
     actionTime2 = readPair(wave, "ActionTime2");
     childWeapon = readFactors(wave, "ChildWeapon");
     dizzyDamage = readNumber(wave, "DizzyDamage");
-    dizzyDamageScaled = readNumber(wave, "DizzyDamage") / 1000;
+    dizzyTime = readNumber(wave, "DizzyDamage") / 1000;
 }
 
 NPC* EnemyBoss12::createNpc() {
-    NpcBoss12* npc = NpcBoss12::create(hp, damage, actionTime0, actionTime1, actionTime2, childHp, childWeapon,
-                                       dizzyDamage, dizzyDamageScaled);
+    NpcBoss12* npc = NpcBoss12::create(hp, damage, &actionTime0, &actionTime1, &actionTime2, childHp, &childWeapon,
+                                       dizzyDamage, dizzyTime);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -17,5 +17,5 @@ public:
     Pair actionTime2{};  // ms: minimum, maximum
     Factors childWeapon{1.f, 1.f, 1.f, 1.f};
     float dizzyDamage = 0;
-    float dizzyDamageScaled = 0;  // "DizzyDamage" / 1000
+    float dizzyTime = 0;  // s: "DizzyDamage" / 1000
 };

@@ -12,7 +12,7 @@ EnemyBoss2::EnemyBoss2(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss2::createNpc() {
-    NpcBoss2* npc = NpcBoss2::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, attackType, blockDamage);
+    NpcBoss2* npc = NpcBoss2::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &attackType, blockDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -14,8 +14,8 @@ EnemyBoss3::EnemyBoss3(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss3::createNpc() {
-    NpcBoss3* npc = NpcBoss3::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, attackType0, attackType1,
-                                     attackType2, childHp);
+    NpcBoss3* npc = NpcBoss3::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &attackType0,
+                                     &attackType1, &attackType2, childHp);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -12,7 +12,7 @@ EnemyBoss4::EnemyBoss4(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss4::createNpc() {
-    NpcBoss4* npc = NpcBoss4::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, attackType, blockDamage);
+    NpcBoss4* npc = NpcBoss4::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &attackType, blockDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

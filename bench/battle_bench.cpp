@@ -10,6 +10,12 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12
+//                       the sample level of that boss under the same
+//                       machine gun with one damage a bullet (the boss
+//                       lives), in real time at 60 frames a second;
+//                       measured once the boss and 60 bullets are on the
+//                       field (an error when the boss never comes or dies)
 //   BM_ReplayLevel1000  level 1000 in stepped time from createScene() to
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
@@ -40,6 +46,10 @@
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss3.h"
+#include "bosses/NpcBoss4.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -242,10 +252,11 @@ public:
         NPC::RegistryLock lock;
         return NPC::LivingNPCs.size();
     }
+    template <class Boss = NpcBoss1>
     static bool bossOnField() {
         NPC::RegistryLock lock;
         return std::any_of(NPC::LivingNPCs.begin(), NPC::LivingNPCs.end(),
-                           [](NPC* npc) { return dynamic_cast<NpcBoss1*>(npc) != nullptr; });
+                           [](NPC* npc) { return dynamic_cast<Boss*>(npc) != nullptr; });
     }
     size_t bulletsInFlight() const {
         size_t flying = 0;
@@ -266,12 +277,12 @@ private:
     engine::Vec2 _aim;
 };
 
-// The heaviest wave: its level in place of level 1000's, and slot 0 a
-// machine gun of one pull per frame, 3 pellets over 10 degrees, that never
-// overheats (the field must keep its bullets while measured).
-bool startHeavyWave(Battle& battle) {
-    return battle.start([](BattleData& setup) {
-        setup.levelFile = "heavy_wave";
+// A level in place of level 1000's, and slot 0 a machine gun of one pull
+// per frame, 3 pellets over 10 degrees, that never overheats (the field
+// must keep its bullets while measured); a damage a bullet when given.
+bool startLevel(Battle& battle, const char* level, float damage = 0) {
+    return battle.start([level, damage](BattleData& setup) {
+        setup.levelFile = level;
         WeaponData& gun = setup.slots[0];
         gun.type = 0;
         gun.enabled = true;
@@ -279,12 +290,67 @@ bool startHeavyWave(Battle& battle) {
         gun.wNumber = 3;
         gun.wAngle = 10;
         gun.hotAdd = 0;
+        if (damage > 0) gun.wAtk = damage;
     });
 }
+
+// The heaviest wave: its level.
+bool startHeavyWave(Battle& battle) { return startLevel(battle, "heavy_wave"); }
 
 bool fieldIsFull(const Battle& battle) {
     return Battle::enemies() >= kEnemiesWanted && Battle::bossOnField() && battle.bulletsInFlight() >= kBulletsWanted;
 }
+
+// Battle frames at 60 a second (in real time each waits for its moment),
+// each with the sweep's next aim.
+class PacedFrames {
+public:
+    PacedFrames(Battle& battle, engine::Clock::Mode mode)
+        : _battle(battle), _realTime(mode == engine::Clock::Mode::RealTime), _next(Clock::now()) {}
+    // One frame; its main-thread time in ms.
+    double operator()() {
+        _battle.queueSweep();
+        if (_realTime) std::this_thread::sleep_until(_next);
+        _next = std::max(_next + kFramePeriod, Clock::now());
+        const Clock::time_point begin = Clock::now();
+        _battle.frame();
+        return msBetween(begin, Clock::now());
+    }
+    // Frames until ready() holds, at most 20 s of them; whether it holds.
+    template <class Ready>
+    bool warmUntil(Ready ready) {
+        for (int warm = 0; warm < 60 * 20 && !ready(); ++warm) (*this)();
+        return ready();
+    }
+    // The benchmark's frames, timed, with the fewest enemies, bullets and
+    // workers seen; false (an error) when the boss of that class is gone.
+    template <class Boss>
+    bool measure(benchmark::State& state) {
+        Samples samples;
+        samples.enemies = Battle::enemies();
+        samples.bullets = _battle.bulletsInFlight();
+        samples.workers = engine::Clock::liveWorkers();
+        for (auto _ : state) {
+            const double ms = (*this)();
+            state.SetIterationTime(ms / 1000);
+            samples.frameMs.push_back(ms);
+            samples.enemies = std::min(samples.enemies, Battle::enemies());
+            samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
+            samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+            samples.framesTotal += 1;
+            samples.secondsTotal += ms / 1000;
+        }
+        const bool bossLives = Battle::bossOnField<Boss>();
+        if (!bossLives) state.SkipWithError("the boss died while measured");
+        samples.report(state);
+        return bossLives;
+    }
+
+private:
+    Battle& _battle;
+    bool _realTime;
+    Clock::time_point _next;
+};
 
 void runHeavyWave(benchmark::State& state, engine::Clock::Mode mode) {
     Battle battle(mode);
@@ -296,41 +362,14 @@ void runHeavyWave(benchmark::State& state, engine::Clock::Mode mode) {
         state.SkipWithError("the heavy wave's battle did not start");
         return;
     }
-    const bool realTime = mode == engine::Clock::Mode::RealTime;
-    Clock::time_point next = Clock::now();
-    auto paced = [&](bool timed, Samples* samples) {
-        battle.queueSweep();
-        if (realTime) std::this_thread::sleep_until(next);
-        next = std::max(next + kFramePeriod, Clock::now());
-        const Clock::time_point begin = Clock::now();
-        battle.frame();
-        const double ms = msBetween(begin, Clock::now());
-        if (timed) samples->frameMs.push_back(ms);
-        return ms;
-    };
+    PacedFrames paced(battle, mode);
     // In play after 2 s; the waves are all in half a second later; then the
     // stream of bullets builds up.
-    int warm = 0;
-    for (; warm < 60 * 20 && !fieldIsFull(battle); ++warm) paced(false, nullptr);
-    if (!fieldIsFull(battle)) {
+    if (!paced.warmUntil([&battle] { return fieldIsFull(battle); })) {
         state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
         return;
     }
-    Samples samples;
-    samples.enemies = Battle::enemies();
-    samples.bullets = battle.bulletsInFlight();
-    samples.workers = engine::Clock::liveWorkers();
-    for (auto _ : state) {
-        const double ms = paced(true, &samples);
-        state.SetIterationTime(ms / 1000);
-        samples.enemies = std::min(samples.enemies, Battle::enemies());
-        samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
-        samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
-        samples.framesTotal += 1;
-        samples.secondsTotal += ms / 1000;
-    }
-    if (!Battle::bossOnField()) state.SkipWithError("the boss died while measured");
-    samples.report(state);
+    paced.measure<NpcBoss1>(state);
 }
 
 void BM_HeavyWave(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::RealTime); }
@@ -338,6 +377,42 @@ BENCHMARK(BM_HeavyWave)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicr
 
 void BM_HeavyWaveStepped(benchmark::State& state) { runHeavyWave(state, engine::Clock::Mode::Stepped); }
 BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One boss's sample level, swept in real time; measured once the boss and
+// 60 bullets are on the field.
+template <class Boss>
+void runBossLevel(benchmark::State& state, const char* level) {
+    Battle battle(engine::Clock::Mode::RealTime);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    if (!startLevel(battle, level, 1)) {
+        state.SkipWithError("the boss level's battle did not start");
+        return;
+    }
+    PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+    const bool ready = paced.warmUntil(
+        [&battle] { return Battle::bossOnField<Boss>() && battle.bulletsInFlight() >= kBulletsWanted; });
+    if (!ready) {
+        state.SkipWithError(Battle::bossOnField<Boss>() ? "the field never held 60 bullets beside the boss"
+                                                         : "the boss never came");
+        return;
+    }
+    paced.measure<Boss>(state);
+}
+
+void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
+BENCHMARK(BM_Boss2)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss3(benchmark::State& state) { runBossLevel<NpcBoss3>(state, "boss_3"); }
+BENCHMARK(BM_Boss3)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss4(benchmark::State& state) { runBossLevel<NpcBoss4>(state, "boss_4"); }
+BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
+BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayLevel1000(benchmark::State& state) {
     Battle battle(engine::Clock::Mode::Stepped);

@@ -5,9 +5,11 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Random.h"
+#include "weapons/Rocket.h"
 
 namespace {
 
+constexpr float kCentreX = 320;
 constexpr float kLeft = 160, kRight = 480, kBottom = 480, kTop = 900;
 constexpr int kFirstTurnDistance = 300;  // px: the first turn comes after this much way
 constexpr float kRadiansPerDegree = 0.017453292f;
@@ -120,6 +122,16 @@ void SkeletalBoss::setTrack0(const std::vector<std::string>& names, const std::s
     if (!loopAfter.empty()) skeleton->queueAnimation(0, loopAfter, true);
 }
 
+void SkeletalBoss::walkDownCentre(float dt, float standBelow) {
+    turnTimer += dt;
+    stateTimer += dt;
+    setPosition(kCentreX, getPositionY() - moveSpeed * dt);
+    if (getPositionY() < standBelow) {
+        if (skeleton) skeleton->setAnimation(0, _values->waitAnimation, true);
+        activeWait();
+    }
+}
+
 void SkeletalBoss::activeAttack() {
     stepFunc = static_cast<StepFunc>(&SkeletalBoss::attackStep);
     setTrack0({_values->attackAnimation}, _values->moveAnimation, true);
@@ -142,12 +154,15 @@ void SkeletalBoss::activeWait() {
 void SkeletalBoss::waitStep(float dt) {
     stateTimer += dt;
     turnTimer += dt;
-    if (stateTimer > actionDelay) {
-        if (actionTable[static_cast<size_t>(engine::Random::randomInt(0, 9))] == 0)
-            activeAttack();
-        else
-            activeAttack2();
-    }
+    waitDecides(dt);
+}
+
+void SkeletalBoss::waitDecides(float) {
+    if (!(stateTimer > actionDelay)) return;
+    if (actionTable[static_cast<size_t>(engine::Random::randomInt(0, 9))] == 0)
+        activeAttack();
+    else
+        activeAttack2();
 }
 
 void SkeletalBoss::activeAttack2() {
@@ -189,13 +204,18 @@ void SkeletalBoss::activeDown() {
 
 void SkeletalBoss::downStep(float dt) {
     stateTimer += dt;
-    if (stateTimer > actionDelay) activeWait();
+    if (stateTimer > actionDelay) downFinished();
 }
 
 // --- hits -----------------------------------------------------------------------
 
+void SkeletalBoss::publishHitView() {
+    NPC::publishHitView();
+    _hittableView = hittableNow();
+}
+
 bool SkeletalBoss::checkBullethit(const engine::Vec2& point) {
-    if (!hitView.published || !_values) return false;
+    if (!hitView.published || !_hittableView || !_values) return false;
     const float dy = point.y - hitView.position.y;
     const float dx = point.x - hitView.position.x;
     return dy >= 0 && dy <= _values->boxHeight && dx >= -_values->boxHalfWidth && dx <= _values->boxHalfWidth;
@@ -237,7 +257,7 @@ void SkeletalBoss::goDeath() {
 }
 
 void SkeletalBoss::deadBoom() {
-    if (hpBar) hpBar->setVisible(false);
+    if (hpBar && !_values->barShownInDeath) hpBar->setVisible(false);
     stopAllActions();
     unschedule(schedule_selector(SkeletalBoss::whiteBack));
     if (skeleton) skeleton->setColor(kRed);
@@ -252,8 +272,11 @@ void SkeletalBoss::deadOut() {
         skeleton->setColor(kWhite);
         skeleton->setAnimation(0, _values->deathAnimation, false);
     }
+    setVisible(true);  // a boss that hid (under the ground) dies in sight
+    engine::FiniteTimeAction* end = _values->deathShakes
+                                        ? static_cast<engine::FiniteTimeAction*>(engine::CallFunc::create([] { Rocket::worldShake(); }))
+                                        : engine::FadeTo::create(kFadeTime, 0);
     shown->runAction(engine::Sequence::create(engine::DelayTime::create(kDeathShow),
-                                              engine::CallFunc::create([this] { dropCoin(); }),
-                                              engine::FadeTo::create(kFadeTime, 0),
+                                              engine::CallFunc::create([this] { dropCoin(); }), end,
                                               engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
 }

@@ -42,6 +42,8 @@ public:
         std::vector<std::string> healAnimations{"huixue1", "huixue2", "huixue3"};
         std::string downAnimation = "siwang";
         std::string deathAnimation = "siwang";
+        bool barShownInDeath = false;
+        bool deathShakes = false;  // coins, a world shake and the removal at once, no fade
     };
 
     // The class-wide data a boss is made from; none of it is owned.
@@ -60,6 +62,8 @@ public:
     void goDeath() override;
     void activeMotion() override;
     void deactiveMotion() override;
+    // Also what hittableNow says, for checkBullethit.
+    void publishHitView() override;
 
     // 0, 1 or 2: the integer part of maxHp / hp, limited to 0..2; no hit
     // points left (or a count that makes no sense) is phase 2.
@@ -68,7 +72,7 @@ public:
     // --- states ---------------------------------------------------------------
     void motionStep(float dt);
     void reSpeed();
-    void activeAttack();
+    virtual void activeAttack();
     void attackStep(float dt);
     void activeWait();
     void waitStep(float dt);
@@ -114,9 +118,21 @@ protected:
     virtual void attackFinished() { activeMotion(); }
     // The moment of the second attack's strike.
     virtual void strike() {}
+    // Every wait frame, after the timers: by default, once the wait is
+    // over, a slot of the action table picks activeAttack (0) or
+    // activeAttack2 (anything else).
+    virtual void waitDecides(float dt);
+    // The down state's time is over: the wait, unless a class says otherwise.
+    virtual void downFinished() { activeWait(); }
+    // Whether bullets can hit the boss now (published with the position).
+    virtual bool hittableNow() const { return true; }
 
     void setTrack0(const std::vector<std::string>& names, const std::string& loopAfter, bool setFirst);
+    // A step of a walk straight down the centre line (x 320) at moveSpeed;
+    // once below standBelow the wait animation loops and the wait begins.
+    void walkDownCentre(float dt, float standBelow);
     void updateBar();
 
     const Values* _values = nullptr;
+    bool _hittableView = false;  // hittableNow at the last publication; under npcMutex
 };

@@ -53,9 +53,9 @@ namespace {
 
 void resetBossStyles() {
     NpcBoss1::removeStyles();
-    NpcBoss2::styleCalls = {};
-    NpcBoss3::styleCalls = {};
-    NpcBoss4::styleCalls = {};
+    NpcBoss2::removeStyles();
+    NpcBoss3::removeStyles();
+    NpcBoss4::removeStyles();
     NpcBoss5::styleCalls = {};
     NpcBoss6::styleCalls = {};
     NpcBoss7::styleCalls = {};
@@ -63,7 +63,7 @@ void resetBossStyles() {
     NpcBoss9::styleCalls = {};
     NpcBoss10::styleCalls = {};
     NpcBoss11::styleCalls = {};
-    NpcBoss12::styleCalls = {};
+    NpcBoss12::removeStyles();
     NpcBoss13::styleCalls = {};
     NpcBoss14::styleCalls = {};
     NpcBoss15::styleCalls = {};

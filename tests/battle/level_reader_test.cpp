@@ -89,10 +89,11 @@ TEST_F(LevelReader, ReadsTheHeaderAndEachFormOfWave) {
     // The boss is handed the wave's own pairs, which live until the list is cleared.
     auto* npc = dynamic_cast<NpcBoss2*>(boss->createNpc());
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->actionTime0, &boss->actionTime0);
-    EXPECT_EQ(npc->actionTime1, &boss->actionTime1);
-    EXPECT_EQ(npc->actionTime2, &boss->actionTime2);
-    EXPECT_EQ(npc->attackType, &boss->attackType);
+    EXPECT_EQ(npc->phaseActionTimes[0], boss->actionTime0);
+    EXPECT_EQ(npc->phaseActionTimes[1], boss->actionTime1);
+    EXPECT_EQ(npc->phaseActionTimes[2], boss->actionTime2);
+    EXPECT_EQ(npc->actionTable, (std::array<int, 10>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1})) << "AttackType 1";
+    EXPECT_EQ(npc->orbHp, 77.f);
 
     EXPECT_EQ(run.totalEnemies, 8);
     EXPECT_EQ(run.enemiesLeft, 8);
@@ -323,21 +324,21 @@ TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn)
     const std::string boss2 = R"({"Type": "boss2", "WaveType": 0, "WaveInfo": "1;0;320;320"})";
     const std::string boss5 = R"({"Type": "boss5", "WaveType": 0, "WaveInfo": "1;0;320;320"})";
     load(levelOf({boss2, boss5}));
-    EXPECT_EQ(NpcBoss2::styleCalls.preloads, 1);
-    EXPECT_TRUE(NpcBoss2::styleCalls.loaded);
+    ASSERT_NE(NpcBoss2::_skeletonData, nullptr);
     EXPECT_TRUE(NpcBoss5::styleCalls.loaded);
 
+    // The first level's boss-2 data goes before the second level loads its
+    // own: a dying boss of the first level keeps what it holds.
+    engine::RefPtr<engine::SkeletonData> first(NpcBoss2::_skeletonData);
     load(levelOf({boss2}));
-    EXPECT_EQ(NpcBoss2::styleCalls.removes, 1);
-    EXPECT_EQ(NpcBoss2::styleCalls.preloads, 2);
-    EXPECT_TRUE(NpcBoss2::styleCalls.loaded) << "released after the new level loaded it";
+    ASSERT_NE(NpcBoss2::_skeletonData, nullptr) << "released, then loaded by the new level";
+    EXPECT_NE(NpcBoss2::_skeletonData, first.get());
     EXPECT_EQ(NpcBoss5::styleCalls.removes, 1);
     EXPECT_FALSE(NpcBoss5::styleCalls.loaded);
 
     EnemyWave::clearWave();
     EXPECT_TRUE(waves().empty());
-    EXPECT_EQ(NpcBoss2::styleCalls.removes, 2);
-    EXPECT_FALSE(NpcBoss2::styleCalls.loaded);
+    EXPECT_EQ(NpcBoss2::_skeletonData, nullptr);
 }
 
 TEST_F(LevelReader, LoadWavesReadsTheSelectedFileAfterTheMostPower) {

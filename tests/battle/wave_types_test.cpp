@@ -12,6 +12,7 @@
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/EnemyBoss4.h"
 #include "battle/EnemyBoss7.h"
 #include "battle/EnemyFlyItem.h"
 #include "battle/EnemyGameOver.h"
@@ -32,6 +33,7 @@
 #include "bosses/NpcBoss20.h"
 #include "bosses/NpcBoss21.h"
 #include "bosses/NpcBoss3.h"
+#include "bosses/NpcBoss3Child.h"
 #include "bosses/NpcBoss4.h"
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
@@ -85,6 +87,24 @@ void expectActionTimes(const T* n) {
     EXPECT_EQ(*n->actionTime0, (EnemyWave::Pair{1, 2}));
     EXPECT_EQ(*n->actionTime1, (EnemyWave::Pair{3, 4}));
     EXPECT_EQ(*n->actionTime2, (EnemyWave::Pair{5, 6}));
+}
+
+// The same as a skeletal boss keeps them.
+template <class T>
+void expectSkeletalActionTimes(const T* n) {
+    EXPECT_EQ(n->phaseActionTimes[0], (EnemyWave::Pair{1, 2}));
+    EXPECT_EQ(n->phaseActionTimes[1], (EnemyWave::Pair{3, 4}));
+    EXPECT_EQ(n->phaseActionTimes[2], (EnemyWave::Pair{5, 6}));
+}
+
+// "Hp", "Damage", "Speed" and the action times as a skeletal boss keeps them.
+template <class T>
+void expectSkeletalBody(const T* n) {
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->maxHp, 101.f);
+    EXPECT_EQ(n->attackDamage, 102.f);
+    EXPECT_EQ(n->moveSpeed, 103.f);
+    expectSkeletalActionTimes(n);
 }
 
 // "AttackType0" to "AttackType2".
@@ -141,17 +161,6 @@ void expectWalkerLook(NPC* npc) {
     EXPECT_EQ(n->NPC::hp, 101.f);
     EXPECT_EQ(n->NPC::damage, 102.f);
     EXPECT_EQ(n->moveSpeed, 103.f);
-}
-
-// A boss with a blocking damage and one attack type.
-template <class T>
-void expectBlockingBoss(NPC* npc) {
-    auto* n = as<T>(npc);
-    if (!n) return;
-    expectBody(n);
-    expectActionTimes(n);
-    EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-    EXPECT_EQ(n->blockDamage, 205.f);
 }
 
 // A boss with blockers, sides and rockets of its own.
@@ -298,13 +307,7 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss1", R"()",
          checkAs<NpcBoss1>([](auto* n) {
-             EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->maxHp, 101.f);
-             EXPECT_EQ(n->attackDamage, 102.f);
-             EXPECT_EQ(n->moveSpeed, 103.f);
-             EXPECT_EQ(n->phaseActionTimes[0], (EnemyWave::Pair{1, 2}));
-             EXPECT_EQ(n->phaseActionTimes[1], (EnemyWave::Pair{3, 4}));
-             EXPECT_EQ(n->phaseActionTimes[2], (EnemyWave::Pair{5, 6}));
+             expectSkeletalBody(n);
              EXPECT_EQ(n->childHp, 201.f);
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
@@ -312,13 +315,25 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
              EXPECT_EQ(n->eggTime, (EnemyWave::Pair{15, 16}));
          })},
-        {"boss2", R"()", expectBlockingBoss<NpcBoss2>},
-        {"boss4", R"()", expectBlockingBoss<NpcBoss4>},
+        {"boss2", R"()",
+         checkAs<NpcBoss2>([](auto* n) {
+             expectSkeletalBody(n);
+             // AttackType 7: the first seven of the ten action slots are 0.
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+             EXPECT_EQ(n->orbHp, 205.f);
+         })},
+        {"boss4", R"()",
+         checkAs<NpcBoss4>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+         })},
         {"boss3", R"()",
          checkAs<NpcBoss3>([](auto* n) {
-             expectBody(n);
-             expectActionTimes(n);
-             expectAttackTypes(n);
+             expectSkeletalBody(n);
+             // AttackType0 to 2 give 9, 10 (all) and 13 (all) zeros to the phase tables.
+             EXPECT_EQ(n->actionTable[0], (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+             EXPECT_EQ(n->actionTable[1], (std::array<int, 10>{}));
+             EXPECT_EQ(n->actionTable[2], (std::array<int, 10>{}));
              EXPECT_EQ(n->childHp, 201.f);
          })},
         {"boss5", R"()",
@@ -372,11 +387,13 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         {"boss12", R"()",
          checkAs<NpcBoss12>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
-             EXPECT_EQ(n->damage, 102.f);
-             expectActionTimes(n);
-             expectChildren(n);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->attackDamage, 102.f);
+             expectSkeletalActionTimes(n);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->dizzyDamage, 1500.f);
-             EXPECT_EQ(n->dizzyDamageScaled, 1.5f);
+             EXPECT_EQ(n->dizzyTime, 1.5f);
          })},
         {"boss14", R"()",
          checkAs<NpcBoss14>([](auto* n) {
@@ -445,10 +462,11 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
 }
 
 TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
-    load(levelOf({waveOf("boss7"), waveOf("flyitem")}));
-    ASSERT_EQ(waves().size(), 2u);
+    load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4")}));
+    ASSERT_EQ(waves().size(), 3u);
     EXPECT_EQ(dynamic_cast<EnemyBoss7&>(*waves()[0]).childSpeed, 202.f);
     EXPECT_EQ(dynamic_cast<EnemyFlyItem&>(*waves()[1]).itemType, (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(dynamic_cast<EnemyBoss4&>(*waves()[2]).blockDamage, 205.f) << "boss 4 takes it and uses none of it";
 }
 
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
@@ -465,28 +483,47 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    const std::array<const StyleCalls*, 20> styles = {
-        &NpcBoss2::styleCalls,  &NpcBoss3::styleCalls,  &NpcBoss4::styleCalls,
+    // So do bosses 2, 3 (with its minions), 4 and 12.
+    const std::array<engine::SkeletonData* const*, 5> skeletons = {
+        &NpcBoss2::_skeletonData, &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData, &NpcBoss4::_skeletonData,
+        &NpcBoss12::_skeletonData};
+    std::array<const engine::SkeletonData*, 5> loaded{};
+    for (size_t i = 0; i < skeletons.size(); ++i) {
+        ASSERT_NE(*skeletons[i], nullptr) << i;
+        loaded[i] = *skeletons[i];
+    }
+    NpcBoss2::preloadStyles();
+    NpcBoss3::preloadStyles();
+    NpcBoss4::preloadStyles();
+    NpcBoss12::preloadStyles();
+    for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
+    const std::array<const StyleCalls*, 16> styles = {
         &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,
-        &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss12::styleCalls,
-        &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls,
-        &NpcBoss17::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
-        &NpcBoss21::styleCalls};
+        &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss13::styleCalls,
+        &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss17::styleCalls,
+        &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls, &NpcBoss21::styleCalls};
+    const auto bossOf = [](size_t i) { return std::to_string(i < 7 ? i + 5 : i + 6); };
     for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + std::to_string(i + 2));
+        SCOPED_TRACE("boss " + bossOf(i));
         EXPECT_EQ(styles[i]->preloads, 2);
         EXPECT_EQ(styles[i]->removes, 0);
     }
     for (int i = 0; i < 200; ++i) frame();  // the bosses come and the waves finish: the art stays
     for (const StyleCalls* calls : styles) EXPECT_EQ(calls->removes, 0);
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data);
+    for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << i;
 
     EnemyWave::clearWave();
     for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + std::to_string(i + 2));
+        SCOPED_TRACE("boss " + bossOf(i));
         EXPECT_EQ(styles[i]->removes, 2);
         EXPECT_FALSE(styles[i]->loaded);
     }
+    for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], nullptr) << "released: " << i;
+    EXPECT_EQ(NpcBoss2::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss4::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss1::_atlas, nullptr);
     EXPECT_EQ(NpcBoss1::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
