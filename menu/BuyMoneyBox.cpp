@@ -60,14 +60,12 @@ struct BuyMoneyBox::View {
     void (BuyMoneyBox::*end)();
 };
 
-const BuyMoneyBox::View BuyMoneyBox::kGold{"add_ui_icon_gold.png",          "10001",
-                                           &UserInitializationInfo::goldPrice, kGoldKind,
-                                           kGoldTask,                       &UserInfo::useGold,
-                                           &BuyMoneyBox::buyGold,           &BuyMoneyBox::buyGoldEnd};
-const BuyMoneyBox::View BuyMoneyBox::kAction{"add_ui_icon_action.png",           "10002",
-                                             &UserInitializationInfo::actionPrice, kActionKind,
-                                             kActionTask,                        &UserInfo::useAction,
-                                             &BuyMoneyBox::buyPower,             &BuyMoneyBox::buyPowerEnd};
+const BuyMoneyBox::View BuyMoneyBox::kGold{
+    "add_ui_icon_gold.png", "10001", &UserInitializationInfo::goldPrice, kGoldKind, kGoldTask,
+    &UserInfo::useGold, &BuyMoneyBox::buyGold, &BuyMoneyBox::buyGoldEnd};
+const BuyMoneyBox::View BuyMoneyBox::kAction{
+    "add_ui_icon_action.png", "10002", &UserInitializationInfo::actionPrice, kActionKind, kActionTask,
+    &UserInfo::useAction, &BuyMoneyBox::buyPower, &BuyMoneyBox::buyPowerEnd};
 
 BuyMoneyBox* BuyMoneyBox::create() {
     auto* box = new (std::nothrow) BuyMoneyBox;
@@ -170,7 +168,8 @@ void BuyMoneyBox::buyGold() { exchange(kGold); }
 void BuyMoneyBox::buyPower() { exchange(kAction); }
 
 void BuyMoneyBox::exchange(const View& view) {
-    if (!_price_label) return;
+    // "???" is no price: without a row nothing is read back.
+    if (!_price_label || UserInitializationInfo::infoList.empty()) return;
     const int price = DataController::str2int(_price_label->getString());
     engine::NodeHandle<BuyMoneyBox> self(this);
     const auto end = view.end;

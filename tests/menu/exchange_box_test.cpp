@@ -313,6 +313,9 @@ TEST_F(ExchangeBox, WithoutARowZeroTheBoxShowsUnknownPricesAndCannotExchange) {
         EXPECT_TRUE(box->_confirm_button->isLocked());
         EXPECT_FALSE(box->_cancel_button->isLocked());
         tapNode(box->_confirm_button);
+        box->buyGold();
+        box->buyPower();
+        EXPECT_FALSE(promptShows(DataController::readStrFromId("10101")));
         box->onCancle();
         step(framesFor(BuyMoneyBox::kMoveTime) + 1);
         EXPECT_TRUE(hidden(box));
