@@ -90,6 +90,7 @@ bool FirstBox::init() {
     if (!_advert_page || !_banner_button) {
         engine::logError("menu", "the daily popup cannot build its board");
         dropAtlases();
+        dropUiAtlas(kBoardAtlas, kBoardAtlasTexture);  // the board drops it only when it leaves
         return false;
     }
     _touch_listener =
