@@ -1,5 +1,6 @@
 // The bar buttons: the login gate of option, mail and add-diamond, the
-// option page asked for once until it leaves, the popups still to come.
+// option page asked for once until it leaves, the popups still to come, and
+// the exchange box that opens without a gate.
 
 #include <string>
 #include <vector>
