@@ -45,6 +45,7 @@
 #include "battle/BattleScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
+#include "bench/PackageDir.h"
 #include "bosses/NpcBoss1.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss2.h"
@@ -81,13 +82,6 @@ constexpr int kAimFinger = 3;
 constexpr int kTapFinger = 0;
 constexpr size_t kEnemiesWanted = 150;
 constexpr size_t kBulletsWanted = 60;
-
-fs::path packageDir() {
-    if (const char* build = std::getenv("HOLDLINE_BUILD_DIR")) return fs::path(build) / "assets";
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return (error ? fs::current_path() : self.parent_path()) / "assets";
-}
 
 void clearCaches() {
     engine::AnimationCache::destroyInstance();

@@ -1,7 +1,11 @@
 #pragma once
 // Reading skeleton files: one parse of outside JSON text and readers that
 // take each key by its kind. The parse is rapidjson's iterative one, so a
-// deeply nested file costs heap, not stack; the text size is checked first.
+// deeply nested file costs heap, not stack; the text size is checked first,
+// and the counts the skeleton data bounds (bones, slots, skin attachments of
+// all skins together, animations, timeline keys of all animations together)
+// as they are read, so a file with too many of them is refused where it
+// runs over, before the rest of it is built.
 //
 // Every reader leaves the default in place when the key is absent and
 // fails (with a message naming the key) when it is present with another
@@ -15,10 +19,10 @@ namespace engine {
 
 class SkeletonJson {
 public:
-    // Larger files are refused unread.
-    static constexpr size_t kMaxTextBytes = 16u << 20;
+    // Larger files are refused unread (the shipped ones are some kB).
+    static constexpr size_t kMaxTextBytes = 4u << 20;
 
-    // False with the parser's reason (and offset) in *error.
+    // False with the parser's or the count's reason (and offset) in *error.
     static bool parse(rapidjson::Document& document, const std::string& text, std::string* error);
 
     using Value = rapidjson::Value;

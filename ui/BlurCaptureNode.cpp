@@ -1,5 +1,6 @@
 #include "ui/BlurCaptureNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ActionInstant.h"
@@ -34,9 +35,14 @@ void BlurCaptureNode::captureNode(Node* node) {
     Size visible = Director::getInstance()->getVisibleSize();
     _width = int(std::lround(visible.width));
     _height = int(std::lround(visible.height));
-    Texture2D* texture = renderPass(node, PixelFormat::RGBA4444);
-    if (!texture) return fail("the first picture");
-    SpriteBlur* picture = SpriteBlur::create(texture, Rect(0.f, 0.f, float(_width), float(_height)));
+    _smallWidth = std::max(1, (_width + kReduction - 1) / kReduction);
+    _smallHeight = std::max(1, (_height + kReduction - 1) / kReduction);
+    // Halved twice, so that bilinear sampling averages every pixel of the
+    // screen into the small picture.
+    Texture2D* texture = renderPass(node, _width, _height, PixelFormat::RGBA4444);
+    if (texture) texture = shrink(texture, (_width + 1) / 2, (_height + 1) / 2);
+    if (texture) texture = shrink(texture, _smallWidth, _smallHeight);
+    Sprite* picture = texture ? blurredPicture(texture, Vec2(1.f, 0.f)) : nullptr;
     if (!picture) return fail("the first picture");
     _current = picture;
     addPicture(picture);
@@ -46,9 +52,8 @@ void BlurCaptureNode::captureNode(Node* node) {
 
 void BlurCaptureNode::captureStep_1(float) {
     if (!_current) return;
-    Texture2D* texture = renderPass(_current.get(), PixelFormat::RGBA4444);
-    SpriteBlur* picture =
-        texture ? SpriteBlur::create(texture, Rect(0.f, 0.f, float(_width), float(_height))) : nullptr;
+    Texture2D* texture = renderPass(_current.get(), _smallWidth, _smallHeight, PixelFormat::RGBA4444);
+    Sprite* picture = texture ? blurredPicture(texture, Vec2(0.f, 1.f)) : nullptr;
     if (!picture) return fail("the second picture");
     _previous = _current;
     _current = picture;
@@ -59,14 +64,17 @@ void BlurCaptureNode::captureStep_1(float) {
 void BlurCaptureNode::captureStep_2(float) {
     if (!_current) return;
     dropPicture(_previous);
-    Texture2D* texture = renderPass(_current.get(), PixelFormat::RGB888);
-    Sprite* picture =
-        texture ? Sprite::createWithTexture(texture, Rect(0.f, 0.f, float(_width), float(_height)), false) : nullptr;
+    Texture2D* texture = renderPass(_current.get(), _smallWidth, _smallHeight, PixelFormat::RGB888);
+    Sprite* picture = texture ? Sprite::createWithTexture(
+                                    texture, Rect(0.f, 0.f, float(_smallWidth), float(_smallHeight)), false)
+                              : nullptr;
     if (!picture) return fail("the last picture");
     _previous = _current;
     _current = picture;
-    addPicture(picture);
+    addChild(picture);
     picture->setFlippedY(true);
+    picture->setScale(float(_width) / float(_smallWidth), float(_height) / float(_smallHeight));
+    picture->setPosition(float(_width) / 2.f, float(_height) / 2.f);
     scheduleOnce(schedule_selector(BlurCaptureNode::captureStep_3), 0.f);
 }
 
@@ -113,8 +121,8 @@ void BlurCaptureNode::fail(const char* step) {
     dropCapture(false);
 }
 
-Texture2D* BlurCaptureNode::renderPass(Node* source, PixelFormat format) {
-    RenderTexture* target = RenderTexture::create(_width, _height, format);
+Texture2D* BlurCaptureNode::renderPass(Node* source, int width, int height, PixelFormat format) {
+    RenderTexture* target = RenderTexture::create(width, height, format);
     if (!target) return nullptr;
     target->beginWithClear(0.f, 0.f, 0.f, 0.f);  // a new texture's pixels are undefined
     target->visit(source);
@@ -122,8 +130,26 @@ Texture2D* BlurCaptureNode::renderPass(Node* source, PixelFormat format) {
     return target->getSprite()->getTexture();
 }
 
+Texture2D* BlurCaptureNode::shrink(Texture2D* source, int width, int height) {
+    const float w = float(source->getPixelsWide()), h = float(source->getPixelsHigh());
+    Sprite* picture = Sprite::createWithTexture(source, Rect(0.f, 0.f, w, h), false);
+    if (!picture) return nullptr;
+    picture->setFlippedY(true);  // a render texture holds its rows bottom-up
+    picture->setScale(float(width) / w, float(height) / h);
+    picture->setPosition(float(width) / 2.f, float(height) / 2.f);
+    return renderPass(picture, width, height, PixelFormat::RGBA4444);
+}
+
+Sprite* BlurCaptureNode::blurredPicture(Texture2D* texture, const Vec2& direction) {
+    SpriteBlur* picture = SpriteBlur::create(texture, Rect(0.f, 0.f, float(_smallWidth), float(_smallHeight)));
+    if (!picture) return nullptr;
+    picture->setFlippedY(true);
+    picture->setBlurDirection(direction);
+    return picture;
+}
+
 void BlurCaptureNode::addPicture(Sprite* picture) {
-    picture->setPosition(float(_width) / 2.f, float(_height) / 2.f);
+    picture->setPosition(float(_smallWidth) / 2.f, float(_smallHeight) / 2.f);
     addChild(picture);
 }
 

@@ -53,18 +53,34 @@ void SpriteBlur::initGLProgram() {
         program->retain();
         _myglprogram = program;
     }
-    GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(_myglprogram);
-    setGLProgramState(state);
+    if (!_blurState || _blurState->getGLProgram() != _myglprogram) _blurState = GLProgramState::create(_myglprogram);
+    setGLProgramState(_blurState.get());
+    sendUniforms();
+}
+
+void SpriteBlur::sendUniforms() {
+    GLProgramState* state = _blurState.get();
+    if (!state) return;
     if (Texture2D* texture = getTexture())
         state->setUniformVec2("resolution", Vec2(float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+    state->setUniformVec2("direction", _direction);
+    if (_radiusSet) state->setUniformFloat("blurRadius", _blurRadius);
+    if (_samplesSet) state->setUniformFloat("sampleNum", _sampleNum);
 }
 
 void SpriteBlur::setBlurRadius(float radius) {
     _blurRadius = radius;
-    if (GLProgramState* state = getGLProgramState()) state->setUniformFloat("blurRadius", radius);
+    _radiusSet = true;
+    sendUniforms();
 }
 
 void SpriteBlur::setBlurSampleNum(float samples) {
     _sampleNum = samples;
-    if (GLProgramState* state = getGLProgramState()) state->setUniformFloat("sampleNum", samples);
+    _samplesSet = true;
+    sendUniforms();
+}
+
+void SpriteBlur::setBlurDirection(const Vec2& direction) {
+    _direction = direction;
+    sendUniforms();
 }

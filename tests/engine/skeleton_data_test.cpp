@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -355,6 +356,128 @@ TEST_F(SkeletonDataTest, HugeCountsOfNamedPartsLoadInOnePass) {
     EXPECT_FLOAT_EQ(a->duration, 1.f);
     EXPECT_TRUE(a->keysBone(data->findBone(lastBone)));
     EXPECT_FALSE(a->keysBone(0));
+}
+
+// The offset a count's refusal names ("..., at offset N").
+size_t refusedAt(const std::string& error) {
+    const size_t at = error.rfind("at offset ");
+    return at == std::string::npos ? std::string::npos : size_t(std::stoull(error.substr(at + 10)));
+}
+
+TEST_F(SkeletonDataTest, ACountRunningOverIsRefusedWhereItRunsOver) {
+    // Each counted part one past its limit, the part over it standing
+    // before a long tail that is never read; and at its limit, taken.
+    const std::string tail(200000, ' ');
+    struct Case {
+        const char* what;
+        const char* said;
+        std::string before;  // up to where the items start
+        std::string item;    // one item, with its separator before it
+        std::string first;   // the first item
+        size_t limit;
+        std::string after;
+    } cases[] = {
+        {"bones", "bones: more than allowed", "{\"bones\":[", ",{}", "{}", SkeletonData::kMaxBones, "]}"},
+        {"slots", "slots: more than allowed", "{\"slots\":[", ",{}", "{}", SkeletonData::kMaxSlots, "]}"},
+        {"animations", "animations: more than allowed", "{\"animations\":{", ",\"a\":{}", "\"a\":{}",
+         SkeletonData::kMaxAnimations, "}}"},
+        // All skins together, in both layouts.
+        {"attachments of skins as an array", "skin attachments: more than allowed",
+         "{\"skins\":[{\"name\":\"other\",\"attachments\":{\"s\":{\"a\":{}}}},"
+         "{\"name\":\"default\",\"attachments\":{\"s\":{",
+         ",\"a\":{}", "\"a\":{}", SkeletonData::kMaxAttachments - 1, "}}}]}"},
+        {"attachments of skins by name", "skin attachments: more than allowed",
+         "{\"skins\":{\"other\":{\"s\":{\"a\":{}}},\"default\":{\"s\":{", ",\"a\":{}", "\"a\":{}",
+         SkeletonData::kMaxAttachments - 1, "}}}}"},
+        // All animations' timelines together, bone and slot ones.
+        {"timeline keys", "timeline keys: more than allowed",
+         "{\"animations\":{\"one\":{\"slots\":{\"s\":{\"color\":[{}]}}},"
+         "\"two\":{\"bones\":{\"b\":{\"rotate\":[",
+         ",{}", "{}", SkeletonData::kMaxKeys - 1, "]}}}}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string json = c.before + c.first;
+        for (size_t i = 1; i < c.limit; ++i) json += c.item;
+        const std::string full = json + c.after;
+        const size_t overAt = json.size();
+        json += c.item + c.after + tail;
+
+        rapidjson::Document document;
+        std::string error;
+        EXPECT_TRUE(engine::SkeletonJson::parse(document, full, &error)) << error;
+        EXPECT_FALSE(engine::SkeletonJson::parse(document, json, &error));
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        const size_t at = refusedAt(error);
+        EXPECT_GE(at, overAt) << error;
+        EXPECT_LE(at, overAt + c.item.size()) << error;
+        EXPECT_TRUE(document.IsNull());
+    }
+}
+
+// The growth of the process's resident memory at its peak while `work`
+// runs, in bytes (Linux: the high-water mark is reset first); false where
+// it cannot be measured.
+template <class Work>
+bool residentPeakGrowth(Work work, size_t* growth) {
+    auto statusKiB = [](const char* field) -> size_t {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        const std::string prefix = std::string(field) + ":";
+        while (std::getline(status, line))
+            if (line.compare(0, prefix.size(), prefix) == 0) return size_t(std::stoull(line.substr(prefix.size())));
+        return 0;
+    };
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        if (!(reset << "5" << std::flush)) return false;
+    }
+    const size_t before = statusKiB("VmRSS");
+    if (before == 0) return false;
+    work();
+    const size_t peak = statusKiB("VmHWM");
+    *growth = peak > before ? (peak - before) * 1024 : 0;
+    return true;
+}
+
+TEST_F(SkeletonDataTest, TheLargestRefusedFileIsStoppedEarlyAndStaysSmall) {
+    // A file of the largest size read, of the smallest timeline keys ("{}"
+    // and a comma): some 1.4 million keys where 1,048,576 are allowed. Built
+    // whole before its keys were counted, it took some 32 bytes a key at
+    // its peak (45 MB); the count stops it where it runs over, holding the
+    // keys read so far (16 bytes each) and little more.
+    const std::string before =
+        "{\"bones\":[{\"name\":\"r\"}],\"animations\":{\"a\":{\"bones\":{\"r\":{\"rotate\":[{}";
+    const std::string after = "]}}}}}";
+    std::string json = before;
+    json.reserve(engine::SkeletonJson::kMaxTextBytes);
+    while (json.size() + 3 + after.size() <= engine::SkeletonJson::kMaxTextBytes) json += ",{}";
+    json += after;
+    ASSERT_GT((json.size() - before.size()) / 3, SkeletonData::kMaxKeys);
+
+    holdline_test::LogCapture log;
+    SkeletonData* data = nullptr;
+    size_t growth = 0;
+    const bool measured = residentPeakGrowth([&] { data = load(json); }, &growth);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->isPlaceholder());
+    EXPECT_TRUE(log.said("timeline keys: more than allowed")) << (log.lines.empty() ? "" : log.lines.back());
+    const std::string said = log.lines.empty() ? "" : log.lines.back();
+    const size_t at = refusedAt(said);
+    EXPECT_GE(at, before.size() + 3 * (SkeletonData::kMaxKeys - 1)) << said;
+    EXPECT_LE(at, before.size() + 3 * SkeletonData::kMaxKeys) << said;
+#if !defined(__SANITIZE_ADDRESS__)  // its allocator keeps what is freed for a while
+    if (measured) {
+        EXPECT_LT(growth, size_t(24) << 20);
+    }
+#endif
+
+    // A byte more is refused unread.
+    std::string error;
+    rapidjson::Document document;
+    json.insert(json.size() - 1, std::string(engine::SkeletonJson::kMaxTextBytes + 1 - json.size(), ' '));
+    EXPECT_FALSE(engine::SkeletonJson::parse(document, json, &error));
+    EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
 }
 
 TEST_F(SkeletonDataTest, OfRegionsSharingANameTheUnnumberedOrTheLowestNumberedIsFound) {

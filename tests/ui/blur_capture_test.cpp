@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -149,33 +150,51 @@ TEST_F(BlurCaptureTest, FourStepsBlurTheWorldFadeItInAndThenHideTheLiveNode) {
     capture->captureNode(world);
     EXPECT_FALSE(capture->isVisible());
     ASSERT_EQ(capture->getChildrenCount(), 1u);
+    // The screen shrunk to a quarter across and down, to be blurred across.
+    constexpr int kSmallWidth = kWidth / BlurCaptureNode::kReduction, kSmallHeight = kHeight / BlurCaptureNode::kReduction;
     auto* first = dynamic_cast<SpriteBlur*>(capture->getCurrentPicture());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getPosition(), Vec2(kWidth / 2.f, kHeight / 2.f));
+    EXPECT_EQ(first->getPosition(), Vec2(kSmallWidth / 2.f, kSmallHeight / 2.f));
     EXPECT_EQ(first->getTexture()->getPixelFormat(), PixelFormat::RGBA4444);
-    EXPECT_EQ(first->getTexture()->getPixelsWide(), kWidth);
-    EXPECT_EQ(first->getTexture()->getPixelsHigh(), kHeight);
+    EXPECT_EQ(first->getTexture()->getPixelsWide(), kSmallWidth);
+    EXPECT_EQ(first->getTexture()->getPixelsHigh(), kSmallHeight);
     ASSERT_NE(first->getGLProgramState(), nullptr);
     EXPECT_EQ(first->getGLProgramState()->getGLProgram(), SpriteBlur::getBlurProgram());
     const GLProgramState::Uniform* resolution = first->getGLProgramState()->findUniform("resolution");
     ASSERT_NE(resolution, nullptr);
-    EXPECT_FLOAT_EQ(resolution->values[0], float(kWidth));
-    EXPECT_FLOAT_EQ(resolution->values[1], float(kHeight));
+    EXPECT_FLOAT_EQ(resolution->values[0], float(kSmallWidth));
+    EXPECT_FLOAT_EQ(resolution->values[1], float(kSmallHeight));
+    const GLProgramState::Uniform* across = first->getGLProgramState()->findUniform("direction");
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(Vec2(across->values[0], across->values[1]), Vec2(1.f, 0.f));
     std::vector<RefPtr<Texture2D>> intermediate = pictureTextures();
 
-    step(1);  // step 1: the first picture blurred into a second one
+    step(1);  // step 1: the first picture blurred across into a second one, to be blurred down
     ASSERT_EQ(capture->getChildrenCount(), 2u);
     EXPECT_EQ(capture->getPreviousPicture(), first);
-    ASSERT_NE(dynamic_cast<SpriteBlur*>(capture->getCurrentPicture()), nullptr);
-    EXPECT_EQ(capture->getCurrentPicture()->getTexture()->getPixelFormat(), PixelFormat::RGBA4444);
-    intermediate.emplace_back(capture->getCurrentPicture()->getTexture());
+    auto* second = dynamic_cast<SpriteBlur*>(capture->getCurrentPicture());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getTexture()->getPixelFormat(), PixelFormat::RGBA4444);
+    EXPECT_EQ(second->getTexture()->getPixelsWide(), kSmallWidth);
+    ASSERT_NE(second->getGLProgramState(), nullptr);
+    const GLProgramState::Uniform* down = second->getGLProgramState()->findUniform("direction");
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(Vec2(down->values[0], down->values[1]), Vec2(0.f, 1.f));
+    // Each keeps its own axis.
+    EXPECT_EQ(Vec2(across->values[0], across->values[1]), Vec2(1.f, 0.f));
+    intermediate.emplace_back(second->getTexture());
 
-    step(1);  // step 2: the first goes; blurred again into the last picture
+    step(1);  // step 2: the first goes; the second blurred down into the last picture
     ASSERT_EQ(capture->getChildrenCount(), 2u);
     Sprite* last = capture->getCurrentPicture();
     EXPECT_EQ(dynamic_cast<SpriteBlur*>(last), nullptr);
     EXPECT_EQ(last->getTexture()->getPixelFormat(), PixelFormat::RGB888);
+    EXPECT_EQ(last->getTexture()->getPixelsWide(), kSmallWidth);
     EXPECT_TRUE(last->isFlippedY());
+    // Drawn scaled up over the whole screen.
+    EXPECT_EQ(last->getPosition(), Vec2(kWidth / 2.f, kHeight / 2.f));
+    EXPECT_FLOAT_EQ(last->getScaleX(), float(BlurCaptureNode::kReduction));
+    EXPECT_FLOAT_EQ(last->getScaleY(), float(BlurCaptureNode::kReduction));
     EXPECT_EQ(intermediate[0]->getReferenceCount(), 1u);  // only this test holds it
 
     step(1);  // step 3: the second goes; the fade starts
@@ -197,6 +216,45 @@ TEST_F(BlurCaptureTest, FourStepsBlurTheWorldFadeItInAndThenHideTheLiveNode) {
     step(1);
     expectBlurredWorld();
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), texturesBefore);
+}
+
+TEST_F(BlurCaptureTest, AnEdgeSpreadsAsFarAsTheFullSizeBlurSpreadIt) {
+    // Black left, white right: across the screen's middle row the blurred
+    // edge rises from 10 % to 90 % over about 20 px, as the blur of the
+    // whole screen (two passes of a 17 px box) made it; shrinking and
+    // scaling up alone, without the blur passes, rise within 4 px, and the
+    // blur of twice the radius over 34 px.
+    std::vector<uint8_t> edge;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t v = x < kWidth / 2 ? 0 : 255;
+            edge.insert(edge.end(), {v, v, v, 255});
+        }
+    world->removeAllChildren();
+    Sprite* picture = Sprite::createWithTexture(
+        Texture2D::createWithData(edge, kWidth, kHeight, PixelFormat::RGBA8888, true));
+    picture->setPosition(kWidth / 2.f, kHeight / 2.f);
+    world->addChild(picture);
+    step(1);
+    capture->captureNode(world);
+    stepUntilWorldHidden(3 + kFadeFrames + 2);
+    step(1);
+    std::vector<uint8_t> now = screen();
+    const size_t row = size_t(kHeight / 2) * kWidth;
+    auto at = [&](int x) { return double(now[(row + size_t(x)) * 4]); };
+    EXPECT_LT(at(2), 10.0);
+    EXPECT_GT(at(kWidth - 3), 245.0);
+    // The first x at or above a level, between pixels by linear steps.
+    auto crossing = [&](double level) {
+        for (int x = 1; x < kWidth; ++x)
+            if (at(x) >= level) return x - 1 + (level - at(x - 1)) / std::max(1.0, at(x) - at(x - 1));
+        return double(kWidth);
+    };
+    const double rise = crossing(0.9 * 255.0) - crossing(0.1 * 255.0);
+    EXPECT_GT(rise, 15.0);
+    EXPECT_LT(rise, 24.0);
+    // Not moved aside.
+    EXPECT_NEAR(crossing(0.5 * 255.0), kWidth / 2.0, 2.0);
 }
 
 TEST_F(BlurCaptureTest, ClearRightAfterCaptureCancelsThePendingSteps) {
@@ -232,6 +290,9 @@ TEST_F(BlurCaptureTest, ClearDuringTheFadeKeepsTheLiveNodeShown) {
 TEST_F(BlurCaptureTest, ASecondCaptureDropsTheFirstsPicturesAtAnyStep) {
     // Frames the first capture runs before the second starts: while its
     // steps are pending, during the fade, and after it has hidden the world.
+    // Every capture blurs with the one program, built once.
+    GLProgram* program = nullptr;
+    unsigned programName = 0;
     for (int before : {1, 2, 3, 3 + kFadeFrames / 2, 3 + kFadeFrames + 2}) {
         SCOPED_TRACE(before);
         capture->captureNode(world);
@@ -246,6 +307,13 @@ TEST_F(BlurCaptureTest, ASecondCaptureDropsTheFirstsPicturesAtAnyStep) {
 
         step(3);
         EXPECT_EQ(capture->getChildrenCount(), 1u);
+        if (!program) {
+            program = SpriteBlur::getBlurProgram();
+            ASSERT_NE(program, nullptr);
+            programName = program->getProgram();
+        }
+        EXPECT_EQ(SpriteBlur::getBlurProgram(), program);
+        EXPECT_EQ(program->getProgram(), programName);
         stepUntilWorldHidden(kFadeFrames + 2);
         EXPECT_FALSE(world->isVisible());
         step(1);
