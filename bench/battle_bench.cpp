@@ -45,7 +45,7 @@
 #include "battle/BattleScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
-#include "bench/PackageDir.h"
+#include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss2.h"
@@ -83,12 +83,6 @@ constexpr int kTapFinger = 0;
 constexpr size_t kEnemiesWanted = 150;
 constexpr size_t kBulletsWanted = 60;
 
-void clearCaches() {
-    engine::AnimationCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
-
 // Frame times and the field's numbers, turned into the counters.
 struct Samples {
     std::vector<double> frameMs;
@@ -110,34 +104,10 @@ struct Samples {
 // its own, with level 1000 selected and the machine gun equipped.
 class Battle {
 public:
-    explicit Battle(engine::Clock::Mode mode) : _mode(mode) {
-        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-        Director::getInstance()->reset();
-        if (!engine::Clock::setMode(mode)) {
-            _error = "the clock cannot change its mode";
-            return;
-        }
+    explicit Battle(engine::Clock::Mode mode)
+        : _world(fs::path("Levels") / "heavy_wave.level", "battle_bench", mode), _mode(mode) {
+        if (!_world.error().empty()) return;
         engine::Random::seed(30);
-        const fs::path package = packageDir();
-        if (!fs::exists(package / "Levels" / "heavy_wave.level")) {
-            _error = "no built sample package at " + package.string() + " (build the assets target)";
-            return;
-        }
-        char pattern[] = "/tmp/battle_bench.XXXXXX";
-        if (!mkdtemp(pattern)) {
-            _error = "no data directory";
-            return;
-        }
-        _data = pattern;
-        clearCaches();
-        engine::AudioEngine::getInstance()->reset();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({package.string()});
-        engine::FileUtils::getInstance()->setWritablePath(_data.string() + "/");
-        // The tables live in the data directory, as the update step leaves them.
-        for (const auto& table : fs::directory_iterator(package / "Tables"))
-            fs::copy_file(table.path(), _data / table.path().filename());
-
         UserInfo::preloaStatic();
         _profile->preloadData();
         _profile->_login_type = -1;
@@ -164,17 +134,9 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Director::getInstance()->mainLoop(0);
-        Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Stepped);
-        clearCaches();
-        host::Bridge::unregisterAll();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ignored;
-        if (!_data.empty()) fs::remove_all(_data, ignored);
-        engine::setLogSink(nullptr);
     }
 
-    const std::string& error() const { return _error; }
+    const std::string& error() const { return _world.error(); }
 
     // The profile's set-up of level 1000, then `adjust` on it, then a new
     // battle scene in place of the running one; false when none came.
@@ -261,9 +223,8 @@ public:
     }
 
 private:
+    PackageWorld _world;  // first: the engine is set up before the rest and torn down after it
     engine::Clock::Mode _mode;
-    std::string _error;
-    fs::path _data;
     UserInfo* _profile = UserInfo::getInstance();
     BattleScene* _battle = nullptr;
     bool _fingerDown = false;

@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "MenuFixture.h"
 #include "data/ChapterInfo.h"
 #include "data/DataController.h"
 #include "menu/ChapterPageHolder.h"
@@ -16,6 +15,7 @@
 #include "menu/EliteBox.h"
 #include "menu/MenuCharacterSelecter.h"
 #include "menu/MenuChapterPage.h"
+#include "support/MenuFixture.h"
 
 namespace menu_test {
 

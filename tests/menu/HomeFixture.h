@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "menu/MenuMainPage.h"
 #include "menu/MenuMainPageCell.h"
+#include "support/MenuFixture.h"
 #include "support/ZoneScope.h"
 
 namespace menu_test {
@@ -37,12 +37,6 @@ protected:
     static int64_t localNoon(int year, int dayOfYear);
     // The stored elite day as text; "" when the file is missing.
     static std::string storedEliteDay();
-    // Replaces one table by rows in its file form and loads it.
-    template <class Table>
-    static void loadRows(std::vector<std::string> rows) {
-        ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-        Table::preloadInfo();
-    }
 
     MenuScene* menu = nullptr;
 

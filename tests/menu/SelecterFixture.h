@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
 #include "data/LevelInfo.h"
@@ -17,6 +16,7 @@
 #include "menu/CharacterSelectHead.h"
 #include "menu/MenuCharacterSelecter.h"
 #include "menu/WeaponBox.h"
+#include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
 #include "ui/UiScrollMatrix.h"
 
@@ -58,11 +58,6 @@ protected:
         return text;
     }
 
-    template <class Table>
-    static void loadRows(std::vector<std::string> rows) {
-        ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
-        Table::preloadInfo();
-    }
     // A character row: rank stars and weapon slots.
     static std::string role(int id, int rank, int slots) {
         return std::to_string(id) + ",30100,role_1000,0,0,0," + std::to_string(rank) +

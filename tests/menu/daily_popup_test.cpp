@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/DataController.h"
 #include "data/PayRewardInfo.h"
 #include "engine/GLRenderer.h"
@@ -15,6 +14,7 @@
 #include "menu/BuyMoneyBox.h"
 #include "menu/FirstBox.h"
 #include "profile/UserInfo.h"
+#include "support/MenuFixture.h"
 #include "support/Screen.h"
 #include "support/ZoneScope.h"
 #include "tasks/MenuAdvertPage.h"

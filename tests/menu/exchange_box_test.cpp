@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/DataController.h"
 #include "data/TaskDailyInfo.h"
 #include "data/UserInitializationInfo.h"
@@ -14,6 +13,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "menu/BuyMoneyBox.h"
 #include "profile/UserInfo.h"
+#include "support/MenuFixture.h"
 #include "support/ScriptedTransport.h"
 #include "ui/ClickButton.h"
 #include "ui/FloatView.h"
@@ -35,11 +35,10 @@ protected:
         savedRows = UserInitializationInfo::infoList;
         setPrices("30:60", "30:1000");
         // One daily task of each exchange, and one of another type.
-        std::vector<std::string> daily{"31,24000,daily_gold,24100,3,0,5,0,100,2,5,0",
-                                       "32,24001,daily_action,24101,4,0,5,0,100,2,5,0",
-                                       "33,24002,daily_kill,24102,6,0,5,0,100,2,5,0"};
-        ASSERT_TRUE(DataController::writeStaticTable(TaskDailyInfo::kFile, daily));
-        TaskDailyInfo::preloadInfo();
+        loadRows<TaskDailyInfo>({"31,24000,daily_gold,24100,3,0,5,0,100,2,5,0",
+                                 "32,24001,daily_action,24101,4,0,5,0,100,2,5,0",
+                                 "33,24002,daily_kill,24102,6,0,5,0,100,2,5,0"});
+        if (HasFatalFailure()) return;
         UserInfo* profile = UserInfo::getInstance();
         profile->readDailyTask();
         profile->_vip_days = 0;

@@ -118,8 +118,8 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
     auto event = [](MenuMainPage* p) { return p->_event_button; };
     auto campaign = [](MenuMainPage* p) { return p->_campaign_cell->_mode_button; };
     const Case cases[] = {
-        {"barracks", 1, barracks, "MenuRolePage is not built yet"},
-        {"barracks offline", -1, barracks, "MenuRolePage is not built yet"},
+        {"barracks", 1, barracks, "page MenuRolePage", true},
+        {"barracks offline", -1, barracks, "page MenuRolePage", true},
         {"market", 1, market, "MenuShopPage is not built yet"},
         {"market offline", -1, market, "MenuShopPage is not built yet"},
         {"campaign", 1, campaign, "page MenuChapterPage", true},
@@ -159,11 +159,11 @@ TEST_F(HomePage, BackFromAPageBuildsANewHomePage) {
     ASSERT_NE(first, nullptr);
     tapNode(first->_barracks_button);
     step(framesFor(0.3f));
-    ASSERT_EQ(menu->_current_page, nullptr);
+    ASSERT_NE(dynamic_cast<MenuRolePage*>(menu->_current_page), nullptr);
     step(framesFor(0.2f) + 1);  // the overlay has cleared
     logs.clear();
     tapNode(menu->_back_button);
-    step(framesFor(0.2f) + 1);
+    step(framesFor(MenuScene::kSwitchWait) + 1);  // the role page had its time to leave
     auto* again = dynamic_cast<MenuMainPage*>(menu->_current_page);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(logged("page MenuMainPage"));

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "data/DataController.h"
 #include "login/MenuOptionPage.h"
 #include "menu/BuyMoneyBox.h"
 #include "profile/UserInfo.h"
+#include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
 
 namespace menu_test {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "engine/GLRenderer.h"
 #include "engine/GLView.h"
 #include "engine/Screenshot.h"
+#include "support/MenuFixture.h"
 
 namespace menu_test {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
 #include "engine/AnimationCache.h"
@@ -16,6 +15,7 @@
 #include "engine/TextureCache.h"
 #include "menu/MenuMainPage.h"
 #include "profile/UserInfo.h"
+#include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
 #include "ui/FloatView.h"
 #include "ui/LoadingMask.h"

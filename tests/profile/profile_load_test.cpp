@@ -47,13 +47,13 @@ TEST_F(FirstStart, TakesTheInitialRowAndTheFixedDefaults) {
     EXPECT_EQ(p._token, "token-of-the-session");
     EXPECT_EQ(p._items, (std::vector<ItemData>{{1000, 0}, {1001, 0}, {1002, 0}, {1003, 0}}));
 
-    // Roles 1000 (owned), 1001 and 1002 from the initial row; the two not
-    // owned raise the roles' red point.
-    ASSERT_EQ(p._roles.size(), 3u);
+    // Roles 1000 (owned), 1001, 1002 and 1003 from the initial row; the
+    // three not owned raise the roles' red point.
+    ASSERT_EQ(p._roles.size(), 4u);
     EXPECT_TRUE(p._roles[0].owned);
-    EXPECT_FALSE(p._roles[1].owned);
-    EXPECT_FALSE(p._roles[2].owned);
-    EXPECT_EQ(p._tip_data.at(0), 2);
+    for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(p._roles[i].owned) << i;
+    EXPECT_EQ(p._roles[3].id, 1003);
+    EXPECT_EQ(p._tip_data.at(0), 3);
 
     // The chapter numbering is read for the battle.
     EXPECT_EQ(BattleRunningData::data.getPlayableChapterIdx(1003), 0);

@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 
 #include <new>
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataController.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "menu/MenuPage.h"
@@ -55,6 +56,13 @@ protected:
     PageFactory pageFactory(const std::string& name);
     // The factory that yields no page.
     static PageFactory nullFactory();
+
+    // Replaces one table by rows in its file form and loads it.
+    template <class Table>
+    static void loadRows(std::vector<std::string> rows) {
+        ASSERT_TRUE(DataController::writeStaticTable(Table::kFile, rows));
+        Table::preloadInfo();
+    }
 
     // Moves the profile's clock on.
     void advance(int64_t seconds) { now += seconds; }

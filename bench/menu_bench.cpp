@@ -1,0 +1,116 @@
+// Menu pages on the built sample package, in stepped time without a
+// renderer (the logic of a frame: touches, scheduler, actions), on a first
+// start's offline profile:
+//   BM_RolePageBuild  the barracks opened from the home page and its list
+//                     filled one row a tick. Counters: tick_ms, the median
+//                     frame that built a row (the builder's tick and the
+//                     rest of that frame); median_ms and p95_ms, the frames
+//                     once the list stands (rows in place, bars run);
+//                     home_ms, the median frame of the same menu with its
+//                     home page standing, before the barracks opens (what
+//                     the menu costs without the list); rows.
+//
+// The package is found as bench/PackageWorld.h says.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "barracks/MenuRolePage.h"
+#include "barracks/MenuRolePageCell.h"
+#include "bench/FrameTimes.h"
+#include "bench/PackageWorld.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "menu/MenuScene.h"
+#include "profile/UserInfo.h"
+#include "ui/ScrollHolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Director;
+
+constexpr float kFrame = 1.f / 60;
+constexpr int kStandingFrames = 120;
+
+// The package with a first start's profile.
+class MenuWorld {
+public:
+    MenuWorld() : _world("UI/Menu_Role_Page.plist", "menu_bench", engine::Clock::Mode::Stepped) {
+        if (!_world.error().empty()) return;
+        UserInfo::preloaStatic();
+        UserInfo::getInstance()->preloadData();
+    }
+    const std::string& error() const { return _world.error(); }
+
+    static void frame() { Director::getInstance()->mainLoop(kFrame); }
+    static double timedFrame() {
+        const auto start = Clock::now();
+        frame();
+        return msSince(start);
+    }
+
+private:
+    PackageWorld _world;
+};
+
+size_t rowsOf(const MenuRolePage* page) {
+    return page && page->_role_list ? page->_role_list->getContentNode()->getChildrenCount() : 0;
+}
+
+void BM_RolePageBuild(benchmark::State& state) {
+    MenuWorld world;
+    if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
+    std::vector<double> ticks, standing, home;
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Director::getInstance()->runWithScene(MenuScene::createScene(false));
+        MenuWorld::frame();
+        MenuScene* menu = MenuScene::getInstance();
+        if (!menu) return state.SkipWithError("no menu scene");
+        for (int i = 0; i < 60; ++i) MenuWorld::frame();
+        for (int i = 0; i < kStandingFrames; ++i) home.push_back(MenuWorld::timedFrame());
+        state.ResumeTiming();
+
+        menu->replacePage([] { return MenuRolePage::createPage(); });
+        MenuRolePage* page = nullptr;
+        for (int i = 0; i < 120 && !page; ++i) {
+            MenuWorld::frame();
+            page = dynamic_cast<MenuRolePage*>(menu->_current_page);
+        }
+        if (!page) return state.SkipWithError("the role page did not come");
+        const auto building = [page] { return page->isScheduled(schedule_selector(MenuRolePage::initRole)); };
+        for (int i = 0; i < 600 && building(); ++i) {
+            const size_t before = rowsOf(page);
+            const double ms = MenuWorld::timedFrame();
+            if (rowsOf(page) > before) ticks.push_back(ms);
+        }
+        rows = rowsOf(page);
+        for (int i = 0; i < 60; ++i) MenuWorld::frame();  // the slides and bars end
+        for (int i = 0; i < kStandingFrames; ++i) standing.push_back(MenuWorld::timedFrame());
+
+        state.PauseTiming();
+        Director::getInstance()->replaceScene(engine::Scene::create());
+        MenuWorld::frame();
+        MenuWorld::frame();
+        state.ResumeTiming();
+    }
+    if (rows == 0) return state.SkipWithError("the list stayed empty");
+    std::sort(ticks.begin(), ticks.end());
+    state.counters["tick_ms"] = ticks.empty() ? 0.0 : ticks[ticks.size() / 2];
+    reportFrameTimes(state, standing, 95);
+    std::sort(home.begin(), home.end());
+    state.counters["home_ms"] = home[home.size() / 2];
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_RolePageBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
