@@ -37,7 +37,6 @@
 #include "enemies/NpcCommander.h"
 #include "enemies/NpcRunner.h"
 #include "enemies/NpcSoldier.h"
-#include "enemies/NpcStander.h"
 #include "enemies/NpcTaller.h"
 #include "enemies/NpcWalker.h"
 #include "engine/FileUtils.h"
@@ -79,8 +78,6 @@ void resetBattle() {
     EnemyWave::clearWave();
     EnemyWave::setWorldNode(nullptr);
     resetBossStyles();
-    NpcStander::viewHPCalls = 0;
-    NpcStander::viewHPParent = nullptr;
     BattleRunningData::data = BattleRunningData();
     BattleWave::options = BattleOptions();
     NPC::killed_id.clear();
