@@ -62,7 +62,7 @@ void resetBossStyles() {
     NpcBoss4::removeStyles();
     NpcBoss5::styleCalls = {};
     NpcBoss6::styleCalls = {};
-    NpcBoss7::styleCalls = {};
+    NpcBoss7::removeStyles();
     NpcBoss8::styleCalls = {};
     NpcBoss9::styleCalls = {};
     NpcBoss10::styleCalls = {};

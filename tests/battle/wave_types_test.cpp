@@ -396,12 +396,13 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(*n->dashTime, (EnemyWave::Pair{31, 32}));
              EXPECT_EQ(n->blockDamage, 205.f);
          })},
-        {"boss7", R"()",
+        {"boss7", R"("Skin": 2, )",
          checkAs<NpcBoss7>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->skin, 2);
+             EXPECT_EQ(n->enemyId, 92073);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->standY, 207.f);
          })},
         {"boss8", R"()", expectGuardedBoss<NpcBoss8>},
@@ -495,6 +496,22 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
     }
 }
 
+TEST_F(WaveTypes, ABoss7WithASkinOutsideItsFourIsLeftOutCountedAsSpawnedAndOut) {
+    for (const char* skin : {R"("Skin": 4, )", R"("Skin": -1, )"}) {
+        SCOPED_TRACE(skin);
+        load(levelOf({waveOf("boss7", skin)}));
+        const int left = BattleRunningData::data.enemiesLeft;
+        const int spawned = BattleRunningData::data.spawnedEnemies;
+        holdline_test::LogCapture log;
+        frame();
+        EXPECT_EQ(world->getChildrenCount(), 0u);
+        EXPECT_EQ(BattleRunningData::data.spawnedEnemies, spawned + 1);
+        EXPECT_EQ(BattleRunningData::data.enemiesLeft, left - 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        world->removeAllChildren();
+    }
+}
+
 TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
     load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4")}));
     ASSERT_EQ(waves().size(), 3u);
@@ -518,10 +535,11 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
     // So do bosses 2, 3 (with its minions), 4 and 12.
-    const std::array<engine::SkeletonData* const*, 5> skeletons = {
+    const std::array<engine::SkeletonData* const*, 9> skeletons = {
         &NpcBoss2::_skeletonData, &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData, &NpcBoss4::_skeletonData,
-        &NpcBoss12::_skeletonData};
-    std::array<const engine::SkeletonData*, 5> loaded{};
+        &NpcBoss12::_skeletonData, &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1],
+        &NpcBoss7::_skeletonData[2], &NpcBoss7::_skeletonData[3]};
+    std::array<const engine::SkeletonData*, 9> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -530,13 +548,14 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss3::preloadStyles();
     NpcBoss4::preloadStyles();
     NpcBoss12::preloadStyles();
+    NpcBoss7::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 16> styles = {
-        &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,
-        &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss13::styleCalls,
-        &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss17::styleCalls,
-        &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls, &NpcBoss21::styleCalls};
-    const auto bossOf = [](size_t i) { return std::to_string(i < 7 ? i + 5 : i + 6); };
+    const std::array<const StyleCalls*, 15> styles = {
+        &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss8::styleCalls,  &NpcBoss9::styleCalls,
+        &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
+        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss17::styleCalls, &NpcBoss18::styleCalls,
+        &NpcBoss19::styleCalls, &NpcBoss20::styleCalls, &NpcBoss21::styleCalls};
+    const auto bossOf = [](size_t i) { return std::to_string(i < 2 ? i + 5 : i < 6 ? i + 6 : i + 7); };
     for (size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE("boss " + bossOf(i));
         EXPECT_EQ(styles[i]->preloads, 2);
@@ -558,6 +577,10 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
     EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
+    for (size_t skin = 0; skin < 4; ++skin) {
+        EXPECT_EQ(NpcBoss7::_atlas[skin], nullptr) << skin;
+        EXPECT_EQ(NpcBoss7::_stateData[skin], nullptr) << skin;
+    }
     EXPECT_EQ(NpcBoss1::_atlas, nullptr);
     EXPECT_EQ(NpcBoss1::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
