@@ -10,6 +10,9 @@
 #include "BossFixture.h"
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyBoss7.h"
+#include "battle/EnemyWave.h"
 #include "bosses/NpcBoss7.h"
 #include "bosses/NpcBoss7Rocket.h"
 #include "bosses/NpcBoss7Smoke.h"
@@ -267,6 +270,34 @@ TEST_F(Boss7, RocketsGoOnAfterTheBossDiesWithItsBarShown) {
     frames(30);
     EXPECT_NEAR(r->getPositionY(), y - 200 * 31.f / 60, 0.5f);
     EXPECT_EQ(onWorld<NpcBoss7Rocket>().size(), 1u) << "no new ones";
+}
+
+TEST_F(Boss7, TheSampleLevelBringsASmokingBoss7ThatStaysInTheFieldAndFires) {
+    NpcBoss7::removeStyles();
+    EnemyWave::setWorldNode(world);
+    EnemyWave::loadWave("boss_7", BattleWave::options);
+    ASSERT_FALSE(EnemyWave::currentBattleList.empty());
+    for (size_t s = 0; s < 4; ++s) {
+        ASSERT_NE(NpcBoss7::_skeletonData[s], nullptr) << "the wave loads every skin";
+        EXPECT_FALSE(NpcBoss7::_skeletonData[s]->isPlaceholder());
+    }
+    auto* wave = dynamic_cast<EnemyBoss7*>(EnemyWave::currentBattleList.back());
+    ASSERT_NE(wave, nullptr);
+    auto* b = dynamic_cast<NpcBoss7*>(wave->createNpc());
+    ASSERT_NE(b, nullptr);
+    world->addChild(b);
+    EXPECT_EQ(b->skin, 1);
+    EXPECT_GE(b->maxHp, 50000.f) << "outlasts the bench's sweep";
+    EXPECT_LE(b->attackDamage * 10, 50.f) << "the player outlives ten rockets";
+    EXPECT_LE(b->phaseActionTimes[1][1], 3000) << "fires while measured";
+    frames(240);
+    EXPECT_FALSE(onWorld<NpcBoss7Rocket>().empty());
+    EXPECT_FALSE(onWorld<NpcBoss7Smoke>().empty());
+    world->removeAllChildren();
+    EnemyWave::clearWave();
+    EXPECT_EQ(NpcBoss7::_skeletonData[0], nullptr);
+    EnemyWave::setWorldNode(nullptr);
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
 }
 
 }  // namespace
