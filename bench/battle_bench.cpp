@@ -42,6 +42,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/EnemyWave.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
@@ -57,6 +59,9 @@
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss7.h"
+#include "bosses/NpcBoss7Rocket.h"
+#include "bosses/NpcBoss7Smoke.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -96,6 +101,8 @@ constexpr size_t kBulletsWanted = 60;
 struct Samples {
     std::vector<double> frameMs;
     size_t enemies = 0, bullets = 0, workers = 0;
+    size_t children = 0;  // the most of a boss's own projectiles and effects at once
+    bool countsChildren = false;
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -105,6 +112,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
+        if (countsChildren) state.counters["children"] = static_cast<double>(children);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -288,9 +296,13 @@ public:
     }
     // The benchmark's frames, timed, with the fewest enemies, bullets and
     // workers seen; false (an error) when the boss of that class is gone.
+    // children, when given, counts the boss's own projectiles and effects
+    // on the field; the most seen is reported.
     template <class Boss>
-    bool measure(benchmark::State& state) {
+    bool measure(benchmark::State& state, const std::function<size_t()>& children = {}) {
         Samples samples;
+        samples.countsChildren = static_cast<bool>(children);
+        if (children) samples.children = children();
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -301,6 +313,7 @@ public:
             samples.enemies = std::min(samples.enemies, Battle::enemies());
             samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
             samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+            if (children) samples.children = std::max(samples.children, children());
             samples.framesTotal += 1;
             samples.secondsTotal += ms / 1000;
         }
@@ -345,7 +358,7 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level) {
+void runBossLevel(benchmark::State& state, const char* level, const std::function<size_t()>& children = {}) {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -363,7 +376,18 @@ void runBossLevel(benchmark::State& state, const char* level) {
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state);
+    paced.measure<Boss>(state, children);
+}
+
+// The world's children of any of those classes.
+template <class... Kinds>
+size_t worldChildrenOf() {
+    engine::Node* world = EnemyWave::world;
+    if (!world) return 0;
+    size_t n = 0;
+    for (engine::Node* child : world->getChildren())
+        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
+    return n;
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
@@ -377,6 +401,11 @@ BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss7(benchmark::State& state) {
+    runBossLevel<NpcBoss7>(state, "boss_7", worldChildrenOf<NpcBoss7Rocket, NpcBoss7Smoke>);
+}
+BENCHMARK(BM_Boss7)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;
