@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "BossFixture.h"
@@ -17,6 +18,12 @@
 #include "bosses/NpcBoss7Rocket.h"
 #include "bosses/NpcBoss7Smoke.h"
 #include "data/EnemyInfo.h"
+#include "engine/GLRenderer.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "support/Screen.h"
 #include "weapons/Rocket.h"
 #include "weapons/RocketGun.h"
 
@@ -298,6 +305,69 @@ TEST_F(Boss7, TheSampleLevelBringsASmokingBoss7ThatStaysInTheFieldAndFires) {
     EXPECT_EQ(NpcBoss7::_skeletonData[0], nullptr);
     EnemyWave::setWorldNode(nullptr);
     for (const std::string& line : log.lines) ADD_FAILURE() << line;
+}
+
+class Boss7Pictures : public Boss7 {
+protected:
+    void SetUp() override {
+        Boss7::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        renderer = holdline_test::openScreen("bosses");
+        if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
+        // The art again, now with a renderer for its textures.
+        NpcBoss1::removeStyles();
+        NpcBoss7::removeStyles();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::SpriteFrameCache::getInstance()->setStrict(true);
+        NPC::preloadTextures();
+        RocketGun::preloadEffects();
+        NpcBoss7::preloadStyles();
+        for (const std::string& line : log.lines) ADD_FAILURE() << line;
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
+        field = engine::Node::create();
+        scene->addChild(field);
+        director()->runWithScene(scene);
+        frame();
+    }
+    void TearDown() override {
+        Boss7::TearDown();  // the class art lets its textures go while their renderer lives
+        renderer.reset();
+    }
+    bool background(int x, int y) {
+        holdline_test::Screen screen;
+        EXPECT_TRUE(holdline_test::readScreen(*renderer, &screen));
+        const uint8_t* p = screen.pixel(x, y);
+        return p[0] == 70 && p[1] == 74 && p[2] == 66;
+    }
+
+    std::unique_ptr<engine::GLRenderer> renderer;
+    engine::Node* field = nullptr;
+};
+
+TEST_F(Boss7Pictures, ASmokingRocketBelowTheBoss) {
+    Args a;
+    a.skin = 1;
+    a.standY = 760;
+    NpcBoss7* b = NpcBoss7::create(a.hp, a.damage, 600, a.skin, &a.actionTime0, &a.actionTime1, &a.actionTime2,
+                                   a.childHp, &a.childWeapon, a.standY);
+    ASSERT_NE(b, nullptr);
+    field->addChild(b, NPC::depthOrder(900));
+    frames(60);
+    b->doAttack();
+    frames(70);
+    NpcBoss7Rocket* rocket = nullptr;
+    size_t puffs = 0;
+    for (engine::Node* n : field->getChildren()) {
+        if (auto* r = dynamic_cast<NpcBoss7Rocket*>(n)) rocket = r;
+        puffs += dynamic_cast<NpcBoss7Smoke*>(n) ? 1 : 0;
+    }
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_GT(puffs, 10u);
+    EXPECT_FALSE(background(static_cast<int>(rocket->getPositionX()), static_cast<int>(rocket->getPositionY()) + 32))
+        << "the rocket shows";
+    holdline_test::savePicture(buildDir / "artefacts", "boss7_smoking_rocket.png");
 }
 
 }  // namespace
