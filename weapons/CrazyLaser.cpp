@@ -74,13 +74,14 @@ void CrazyLaser::attackStep() {
     }
     engine::Node* parent = getParent();
     for (NPC* npc : victims) {
+        // Where it stands before the hit, which may take it off the field.
+        engine::Node* home = npc->getParent();
+        const engine::Vec2 at = parent && home ? parent->convertToNodeSpace(home->convertToWorldSpace(npc->getPosition()))
+                                               : npc->getPosition();
         npc->hitKind = kSniperKind;
         const int shown = npc->getHits(damage, -1);
-        engine::Node* home = npc->getParent();
-        if (parent && home) {
-            const engine::Vec2 at = parent->convertToNodeSpace(home->convertToWorldSpace(npc->getPosition()));
+        if (parent)
             if (DamageView* number = DamageView::create(shown, 1, at)) parent->addChild(number, kNumberZ);
-        }
         npc->release();
     }
 }
