@@ -33,6 +33,7 @@
 #include "data/CodedForms.h"
 #include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
+#include "enemies/NpcBatMan.h"
 #include "enemies/NpcCivilian.h"
 #include "enemies/NpcCommander.h"
 #include "enemies/NpcRunner.h"
@@ -50,13 +51,17 @@ namespace battle_test {
 
 namespace {
 
+// The least forms' load counters are class-wide and only ever counted up
+// (the battle scene loads the final boss at every set-up), so each test
+// starts them afresh.
 void resetBossStyles() {
     NpcBoss1::removeStyles();
+    NpcBatMan::styleCalls = {};
     NpcBoss2::removeStyles();
     NpcBoss3::removeStyles();
     NpcBoss4::removeStyles();
-    NpcBoss5::styleCalls = {};
-    NpcBoss6::styleCalls = {};
+    NpcBoss5::removeStyles();
+    NpcBoss6::removeStyles();
     NpcBoss7::styleCalls = {};
     NpcBoss8::styleCalls = {};
     NpcBoss9::styleCalls = {};
@@ -67,7 +72,7 @@ void resetBossStyles() {
     NpcBoss14::styleCalls = {};
     NpcBoss15::styleCalls = {};
     NpcBoss16::styleCalls = {};
-    NpcBoss17::styleCalls = {};
+    NpcBoss17::removeStyles();
     NpcBoss18::styleCalls = {};
     NpcBoss19::styleCalls = {};
     NpcBoss20::styleCalls = {};
