@@ -17,6 +17,7 @@
 #include "weapons/Bullet.h"
 #include "weapons/BulletAI.h"
 #include "weapons/SniperBulletAI.h"
+#include "weapons/WorkerHeldRef.h"
 
 namespace {
 constexpr const char* kTag = "weapons";
@@ -69,13 +70,7 @@ void AutoSuperMachineGun::preload() {
 void AutoMachineGun::retainAction() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
 
 void AutoMachineGun::releaseAction() {
-    const unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
-    if (before == 0) {
-        _referenceCount.store(0);
-        engine::logError(kTag, "release of a gunner that has no reference left");
-        return;
-    }
-    if (before <= 2 && !_destroying.exchange(true, std::memory_order_acq_rel)) engine::Ref::destroy(this);
+    if (releaseLeavesTheMaker(_referenceCount, _destroying, "gunner")) engine::Ref::destroy(this);
 }
 
 AutoMachineGun::~AutoMachineGun() { running.store(false, std::memory_order_release); }

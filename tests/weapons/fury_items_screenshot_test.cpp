@@ -33,13 +33,7 @@ protected:
         GunnerFixture::SetUp();
         holdline_test::searchBuiltPackage("Textures", &oldPaths);
         if (IsSkipped() || HasFatalFailure()) return;
-        GUN::preloadEffects();
-        MachineGun::preloadEffects();
-        SniperGun::preloadEffects();
-        ShotGun::preloadEffects();
-        RocketGun::preloadEffects();
-        CrazyLaser::preloadLaser();
-        AutoMachineGun::preload();
+        preloadAllGunArt();
     }
     void TearDown() override {
         if (engine::Scene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
