@@ -30,6 +30,17 @@
 // (the most in flight and the most smoke puffs on the field at once) and
 // blasts (the barrage's rockets that blew up); for boss 17 sprites, the most
 // smoke clouds and trail puffs seen while measured.
+//   BM_GunnersHeavyWave the heavy wave's field and gun in real time; once the
+//                       field is full both bridge gunners and both summoned
+//                       pairs stand, and frames are measured while all six
+//                       search; also gunners, searches_per_second (per
+//                       gunner) and gunner_shots
+//   BM_LaserHeavyWave   the same field; the fury laser's 5 s, every frame
+//                       measured; also passes and pass_median_ms (the
+//                       frames with a hit pass)
+//   BM_AirStrikeHeavyWave the same field; one air strike, every frame
+//                       measured until it is gone; also blasts and
+//                       volley_median_ms (the frames with a volley)
 //
 // The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
 // program (build/assets).
@@ -84,7 +95,10 @@
 #include "tests/support/AimSweep.h"
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
+#include "weapons/AirRush.h"
+#include "weapons/AutoMachineGun.h"
 #include "weapons/Bullet.h"
+#include "weapons/CrazyLaser.h"
 #include "weapons/RSmoke.h"
 #include "weapons/Rocket.h"
 #include "weapons/RocketGun.h"
@@ -501,6 +515,159 @@ void BM_RocketBarrage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RocketBarrage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The heavy wave's battle in real time with a full field, or an error.
+bool fullHeavyWave(benchmark::State& state, Battle& battle, PacedFrames& paced) {
+    if (!battle.error().empty() || !startHeavyWave(battle)) {
+        state.SkipWithError(battle.error().empty() ? "the heavy wave's battle did not start" : battle.error().c_str());
+        return false;
+    }
+    if (!paced.warmUntil([&battle] { return fieldIsFull(battle); })) {
+        state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
+        return false;
+    }
+    return true;
+}
+
+// The middle of the frame times of some frames.
+double medianOf(std::vector<double> ms) {
+    if (ms.empty()) return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// One frame measured into samples, with the field's fewest numbers.
+double measuredFrame(Battle& battle, PacedFrames& paced, Samples& samples) {
+    const double ms = paced();
+    samples.frameMs.push_back(ms);
+    samples.enemies = std::min(samples.enemies, Battle::enemies());
+    samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
+    samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+    return ms;
+}
+
+Samples startSamples(const Battle& battle) {
+    Samples samples;
+    samples.enemies = Battle::enemies();
+    samples.bullets = battle.bulletsInFlight();
+    samples.workers = engine::Clock::liveWorkers();
+    return samples;
+}
+
+void BM_GunnersHeavyWave(benchmark::State& state) {
+    for (auto _ : state) {
+        Battle battle(engine::Clock::Mode::RealTime);
+        PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+        if (!fullHeavyWave(state, battle, paced)) return;
+        BattleScene* scene = battle.battle();
+        for (const engine::Vec2& at : {engine::Vec2(128, 103), engine::Vec2(512, 103)}) {
+            AutoMachineGun* gunner = AutoMachineGun::create();
+            if (!gunner) continue;
+            gunner->setPositionCenter(at);
+            scene->bridge->addChild(gunner);
+            scene->gunners.push_back(gunner);
+            gunner->setForce(0.5f, 50);
+        }
+        scene->addNormalSoldiers();
+        scene->addSuperSoldiers();
+        std::vector<engine::RefPtr<AutoMachineGun>> six;
+        for (engine::Node* n : scene->bridge->getChildren())
+            if (auto* g = dynamic_cast<AutoMachineGun*>(n)) six.emplace_back(g);
+        for (int f = 0; f < 70; ++f) paced();  // past the workers' first wait
+        uint64_t searchesBefore = 0;
+        int shotsBefore = 0;
+        for (const auto& g : six) {
+            searchesBefore += g->searches.load();
+            shotsBefore += g->shots;
+        }
+        Samples samples = startSamples(battle);
+        const Clock::time_point begin = Clock::now();
+        double seconds = 0;
+        for (int f = 0; f < 60 * 8; ++f) seconds += measuredFrame(battle, paced, samples) / 1000;
+        const double wall = msBetween(begin, Clock::now()) / 1000;
+        uint64_t searches = 0;
+        int shots = 0;
+        for (const auto& g : six) {
+            searches += g->searches.load();
+            shots += g->shots;
+        }
+        six.clear();
+        state.SetIterationTime(seconds);
+        samples.report(state);
+        state.counters["gunners"] = 6;
+        state.counters["searches_per_second"] = static_cast<double>(searches - searchesBefore) / 6 / wall;
+        state.counters["gunner_shots"] = shots - shotsBefore;
+    }
+}
+BENCHMARK(BM_GunnersHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LaserHeavyWave(benchmark::State& state) {
+    for (auto _ : state) {
+        Battle battle(engine::Clock::Mode::RealTime);
+        PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+        if (!fullHeavyWave(state, battle, paced)) return;
+        engine::RefPtr<CrazyLaser> beam(CrazyLaser::create());
+        if (!beam || !BattleScene::_worldHolder) {
+            state.SkipWithError("no beam");
+            return;
+        }
+        beam->setPosition(0, -560);
+        BattleScene::_worldHolder->addChild(beam.get(), 4);
+        Samples samples = startSamples(battle);
+        std::vector<double> passFrames;
+        double seconds = 0;
+        for (int f = 0; f < 60 * 10 && beam->getParent(); ++f) {
+            const int before = beam->passes;
+            const double ms = measuredFrame(battle, paced, samples);
+            seconds += ms / 1000;
+            if (beam->passes != before) passFrames.push_back(ms);
+        }
+        state.SetIterationTime(seconds);
+        samples.report(state);
+        state.counters["passes"] = beam->passes;
+        state.counters["pass_median_ms"] = medianOf(passFrames);
+    }
+}
+BENCHMARK(BM_LaserHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AirStrikeHeavyWave(benchmark::State& state) {
+    for (auto _ : state) {
+        Battle battle(engine::Clock::Mode::RealTime);
+        PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+        if (!fullHeavyWave(state, battle, paced)) return;
+        engine::Node* batch = battle.battle()->worldBatch;
+        AirRush::ActiveOnce(BattleScene::_worldHolder);
+        AirRush* strike = nullptr;
+        for (engine::Node* n : BattleScene::_worldHolder->getChildren())
+            if (auto* a = dynamic_cast<AirRush*>(n)) strike = a;
+        if (!strike) {
+            state.SkipWithError("no air strike");
+            return;
+        }
+        engine::RefPtr<AirRush> plane(strike);
+        Samples samples = startSamples(battle);
+        std::vector<double> volleyFrames;
+        std::vector<engine::RefPtr<Rocket>> seen;  // no address is taken twice
+        double seconds = 0;
+        for (int f = 0; f < 60 * 10 && plane->getParent(); ++f) {
+            const int before = plane->volleyCount;
+            const double ms = measuredFrame(battle, paced, samples);
+            seconds += ms / 1000;
+            if (plane->volleyCount != before) volleyFrames.push_back(ms);
+            for (engine::Node* n : batch->getChildren())
+                if (auto* r = dynamic_cast<Rocket*>(n))
+                    if (std::none_of(seen.begin(), seen.end(), [r](const engine::RefPtr<Rocket>& s) { return s == r; }))
+                        seen.emplace_back(r);
+        }
+        const size_t blasts = seen.size();
+        seen.clear();
+        state.SetIterationTime(seconds);
+        samples.report(state);
+        state.counters["blasts"] = static_cast<double>(blasts);
+        state.counters["volley_median_ms"] = medianOf(volleyFrames);
+    }
+}
+BENCHMARK(BM_AirStrikeHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReplayLevel1000(benchmark::State& state) {
     Battle battle(engine::Clock::Mode::Stepped);

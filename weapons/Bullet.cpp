@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "weapons/DamageView.h"
 #include "weapons/GUN.h"
+#include "weapons/WorkerHeldRef.h"
 
 namespace {
 constexpr const char* kTag = "weapons";
@@ -53,14 +54,7 @@ Bullet::~Bullet() {
 void Bullet::retainAction() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
 
 void Bullet::releaseAction() {
-    const unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
-    if (before == 0) {
-        _referenceCount.store(0);
-        engine::logError(kTag, "release of a bullet that has no reference left");
-        return;
-    }
-    // Only the maker's reference left: the bullet goes, once.
-    if (before <= 2 && !_destroying.exchange(true, std::memory_order_acq_rel)) engine::Ref::destroy(this);
+    if (releaseLeavesTheMaker(_referenceCount, _destroying, "bullet")) engine::Ref::destroy(this);
 }
 
 // --- set-up ------------------------------------------------------------------------------

@@ -40,6 +40,9 @@ class NPC;
 class Bullet : public engine::Sprite, public LogicTimer {
 public:
     static Bullet* create(engine::SpriteFrame* frame, engine::Animation* hitAnimation);
+    // A point in one word, for a value two threads share.
+    static uint64_t packPoint(const engine::Vec2& p);
+    static engine::Vec2 unpackPoint(uint64_t v);
 
     // Critical chance in percent; the critical fury skill adds 1000.
     static int _crity_chance;
@@ -120,9 +123,6 @@ protected:
     // The damage number at the bullet, on its parent.
     void showDamage(int value, int style) { showDamageAt(value, style, getPosition()); }
     void showDamageAt(int value, int style, const engine::Vec2& at);
-    // A point in one word, for a value two threads share.
-    static uint64_t packPoint(const engine::Vec2& p);
-    static engine::Vec2 unpackPoint(uint64_t v);
     // One critical roll against _crity_chance.
     static bool rollCritical();
     // A player's hit of that kind on npc: the damage (1.5 times when

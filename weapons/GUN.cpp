@@ -226,7 +226,7 @@ bool GUN::placeBullet(Bullet* b, const std::shared_ptr<GunShoot>& shoot, float a
 
 void GUN::gunFire(float, float, float, const std::shared_ptr<GunShoot>&, const engine::Vec2&) {}
 
-void GUN::showFlash(const engine::Vec2& p, float angle) {
+void GUN::showFlash(const engine::Vec2& p, float angle, int z) {
     engine::Node* batch = worldBatch.get();
     if (!batch) return;
     engine::Sprite* flash = engine::Sprite::create();
@@ -234,7 +234,7 @@ void GUN::showFlash(const engine::Vec2& p, float angle) {
     if (bulletTexture) flash->setTexture(bulletTexture.get());
     flash->setTextureRect(engine::Rect());
     flash->setPosition(p);
-    batch->addChild(flash, kFlashZ);
+    batch->addChild(flash, z);
     flash->setRotation(angle);
     flash->setFlippedX(engine::Random::randomInt(0, 1) != 0);
     if (fireAnimation)

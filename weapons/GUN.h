@@ -134,7 +134,7 @@ protected:
     bool placeBullet(Bullet* b, const std::shared_ptr<GunShoot>& shoot, float angle, const engine::Vec2& firePoint,
                      bool mirror, int z = kBulletZ);
     // One muzzle flash at p, rotated by angle.
-    void showFlash(const engine::Vec2& p, float angle);
+    void showFlash(const engine::Vec2& p, float angle, int z = kFlashZ);
     // A registry's art for a key; none for a key it lacks (which stays out).
     template <class Art>
     static Art artFor(const std::map<std::string, Art>& registry, const std::string& key) {

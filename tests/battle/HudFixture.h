@@ -84,9 +84,6 @@ protected:
         LogicTimer::setTimerAvailable(true);
         GUN::clearGunShoot();
         Bullet::_crity_chance = 30;
-        AirRush::calls.clear();
-        UFO::calls.clear();
-        CrazyLaser::created = 0;
         setRole(0);
         setItems(5, 5, 5, 5);
 
@@ -299,6 +296,13 @@ protected:
         return n;
     }
     void clearSummoned() { battle.bridge->removeAllChildrenWithCleanup(true); }
+    // The children of one class in the world holder (strikes, flyers, beams).
+    template <class Kind>
+    int inWorld() const {
+        int n = 0;
+        for (engine::Node* child : world->getChildren()) n += dynamic_cast<Kind*>(child) ? 1 : 0;
+        return n;
+    }
     WeaponController* controller = nullptr;
     std::map<int, MachineGun*> guns;
     GamePlayUI* hud = nullptr;

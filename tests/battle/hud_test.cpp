@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@
 #include "ui/ProgressView.h"
 
 namespace {
+
+// Where the summoned gunners on the bridge were put: their wandering
+// centres, and whether all stand at the bridge height 103.
+std::set<float> gunnerCentres(engine::Node* bridge) {
+    std::set<float> centres;
+    for (engine::Node* n : bridge->getChildren())
+        if (auto* g = dynamic_cast<AutoMachineGun*>(n)) {
+            centres.insert(g->leftBound + AutoMachineGun::kHalfRange);
+            EXPECT_FLOAT_EQ(g->getPositionY(), 103);
+        }
+    return centres;
+}
 
 using hud_test::HudFixture;
 using engine::Vec2;
@@ -294,8 +307,8 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
         SCOPED_TRACE("specialskill " + std::to_string(c.skill));
         setRole(c.skill);
         clearSummoned();
-        CrazyLaser::created = 0;
         makeHud();
+        const int beams = inWorld<CrazyLaser>();
         BattleRunningData::data.emptyCrazy();
         for (int i = 0; i < 3; ++i) BattleRunningData::data.crazyUp();
         ASSERT_TRUE(hud->getFuryButton()->isVisible());
@@ -308,7 +321,10 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
         EXPECT_EQ(summoned<AutoNormalMachineGun>(), 2 * c.normal) << "a pair of gunners per summon";
         EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
         EXPECT_EQ(takeBarrages(), c.rockets);
-        EXPECT_EQ(CrazyLaser::created, c.beams);
+        if (c.normal || c.super) {
+            EXPECT_EQ(gunnerCentres(battle.bridge), (std::set<float>{128, 512}));
+        }
+        EXPECT_EQ(inWorld<CrazyLaser>() - beams, c.beams);
         EXPECT_EQ(BattleRunningData::data.furyReady, !c.spends);
         EXPECT_FLOAT_EQ(BattleRunningData::data.getCrazy(), c.spends ? 0.f : 1.f);
         if (c.beams) {
@@ -468,6 +484,9 @@ TEST_F(Hud, FlyerBallsByType) {
         NpcItemUfo::_skill_call_back(c.type);
         EXPECT_EQ(takeBarrages(), c.rockets);
         EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
+        if (c.super) {
+            EXPECT_EQ(gunnerCentres(battle.bridge), (std::set<float>{128, 512}));
+        }
         EXPECT_FLOAT_EQ(BattleRunningData::data.hp, c.hpAfter);
         EXPECT_FLOAT_EQ(BattleRunningData::data.getCrazy(), c.furyAfter);
     }
@@ -490,10 +509,8 @@ TEST_F(Hud, ItemSlotsCarryTheirItemsAndEffects) {
     }
     tap(onScreen(slots[0]));
     tap(onScreen(slots[2]));
-    ASSERT_EQ(AirRush::calls.size(), 1u);
-    EXPECT_EQ(AirRush::calls[0], world);
-    ASSERT_EQ(UFO::calls.size(), 1u);
-    EXPECT_EQ(UFO::calls[0], world);
+    EXPECT_EQ(inWorld<AirRush>(), 1) << "slot 0 starts the air strike in the world holder";
+    EXPECT_EQ(inWorld<UFO>(), 1) << "slot 2 starts the flyer there";
     BattleRunningData::data.hp = 100;
     tap(onScreen(slots[3]));
     EXPECT_FLOAT_EQ(BattleRunningData::data.hp, 100 + 1000.f / 3);

@@ -4,6 +4,7 @@
 // bullet and gun textures and the laser's effect. Fixtures call it while the engine (and any renderer) still
 // stands, so the textures go before what made them.
 
+#include "weapons/AutoMachineGun.h"
 #include "weapons/Bullet.h"
 #include "weapons/CrazyLaser.h"
 #include "weapons/DamageView.h"
@@ -34,6 +35,15 @@ inline void dropWeaponArt() {
     Bullet::_bigTexture.reset();
     GUN::bulletTexture.reset();
     CrazyLaser::_shoot_effect.reset();
+    AutoMachineGun::_body_frame.reset();
+    AutoMachineGun::_gun_frame.reset();
+    AutoMachineGun::bulletFrame.reset();
+    AutoMachineGun::effectAnimation.reset();
+    AutoMachineGun::fireAnimation.reset();
+    AutoSuperMachineGun::_body_frame.reset();
+    AutoSuperMachineGun::_gun_frame.reset();
+    AutoSuperMachineGun::bulletAnimation.reset();
+    AutoSuperMachineGun::fireAnimation.reset();
 }
 
 }  // namespace holdline_test

@@ -55,6 +55,14 @@ inline engine::Texture2D* addWeaponWorld(float digitW, float critDigitW) {
     addFrames(world, "boom_1_", 28, 128, 128);
     addFrames(world, "boom_0_", 29, 128, 128);
     for (int i = 1; i <= 14; ++i) addFrame(world, std::string("boss_fj_boom") + (i < 10 ? "0" : "") + std::to_string(i) + ".png", 128, 128);
+    addFrame(world, "game_play_npc.png", 40, 56);
+    addFrame(world, "game_play_npc_1.png", 40, 56);
+    addFrame(world, "game_play_npc_gun.png", 48, 96);
+    addFrame(world, "game_play_npc_gun_1.png", 48, 96);
+    addFrame(world, "bullet_m_ai.png", 8, 24);
+    addFrame(world, "item_effect_air.png", 160, 200);
+    addFrame(world, "item_effect_ufo.png", 120, 64);
+    addFrame(world, "item_effect_ufo_light.png", 100, 200);
     return world;
 }
 

@@ -18,6 +18,8 @@
 #include "support/StageRoot.h"
 #include "support/WeaponArt.h"
 #include "support/WeaponWorld.h"
+#include "weapons/AutoMachineGun.h"
+#include "weapons/CrazyLaser.h"
 #include "weapons/MachineGun.h"
 #include "weapons/RocketGun.h"
 #include "weapons/ShotGun.h"
@@ -150,6 +152,16 @@ void WeaponFixture::TearDown() {
     holdline_test::dropWeaponArt();
     NPC::_textureBIG.reset();
     engine::Clock::setMode(engine::Clock::Mode::Stepped);
+}
+
+void WeaponFixture::preloadAllGunArt() {
+    GUN::preloadEffects();
+    MachineGun::preloadEffects();
+    SniperGun::preloadEffects();
+    ShotGun::preloadEffects();
+    RocketGun::preloadEffects();
+    CrazyLaser::preloadLaser();
+    AutoMachineGun::preload();
 }
 
 void WeaponFixture::settleWorkers() {

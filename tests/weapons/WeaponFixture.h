@@ -108,6 +108,9 @@ protected:
             if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
         return out;
     }
+    // Every gun's, the laser's and the gunners' art, from the frames the
+    // sprite frame cache holds now (the built package's, once searched).
+    static void preloadAllGunArt();
     // A seed after which the engine's next draw from 0 to 99 is `roll`.
     static void seedForRoll(int roll);
     // Steps frames until no worker is left (bullets have let go).

@@ -49,8 +49,8 @@ TEST_F(Slots, CountsAtTheEndsOfTheIntRangeShowOneZeroOrNinetyNine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         setItems(c.count, 3, 3, 3);
-        AirRush::calls.clear();
         makeHud();
+        const int strikes = inWorld<AirRush>();
         ItemSlot* strike = slot(0);
         EXPECT_EQ(strike->getCountView()->getRow()->getChildrenCount(), c.glyphs);
         if (c.ready) {
@@ -61,7 +61,7 @@ TEST_F(Slots, CountsAtTheEndsOfTheIntRangeShowOneZeroOrNinetyNine) {
         EXPECT_FALSE(reachesTheField(onScreen(strike))) << "claimed, ready or not";
         EXPECT_EQ(strike->getCount(), c.ready ? INT_MAX - 1 : c.count) << "none taken below one";
         EXPECT_EQ(itemCount(hud_test::kAirStrike), c.ready ? INT_MAX - 1 : c.count);
-        EXPECT_EQ(AirRush::calls.size(), c.ready ? 1u : 0u);
+        EXPECT_EQ(inWorld<AirRush>() - strikes, c.ready ? 1 : 0);
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Slots, TouchesWhileCoolingOrEmptyAreSwallowedAndTakeNothing) {
     EXPECT_EQ(slot(1)->getCount(), 2);
     EXPECT_EQ(itemCount(hud_test::kSlowMotion), 2);
     EXPECT_EQ(itemCount(hud_test::kAirStrike), 0);
-    EXPECT_TRUE(AirRush::calls.empty());
+    EXPECT_EQ(inWorld<AirRush>(), 0);
     EXPECT_FLOAT_EQ(slot(0)->getCover()->getProgress(), 1);
 }
 
@@ -154,7 +154,7 @@ TEST_F(Slots, TheTutorialCopyCountsAndRunsWithoutTakingAnItem) {
     EXPECT_EQ(copy->getPosition(), onScreen(slot(2)));
     EXPECT_EQ(copy->getChildrenCount(), 3u) << "icon, glow and badge";
     slot(2)->guideUse();
-    EXPECT_EQ(UFO::calls.size(), 1u);
+    EXPECT_EQ(inWorld<UFO>(), 1) << "one flyer, no civilian";
     EXPECT_EQ(BattleRunningData::data.itemUses[hud_test::kFlyer], 1);
     EXPECT_EQ(slot(2)->getCount(), 5);
     EXPECT_EQ(slot(2)->getRemaining(), -1);

@@ -33,11 +33,7 @@ protected:
         WeaponFixture::SetUp();
         holdline_test::searchBuiltPackage("Textures", &oldPaths);
         if (IsSkipped() || HasFatalFailure()) return;
-        GUN::preloadEffects();
-        MachineGun::preloadEffects();
-        SniperGun::preloadEffects();
-        ShotGun::preloadEffects();
-        RocketGun::preloadEffects();
+        preloadAllGunArt();
     }
     void TearDown() override {
         held.clear();

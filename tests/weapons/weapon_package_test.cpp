@@ -55,12 +55,7 @@ TEST_F(WeaponPackage, ThePreloadsFindEveryFrameInStrictMode) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->setStrict(true);
     log.clear();
-    GUN::preloadEffects();
-    MachineGun::preloadEffects();
-    SniperGun::preloadEffects();
-    ShotGun::preloadEffects();
-    RocketGun::preloadEffects();
-    CrazyLaser::preloadLaser();
+    preloadAllGunArt();  // the gunners' frames and animations too
     for (const std::string& line : log.lines) ADD_FAILURE() << line;
     for (const auto& [name, animation] : RocketGun::rocketAnimations) {
         ASSERT_TRUE(animation) << name;
