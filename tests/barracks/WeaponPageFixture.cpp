@@ -28,7 +28,7 @@ void WeaponPageFixture::SetUp() {
 std::string WeaponPageFixture::Row::line() const {
     const std::string s = ",";
     auto n = [](int v) { return std::to_string(v); };
-    return n(id) + s + n(family) + ",weapon_101,0," + n(priceType) + s + n(type) +
+    return n(id) + s + n(family) + s + image + ",0," + n(priceType) + s + n(type) +
            ",-1,sfx_fire_0,fire_m_0,bullet_m_0," + n(rank) + s + n(levelMax) + ";" + n(level) + s + n(priceLevelType) +
            s + n(priceLevel) + s + n(atk) + s + n(rate) + s + n(number) + ",3," + n(cost) + s + n(through) + s + n(aoe) +
            s + n(nextId) + s + n(maxId) + ",300,5000,20000," + n(textId) + s + n(specialrank) + s + n(cutprice) + s +

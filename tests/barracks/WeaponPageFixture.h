@@ -27,6 +27,7 @@ protected:
         int nextId = -1, maxId = -1, specialrank = 0, cutprice = 250, viewlevel = 1000;
         int atk = 20, rate = 600, number = 1, cost = 10, through = 0, aoe = 0;
         int textId = 31000;
+        std::string image = "weapon_101";
         std::string line() const;
     };
     static void loadWeapons(const std::vector<Row>& rows);
