@@ -63,28 +63,28 @@ MenuShopPage* WeaponPageFixture::openShop() {
 
 void WeaponPageFixture::settle() { step(framesFor(1.5f)); }
 
-std::vector<int> WeaponPageFixture::slotIds() const {
-    std::vector<int> ids;
-    if (!page() || !page()->_carousel) return ids;
+std::vector<SwitchSlot*> WeaponPageFixture::realSlots() const {
+    std::vector<SwitchSlot*> slots;
+    if (!page() || !page()->_carousel) return slots;
     SwitchSlot* first = page()->_carousel->getFirstSlot();
     SwitchSlot* slot = first;
     for (int i = 0; slot && i < 100; ++i) {
-        if (!slot->isFiller()) ids.push_back(slot->getId());
+        if (!slot->isFiller()) slots.push_back(slot);
         slot = slot->getRightSlot();
         if (slot == first) break;
     }
+    return slots;
+}
+
+std::vector<int> WeaponPageFixture::slotIds() const {
+    std::vector<int> ids;
+    for (SwitchSlot* slot : realSlots()) ids.push_back(slot->getId());
     return ids;
 }
 
 SwitchSlot* WeaponPageFixture::slotOf(int family) const {
-    if (!page() || !page()->_carousel) return nullptr;
-    SwitchSlot* first = page()->_carousel->getFirstSlot();
-    SwitchSlot* slot = first;
-    for (int i = 0; slot && i < 100; ++i) {
-        if (!slot->isFiller() && slot->getId() == family) return slot;
-        slot = slot->getRightSlot();
-        if (slot == first) break;
-    }
+    for (SwitchSlot* slot : realSlots())
+        if (slot->getId() == family) return slot;
     return nullptr;
 }
 

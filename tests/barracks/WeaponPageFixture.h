@@ -38,7 +38,8 @@ protected:
     MenuShopPage* openShop();
     void settle();
     MenuWeaponPage* page() const { return shop ? shop->_weapon_page : nullptr; }
-    // Slot ids of the carousel's real slots, first to last.
+    // The carousel's real slots (fillers left out), first to last, and their ids.
+    std::vector<SwitchSlot*> realSlots() const;
     std::vector<int> slotIds() const;
     SwitchSlot* slotOf(int family) const;
     // Swipes the carousel until the family is centred.

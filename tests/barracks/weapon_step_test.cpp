@@ -42,12 +42,7 @@ protected:
     }
     static int stepsCounted() { return UserInfo::getInstance()->_daily_tasks.front().progress; }
     static bool rewardShows(const std::string& image) {
-        TheMessageBox* box = TheMessageBox::getInstance();
-        if (!box || !box->isVisible() || !box->isListening()) return false;
-        MessageItemSlot* slot = box->getSlot(0);
-        engine::Texture2D* icon =
-            engine::TextureCache::getInstance()->getTextureForKey(MenuWeaponPage::iconPath(image));
-        return slot && slot->isVisible() && slot->getIcon() && icon && slot->getIcon()->getTexture() == icon;
+        return rewardShowsPicture(MenuWeaponPage::iconPath(image));
     }
     static bool played(const std::string& sound) {
         for (const std::string& call : effectsPlayed())
