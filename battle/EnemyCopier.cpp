@@ -12,7 +12,7 @@ NPC* EnemyCopier::createNpc() {
     NpcStander* npc = NpcStander::create(skin, hp, speed, damage, activeDis, static_cast<float>(copyTime[0]),
                                          static_cast<float>(copyTime[1]), copyNumber);
     if (!npc) return nullptr;
-    NpcStander::viewHP(world);
+    npc->viewHP(world);
     npc->weaponFactors = weaponFactors;
     return npc;
 }

@@ -16,13 +16,19 @@
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
 //                       field (an error when the boss never comes or dies)
+//   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
+//                       frames a second; once the field is full a rocket
+//                       barrage starts, and every frame is measured until
+//                       its last rocket has blown up
 //   BM_ReplayLevel1000  level 1000 in stepped time from createScene() to
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
 //                       replay's speed
 // Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
-// workers, the fewest seen while measured (heavy wave) or the most seen
-// (replay); frames_per_second.
+// workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
+// seen (replay); frames_per_second; for the barrage also rockets and puffs
+// (the most in flight and the most smoke puffs on the field at once) and
+// blasts (the barrage's rockets that blew up).
 //
 // The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
 // program (build/assets).
@@ -68,6 +74,9 @@
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "weapons/Bullet.h"
+#include "weapons/RSmoke.h"
+#include "weapons/Rocket.h"
+#include "weapons/RocketGun.h"
 #include "weapons/WeaponController.h"
 
 namespace {
@@ -368,6 +377,70 @@ BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RocketBarrage(benchmark::State& state) {
+    constexpr size_t kRockets = 72;
+    for (auto _ : state) {
+        Battle battle(engine::Clock::Mode::RealTime);
+        if (!battle.error().empty() || !startHeavyWave(battle)) {
+            state.SkipWithError(battle.error().empty() ? "the heavy wave's battle did not start" : battle.error().c_str());
+            return;
+        }
+        PacedFrames paced(battle, engine::Clock::Mode::RealTime);
+        if (!paced.warmUntil([&battle] { return fieldIsFull(battle); })) {
+            state.SkipWithError("the field never held 150 enemies, the boss and 60 bullets");
+            return;
+        }
+        engine::Node* batch = battle.battle()->worldBatch;
+        Samples samples;
+        samples.enemies = Battle::enemies();
+        samples.bullets = battle.bulletsInFlight();
+        samples.workers = engine::Clock::liveWorkers();
+        size_t rockets = 0, puffs = 0, blasts = 0;
+        // The barrage's rockets, held so that no address is taken twice.
+        std::vector<engine::RefPtr<Rocket>> seen;
+        std::vector<bool> blown;
+        RocketGun::RocketSkillOnce();
+        double seconds = 0;
+        for (int f = 0; f < 60 * 30 && blasts < kRockets; ++f) {
+            const double ms = paced();
+            samples.frameMs.push_back(ms);
+            seconds += ms / 1000;
+            size_t flying = 0, smoke = 0;
+            for (engine::Node* n : batch->getChildren()) {
+                smoke += dynamic_cast<RSmoke*>(n) != nullptr;
+                auto* r = dynamic_cast<Rocket*>(n);
+                if (!r || r->weaponId != -1) continue;
+                if (std::none_of(seen.begin(), seen.end(), [r](const engine::RefPtr<Rocket>& s) { return s == r; })) {
+                    seen.emplace_back(r);
+                    blown.push_back(false);
+                }
+            }
+            for (size_t i = 0; i < seen.size(); ++i) {
+                const bool exploded = seen[i]->exploded.load();
+                flying += !exploded && seen[i]->getParent();
+                if (exploded && !blown[i]) {
+                    blown[i] = true;
+                    ++blasts;
+                }
+            }
+            rockets = std::max(rockets, flying);
+            puffs = std::max(puffs, smoke);
+            samples.enemies = std::min(samples.enemies, Battle::enemies());
+            samples.bullets = std::min(samples.bullets, battle.bulletsInFlight());
+            samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+        }
+        paced();  // the frame that deals the last blast
+        seen.clear();
+        state.SetIterationTime(seconds);
+        if (blasts < kRockets) state.SkipWithError("the barrage's rockets did not all blow up within 30 s");
+        samples.report(state);
+        state.counters["rockets"] = static_cast<double>(rockets);
+        state.counters["puffs"] = static_cast<double>(puffs);
+        state.counters["blasts"] = static_cast<double>(blasts);
+    }
+}
+BENCHMARK(BM_RocketBarrage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReplayLevel1000(benchmark::State& state) {
     Battle battle(engine::Clock::Mode::Stepped);

@@ -20,6 +20,7 @@ constexpr int kGap = 2;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxFrameSide = 2048;
 constexpr int kBorder = 2;
+constexpr int kMostInRun = 1000;
 
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -95,6 +96,36 @@ void frameColour(size_t index, unsigned char rgb[3]) {
     rgb[2] = static_cast<unsigned char>(b * 255.f);
 }
 
+bool allDigits(const std::string& s) {
+    if (s.empty() || s.size() > 5) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The names of a run "stem<first>..<last>rest"; false when `name` is no run
+// (no ".." with digits on both sides). A run that is one but bad gives
+// *bad.
+bool runNames(const std::string& name, std::vector<std::string>* names, std::string* bad) {
+    const size_t dots = name.find("..");
+    if (dots == std::string::npos) return false;
+    size_t from = dots;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(name[from - 1]))) --from;
+    size_t to = dots + 2;
+    while (to < name.size() && std::isdigit(static_cast<unsigned char>(name[to]))) ++to;
+    const std::string first = name.substr(from, dots - from), last = name.substr(dots + 2, to - dots - 2);
+    if (first.empty() || last.empty()) return false;
+    if (!allDigits(first) || !allDigits(last) || std::stoi(first) > std::stoi(last) ||
+        std::stoi(last) - std::stoi(first) >= kMostInRun) {
+        *bad = "a numbered run counts up from its first number to its last, at most " + std::to_string(kMostInRun) +
+               " names: \"" + name + "\"";
+        return true;
+    }
+    const std::string stem = name.substr(0, from), rest = name.substr(to);
+    for (int i = std::stoi(first); i <= std::stoi(last); ++i) names->push_back(stem + std::to_string(i) + rest);
+    return true;
+}
+
 }  // namespace
 
 bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasList* out, std::string* error) {
@@ -120,7 +151,14 @@ bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasL
         if (!parseSide(parts[1], &frame.width) || !parseSide(parts[2], &frame.height))
             return bad("frame size must be whole numbers from 1 to " + std::to_string(kMaxFrameSide) + ": \"" +
                        line + "\"");
-        if (!names.insert(frame.name).second) return bad("frame \"" + frame.name + "\" is listed twice");
+        std::string badRun;
+        if (runNames(frame.name, &frame.names, &badRun) && !badRun.empty()) return bad(badRun);
+        if (frame.names.empty()) {
+            if (!names.insert(frame.name).second) return bad("frame \"" + frame.name + "\" is listed twice");
+        } else {
+            for (const std::string& one : frame.names)
+                if (!names.insert(one).second) return bad("frame \"" + one + "\" is listed twice");
+        }
         list.frames.push_back(frame);
     }
     if (list.name.empty()) return fail(error, fileName + ": no atlas name");
@@ -199,14 +237,16 @@ std::string atlasPlist(const AtlasList& list, const std::string& textureFile, in
       << "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const AtlasFrame& f : list.frames) {
         const std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
-        o << "        <key>" << xmlEscape(f.name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "}," << size
-          << "}</string>\n"
-          << "            <key>offset</key>\n            <string>{0,0}</string>\n"
-          << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0}," << size << "}</string>\n"
-          << "            <key>sourceSize</key>\n            <string>" << size << "</string>\n"
-          << "        </dict>\n";
+        // A run's names all stand for its one box.
+        for (const std::string& name : f.names.empty() ? std::vector<std::string>{f.name} : f.names)
+            o << "        <key>" << xmlEscape(name) << "</key>\n        <dict>\n"
+              << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "}," << size
+              << "}</string>\n"
+              << "            <key>offset</key>\n            <string>{0,0}</string>\n"
+              << "            <key>rotated</key>\n            <false/>\n"
+              << "            <key>sourceColorRect</key>\n            <string>{{0,0}," << size << "}</string>\n"
+              << "            <key>sourceSize</key>\n            <string>" << size << "</string>\n"
+              << "        </dict>\n";
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"

@@ -4,6 +4,10 @@
 // A list names the atlas on its first line ("UI/Menu_Main" gives
 // UI/Menu_Main.plist and UI/Menu_Main.png), then one frame a line:
 //   frameName width height
+// or a numbered run of frames of one size:
+//   stem<first>..<last>.ext width height
+// ("boom_1_0..27.png 96 96" names boom_1_0.png to boom_1_27.png), drawn
+// as one box labelled with the run, each name still a frame of its own.
 // Blank lines and lines starting with '#' are ignored. Frames are
 // shelf-packed into one PNG, each a flat colour of its own with a 2 px
 // darker border, and described by a property list in the common format 2.
@@ -14,7 +18,8 @@
 namespace packer {
 
 struct AtlasFrame {
-    std::string name;
+    std::string name;                // the frame, or the run as listed (the box's label)
+    std::vector<std::string> names;  // a run's frames; empty for a single frame
     int width = 0, height = 0;
     int x = 0, y = 0;  // place in the texture, set by packFrames
 };

@@ -21,6 +21,12 @@ enum class MissingFrame {
     kSkip,    // the animation goes on without that frame
 };
 
+// A loop count for animations that run as long as what shows them: far
+// longer than anything stands on the field (100000 loops of even two 0.033 s
+// frames), still small enough for the frame clock's float time to pick the
+// right frame.
+constexpr unsigned kEndlessLoops = 100000;
+
 // The cache's frames of those names, in order, `delay` s each, played
 // `loops` times. Every name is looked up, so the cache logs each missing
 // one. Null for a negative delay, and with kRefuse when a frame is missing;

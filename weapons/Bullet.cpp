@@ -20,21 +20,22 @@ constexpr float kFadeTime = 0.2f;
 constexpr float kBoostFall = 2.f;  // per logic second: gone in 0.5 s
 constexpr int kSliceMs = 5;        // real time: how soon a stopped worker notices
 
-uint64_t pack(const engine::Vec2& p) {
+}  // namespace
+
+uint64_t Bullet::packPoint(const engine::Vec2& p) {
     uint32_t x, y;
     std::memcpy(&x, &p.x, sizeof x);
     std::memcpy(&y, &p.y, sizeof y);
     return (static_cast<uint64_t>(x) << 32) | y;
 }
 
-engine::Vec2 unpack(uint64_t v) {
+engine::Vec2 Bullet::unpackPoint(uint64_t v) {
     const uint32_t x = static_cast<uint32_t>(v >> 32), y = static_cast<uint32_t>(v);
     engine::Vec2 p;
     std::memcpy(&p.x, &x, sizeof x);
     std::memcpy(&p.y, &y, sizeof y);
     return p;
 }
-}  // namespace
 
 int Bullet::_crity_chance = 30;
 engine::RefPtr<engine::Texture2D> Bullet::_bigTexture;
@@ -75,10 +76,10 @@ bool Bullet::init(engine::SpriteFrame* frame) { return frame ? initWithSpriteFra
 
 void Bullet::setPosition(const engine::Vec2& position) {
     engine::Sprite::setPosition(position);
-    _published.store(pack(getPosition()), std::memory_order_release);
+    _published.store(packPoint(getPosition()), std::memory_order_release);
 }
 
-engine::Vec2 Bullet::publishedPosition() const { return unpack(_published.load(std::memory_order_acquire)); }
+engine::Vec2 Bullet::publishedPosition() const { return unpackPoint(_published.load(std::memory_order_acquire)); }
 
 void Bullet::active(float d, float vx, float vy) {
     damage = d;
@@ -86,12 +87,22 @@ void Bullet::active(float d, float vx, float vy) {
     boost = 1;
     schedule(schedule_selector(Bullet::motionStep));
     schedule(schedule_selector(Bullet::normalStep));
-    retain();  // the worker's
-    if (!engine::startWorker([this] { checkHitThread(this); })) {
+    activeStarts();
+    if (!startWorkerHolding(&Bullet::checkHitThread)) {
         engine::logWarning(kTag, "no worker for a bullet; it leaves the field");
         flewOut.store(true, std::memory_order_release);
-        release();
     }
+}
+
+bool Bullet::startWorkerHolding(void (*body)(Bullet*)) {
+    retain();  // the worker's
+    if (engine::startWorker([this, body] {
+            body(this);
+            release();
+        }))
+        return true;
+    release();
+    return false;
 }
 
 void Bullet::onExit() {
@@ -116,17 +127,16 @@ void Bullet::checkHitThread(Bullet* b) {
         NPC::npcMutex.unlock();
         b->LoopHitEnd();
         if (!b->alive.load(std::memory_order_acquire)) break;
-        b->passPause();
+        b->workerPause(kPassMs);
     }
-    b->release();
 }
 
-void Bullet::passPause() {
+void Bullet::workerPause(int ms) {
     if (engine::Clock::getMode() == engine::Clock::Mode::Stepped) {
-        engine::workerSleepMs(kPassMs);
+        engine::workerSleepMs(ms);
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPassMs);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (alive.load(std::memory_order_acquire)) {
         const auto left = until - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return;
@@ -160,7 +170,7 @@ void Bullet::LoopHit() {
 void Bullet::motionStep(float) {
     const float passS = LogicTimer::currentPassS;
     setPosition(getPosition() + velocity * passS);
-    flightTime += passS;
+    flightTime = flightTime + passS;
     if (flewOut.load(std::memory_order_acquire))
         flyOut();
     else
@@ -176,26 +186,33 @@ void Bullet::normalStep(float) {
     }
     const float extra = boost * (passLogic - LogicTimer::currentPassS);
     setPosition(getPosition() + velocity * extra);
-    flightTime += extra;
+    flightTime = flightTime + extra;
 }
 
 void Bullet::motionLogic(float) {
-    NPC* npc = takeRecord();
-    if (!npc) return;
+    if (NPC* npc = takeRecord()) hitRecorded(npc, 0);
+}
+
+bool Bullet::rollCritical() { return _crity_chance > engine::Random::randomInt(0, 99); }
+
+int Bullet::strike(NPC* npc, int kind, bool critical) {
+    npc->hitKind = kind;
+    return npc->getHits(critical ? damage * kCritFactor : damage, weaponId);
+}
+
+void Bullet::hitRecorded(NPC* npc, int kind) {
     shoot->hit = 1;
     alive.store(false, std::memory_order_release);
-    const bool critical = _crity_chance > engine::Random::randomInt(0, 99);
-    npc->hitKind = 0;
-    const int shown = npc->getHits(critical ? damage * kCritFactor : damage, weaponId);
-    showDamage(shown, critical ? 1 : 0);
+    const bool critical = rollCritical();
+    showDamage(strike(npc, kind, critical), critical ? 1 : 0);
     npc->release();
     endWithHit();
 }
 
-void Bullet::showDamage(int value, int style) {
+void Bullet::showDamageAt(int value, int style, const engine::Vec2& at) {
     engine::Node* parent = getParent();
     if (!parent) return;
-    if (DamageView* view = DamageView::create(value, style, getPosition())) parent->addChild(view, GUN::kNumberZ);
+    if (DamageView* view = DamageView::create(value, style, at)) parent->addChild(view, GUN::kNumberZ);
 }
 
 void Bullet::endWithHit() {

@@ -61,7 +61,8 @@ public:
     std::atomic<NPC*> hitNpc{nullptr};
     int weaponId = 0;
     float boost = 0;
-    float flightTime = 0;
+    // Seconds flown; written by the main thread, read by some kinds' workers.
+    RelaxedValue<float> flightTime{0.f};
 
     void setEffect(engine::Animation* animation) { hitAnimation = animation; }
     // Damage and velocity; starts both steps and the worker. Position,
@@ -83,6 +84,8 @@ public:
     virtual void LoopHitEnd() {}
     // The bullet has left the field.
     virtual void flyOut();
+    // Run by active on the main thread right before the worker starts.
+    virtual void activeStarts() {}
 
     void motionStep(float dt);
     void normalStep(float dt);
@@ -115,14 +118,30 @@ protected:
     // The recorded enemy, now the caller's reference; null when none.
     NPC* takeRecord() { return hitNpc.exchange(nullptr, std::memory_order_acq_rel); }
     // The damage number at the bullet, on its parent.
-    void showDamage(int value, int style);
+    void showDamage(int value, int style) { showDamageAt(value, style, getPosition()); }
+    void showDamageAt(int value, int style, const engine::Vec2& at);
+    // A point in one word, for a value two threads share.
+    static uint64_t packPoint(const engine::Vec2& p);
+    static engine::Vec2 unpackPoint(uint64_t v);
+    // One critical roll against _crity_chance.
+    static bool rollCritical();
+    // A player's hit of that kind on npc: the damage (1.5 times when
+    // critical) and the weapon id; what the enemy shows.
+    int strike(NPC* npc, int kind, bool critical);
+    // The recorded enemy's hit of that kind: the record marked, a roll, the
+    // number, the enemy let go, the hit effect.
+    void hitRecorded(NPC* npc, int kind);
     // Both steps and all actions stop; the hit effect plays, then the bullet goes.
     void endWithHit();
+    // Takes the worker's reference and runs body on a worker of its own,
+    // which gives the reference back when it ends; false, with the
+    // reference given back at once, when no worker could be started.
+    bool startWorkerHolding(void (*body)(Bullet*));
+    // A worker's wait of ms; in real time it ends early once alive is cleared.
+    void workerPause(int ms);
 
 private:
     static void checkHitThread(Bullet* bullet);
-    // The wait between two passes; ends early once alive is cleared.
-    void passPause();
 
     std::atomic<uint64_t> _published{0};
     std::atomic<bool> _destroying{false};

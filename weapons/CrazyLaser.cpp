@@ -9,15 +9,12 @@ engine::RefPtr<engine::Animation> CrazyLaser::_shoot_effect;
 
 namespace {
 constexpr float kFrameTime = 0.033f;
-// Loops for far longer than any beam stands (100000 x 0.066 s), still small
-// enough for the frame clock's float time to pick the right frame.
-constexpr unsigned kEndless = 100000;
 }  // namespace
 
 void CrazyLaser::preloadLaser() {
     engine::Animation* effect =
         cachedFramesAnimation({"battle_object_crazy_light_001.png", "battle_object_crazy_light_002.png"}, kFrameTime,
-                              MissingFrame::kSkip, kEndless);
+                              MissingFrame::kSkip, kEndlessLoops);
     effect->setRestoreOriginalFrame(true);
     _shoot_effect = effect;
     engine::AnimationCache::getInstance()->addAnimation(effect, kEffectName);

@@ -5,6 +5,7 @@
 
 #include "app/SoundFunctions.h"
 #include "battle/BattleRunningData.h"
+#include "data/StaticTableRecord.h"
 #include "enemies/NPC.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -15,6 +16,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "ui/GuideUI.h"
 #include "ui/UiAtlas.h"
+#include "weapons/Bullet.h"
 #include "weapons/WeaponController.h"
 
 namespace {
@@ -182,6 +184,8 @@ void GUN::openFire() {
         _on_touch_reload(aimPoint, wait);
 }
 
+int GUN::wholePixels(float v) { return table::truncatedToInt(finiteOrZero(v)); }
+
 std::shared_ptr<GunShoot> GUN::newPull() {
     _hit_count.push_back(std::make_shared<GunShoot>());
     return _hit_count.back();
@@ -201,6 +205,23 @@ void GUN::firePellet(float angle, const std::shared_ptr<GunShoot>& shoot, const 
     const float r = angle * kPi / 180.f;
     gunFire(std::sin(r), std::cos(r), angle, shoot, firePoint);
     showFlash(firePoint, angle);
+}
+
+bool GUN::placeBullet(Bullet* b, const std::shared_ptr<GunShoot>& shoot, float angle, const engine::Vec2& firePoint,
+                      bool mirror, int z) {
+    if (!b) return false;
+    b->weaponId = weaponId;
+    b->shoot = shoot;
+    engine::Node* batch = worldBatch.get();
+    if (!batch) {
+        b->release();
+        return false;
+    }
+    batch->addChild(b, z);
+    b->setRotation(angle);
+    if (mirror) b->setFlippedX(engine::Random::randomInt(0, 1) != 0);
+    b->setPosition(firePoint);
+    return true;
 }
 
 void GUN::gunFire(float, float, float, const std::shared_ptr<GunShoot>&, const engine::Vec2&) {}

@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "engine/NodeHandle.h"
 #include "engine/Sprite.h"
 #include "weapons/GunShoot.h"
+
+class Bullet;
 
 class GUN : public engine::Sprite, public LogicTimer {
 public:
@@ -124,7 +127,21 @@ protected:
     static std::shared_ptr<GunShoot> newPull();
     // One pellet flying at angle degrees: its bullet, then its flash.
     void firePellet(float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint);
+    // Puts a bullet of this gun's pull on the world batch at z, rotated by
+    // angle, mirrored at random when asked, at firePoint, with the gun's
+    // weapon id and the pull's record: true. Without a batch (or a bullet)
+    // the bullet goes, only its maker held it: false.
+    bool placeBullet(Bullet* b, const std::shared_ptr<GunShoot>& shoot, float angle, const engine::Vec2& firePoint,
+                     bool mirror, int z = kBulletZ);
     // One muzzle flash at p, rotated by angle.
     void showFlash(const engine::Vec2& p, float angle);
+    // A registry's art for a key; none for a key it lacks (which stays out).
+    template <class Art>
+    static Art artFor(const std::map<std::string, Art>& registry, const std::string& key) {
+        const auto found = registry.find(key);
+        return found == registry.end() ? Art() : found->second;
+    }
+    // A table length as whole px, truncated; one that is no number is 0.
+    static int wholePixels(float v);
     bool neverDue() const { return !(fireInterval > 0); }
 };

@@ -20,10 +20,8 @@ MachineGun* MachineGun::create(const WeaponData& data) {
 bool MachineGun::init(const WeaponData& data) {
     if (!initWithData(data)) return false;
     // An unknown key stays without art: empty bullets, removed at once on a hit.
-    const auto frame = bulletFrames.find(data.bulletName);
-    if (frame != bulletFrames.end()) bulletFrame = frame->second;
-    const auto effect = effectAnimations.find(data.bulletName);
-    if (effect != effectAnimations.end()) hitAnimation = effect->second;
+    bulletFrame = artFor(bulletFrames, data.bulletName);
+    hitAnimation = artFor(effectAnimations, data.bulletName);
     return true;
 }
 
@@ -78,17 +76,5 @@ void MachineGun::openFireType() {
 void MachineGun::gunFire(float sinA, float cosA, float angle, const std::shared_ptr<GunShoot>& shoot, const engine::Vec2& firePoint) {
     _used_M = true;
     Bullet* b = Bullet::create(bulletFrame.get(), hitAnimation.get());
-    if (!b) return;
-    b->weaponId = weaponId;
-    b->shoot = shoot;
-    engine::Node* batch = worldBatch.get();
-    if (!batch) {
-        b->release();  // nowhere to fly: only the maker held it
-        return;
-    }
-    batch->addChild(b, kBulletZ);
-    b->setRotation(angle);
-    b->setFlippedX(engine::Random::randomInt(0, 1) != 0);
-    b->setPosition(firePoint);
-    b->active(damage, sinA * kSpeed, cosA * kSpeed);
+    if (placeBullet(b, shoot, angle, firePoint, true)) b->active(damage, sinA * kSpeed, cosA * kSpeed);
 }

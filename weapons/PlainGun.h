@@ -1,9 +1,8 @@
 #pragma once
 // A gun made from a table slot with the gun base's common values only: it
 // takes its cadence, heat and cooling from the slot and records its pulls,
-// but fires no bullet and loads no art of its own. The shotgun, the sniper
-// rifle and the rocket launcher stand in this form until their own bullets
-// come.
+// but fires no bullet and loads no art of its own: a gun base to build
+// probes on.
 
 #include <new>
 

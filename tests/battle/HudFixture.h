@@ -48,6 +48,7 @@
 #include "weapons/ItemSlot.h"
 #include "weapons/MachineGun.h"
 #include "weapons/RocketGun.h"
+#include "weapons/RocketSkillGun.h"
 #include "weapons/UFO.h"
 #include "weapons/WeaponController.h"
 
@@ -83,7 +84,6 @@ protected:
         LogicTimer::setTimerAvailable(true);
         GUN::clearGunShoot();
         Bullet::_crity_chance = 30;
-        RocketGun::skillCalls = 0;
         AirRush::calls.clear();
         UFO::calls.clear();
         CrazyLaser::created = 0;
@@ -253,6 +253,24 @@ protected:
         const bool firing = controller->isFiring();
         up(at);
         return firing;
+    }
+    // A world batch on the world layer, for the skills that launch on it.
+    void placeWorldBatch() {
+        engine::Node* batch = GUN::createWorldBatch();
+        batch->setPosition(-320, -480);
+        world->addChild(batch, 2);
+    }
+    // The rocket barrages on the world batch; they, their rockets and
+    // everything else on the batch are then taken off, and the frames run
+    // until the rockets' workers have ended.
+    static int takeBarrages() {
+        engine::Node* batch = GUN::worldBatch.get();
+        if (!batch) return 0;
+        int n = 0;
+        for (engine::Node* child : batch->getChildren()) n += dynamic_cast<RocketSkillGun*>(child) != nullptr;
+        batch->removeAllChildrenWithCleanup(true);
+        for (int i = 0; i < 30 && engine::Clock::liveWorkers() > 0; ++i) step(1);
+        return n;
     }
     // Stepped frames covering `seconds` of engine time (60 a second).
     static void run(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }

@@ -280,6 +280,7 @@ TEST_F(Hud, TheFuryButtonShowsWhenTheGaugeFillsAndAPressRunsTheSkill) {
 
 TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
     buildBattle();
+    placeWorldBatch();
     struct Case {
         int skill;
         int normal, super, rockets, beams;
@@ -293,7 +294,6 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
         SCOPED_TRACE("specialskill " + std::to_string(c.skill));
         setRole(c.skill);
         clearSummoned();
-        RocketGun::skillCalls = 0;
         CrazyLaser::created = 0;
         makeHud();
         BattleRunningData::data.emptyCrazy();
@@ -307,7 +307,7 @@ TEST_F(Hud, EachFurySkillReachesItsEffectAndOneOutsideTheTableOnlyClicks) {
         EXPECT_EQ(played(click), clicks + 1);
         EXPECT_EQ(summoned<AutoNormalMachineGun>(), 2 * c.normal) << "a pair of gunners per summon";
         EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
-        EXPECT_EQ(RocketGun::skillCalls, c.rockets);
+        EXPECT_EQ(takeBarrages(), c.rockets);
         EXPECT_EQ(CrazyLaser::created, c.beams);
         EXPECT_EQ(BattleRunningData::data.furyReady, !c.spends);
         EXPECT_FLOAT_EQ(BattleRunningData::data.getCrazy(), c.spends ? 0.f : 1.f);
@@ -450,6 +450,7 @@ TEST_F(Hud, AnOverheatRaisesTheFlagAndSelectsACoolGun) {
 
 TEST_F(Hud, FlyerBallsByType) {
     buildBattle();
+    placeWorldBatch();
     struct Case {
         int type;
         int rockets, super;
@@ -462,11 +463,10 @@ TEST_F(Hud, FlyerBallsByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE("ball " + std::to_string(c.type));
         clearSummoned();
-        RocketGun::skillCalls = 0;
         BattleRunningData::data.hp = 300;
         BattleRunningData::data.fury = 0.25f;
         NpcItemUfo::_skill_call_back(c.type);
-        EXPECT_EQ(RocketGun::skillCalls, c.rockets);
+        EXPECT_EQ(takeBarrages(), c.rockets);
         EXPECT_EQ(summoned<AutoSuperMachineGun>(), 2 * c.super);
         EXPECT_FLOAT_EQ(BattleRunningData::data.hp, c.hpAfter);
         EXPECT_FLOAT_EQ(BattleRunningData::data.getCrazy(), c.furyAfter);

@@ -52,6 +52,7 @@
 #include "enemies/NpcTitan.h"
 #include "enemies/NpcTrain.h"
 #include "enemies/NpcWalker.h"
+#include "support/LogCapture.h"
 #include "ui/GuideUI.h"
 #include "weapons/WeaponController.h"
 
@@ -163,6 +164,15 @@ void expectWalkerLook(NPC* npc) {
     EXPECT_EQ(n->moveSpeed, 103.f);
 }
 
+// A titan-family member's hit points, arrival damage and speed.
+template <class T>
+void expectTitanBody(const T* n) {
+    EXPECT_EQ(n->NPC::hp, 101.f);
+    EXPECT_EQ(n->maxHp, 101.f);
+    EXPECT_EQ(n->arrivalDamage, 102.f);
+    EXPECT_EQ(n->moveSpeed, 103.f);
+}
+
 // A boss with blockers, sides and rockets of its own.
 template <class T>
 void expectGuardedBoss(NPC* npc) {
@@ -220,7 +230,18 @@ void expectShootingBoss(NPC* npc) {
     EXPECT_EQ(*n->shootSpeed2, (std::array<float, 2>{4.f, 3.f}));
 }
 
-class WaveTypes : public battle_test::BattleFixture {};
+class WaveTypes : public battle_test::BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        // The titan family's looks, on the cache's placeholder frames.
+        holdline_test::LogCapture quiet;
+        NpcTitan::preloadStyles();
+        NpcThrower::preloadStyles();
+        NpcStander::preloadStyles();
+        NpcDefenser::preloadStyles();
+    }
+};
 
 TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
     const struct {
@@ -234,8 +255,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         {"big", R"()", expectWalkerLook<NpcTaller>},
         {"titan", R"()",
          checkAs<NpcTitan>([](auto* n) {
-             EXPECT_EQ(n->skin, 4);
-             expectBody(n);
+             EXPECT_EQ(n->style, NpcTitan::allStyles[4]);
+             expectTitanBody(n);
          })},
         {"group", R"()",
          checkAs<NpcCommander>([](auto* n) {
@@ -250,34 +271,48 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->soldierHp, 201.f);
              EXPECT_EQ(n->soldierSpeed, 0.f);
          })},
-        {"thrower", R"()",
+        {"thrower", R"("Skin": 3, )",
          checkAs<NpcThrower>([](auto* n) {
-             EXPECT_EQ(n->skin, 4);
-             expectBody(n);
-             EXPECT_EQ(n->activeDis, 212);
-             EXPECT_EQ(n->attackTimeMin, 33);
-             EXPECT_EQ(n->attackTimeMax, 34);
+             EXPECT_EQ(n->style, NpcThrower::allStyles[3]);
+             EXPECT_EQ(n->styleIndex, 3);
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->itemDamage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             // "ActiveDis" gives way to the drawn stop line.
+             EXPECT_EQ(n->stopLine % 10, 0);
+             EXPECT_GE(n->stopLine, 540);
+             EXPECT_LE(n->stopLine, 800);
+             EXPECT_EQ(n->attackTimeMin, 33.f);
+             EXPECT_EQ(n->attackTimeMax, 34.f);
              EXPECT_EQ(n->itemHp, 213.f);
              EXPECT_EQ(n->itemSpeed, 214.f);
          })},
-        {"defender", R"()",
+        {"defender", R"("Skin": 1, )",
          checkAs<NpcDefenser>([](auto* n) {
-             EXPECT_EQ(n->skin, 4);
-             expectBody(n);
-             EXPECT_EQ(n->activeDis, 212);
-             EXPECT_EQ(n->defenceTimeMin, 35);
-             EXPECT_EQ(n->defenceTimeMax, 36);
-             EXPECT_EQ(n->holdTimeMin, 37);
-             EXPECT_EQ(n->holdTimeMax, 38);
+             EXPECT_EQ(n->style, NpcDefenser::allStyles[1]);
+             EXPECT_EQ(n->shieldAnim.get(), NpcDefenser::allEffects[1].get());
+             expectTitanBody(n);
+             EXPECT_EQ(n->stopLine, 212);
+             EXPECT_EQ(n->defenceTimeMin, 35.f);
+             EXPECT_EQ(n->defenceTimeMax, 36.f);
+             EXPECT_EQ(n->holdTimeMin, 37.f);
+             EXPECT_EQ(n->holdTimeMax, 38.f);
+             EXPECT_EQ(n->hitHalfWidth, 46.f);
+             EXPECT_EQ(n->hitHeight, 128.f);
+             EXPECT_FALSE(n->invulnerable);
          })},
-        {"copier", R"()",
+        {"copier", R"("Skin": 1, "CopyNumber": 5, )",
          checkAs<NpcStander>([](auto* n) {
-             EXPECT_EQ(n->skin, 4);
-             expectBody(n);
-             EXPECT_EQ(n->activeDis, 212);
+             EXPECT_EQ(n->style, NpcStander::allStyles[1]);
+             expectTitanBody(n);
+             EXPECT_EQ(n->stopLine, 212);
              EXPECT_EQ(n->copyTimeMin, 39.f);
              EXPECT_EQ(n->copyTimeMax, 40.f);
-             EXPECT_EQ(n->copyNumber, 215);
+             EXPECT_EQ(n->copyNumber, 5);
+             // The bar stands on the world, made by the wave.
+             ASSERT_NE(n->hpBar, nullptr);
+             EXPECT_EQ(n->hpBar->getParent(), EnemyWave::world);
          })},
         {"batman", R"()",
          checkAs<NpcBatMan>([](auto* n) {
@@ -439,10 +474,13 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         SCOPED_TRACE(c.type);
         load(levelOf({waveOf(c.type, c.ownKeys)}));
         ASSERT_EQ(waves().size(), 1u);
-        NpcStander::viewHPCalls = 0;
         frame();
-        ASSERT_EQ(world->getChildrenCount(), 1u);
-        NPC* npc = dynamic_cast<NPC*>(world->getChildren()[0]);
+        const bool copier = std::string(c.type) == "copier";
+        // A copier's bar stands beside it on the world.
+        ASSERT_EQ(world->getChildrenCount(), copier ? 2u : 1u);
+        NPC* npc = nullptr;
+        for (engine::Node* child : world->getChildren())
+            if (auto* found = dynamic_cast<NPC*>(child)) npc = found;
         ASSERT_NE(npc, nullptr);
         c.check(npc);
         EXPECT_EQ(npc->weaponFactors, (EnemyWave::Factors{0.1f, 0.2f, 0.3f, 0.4f}));
@@ -452,10 +490,6 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         }
         if (std::string(c.type) == "flyitem") {
             EXPECT_FALSE(npc->countsAsEnemy);
-        }
-        if (std::string(c.type) == "copier") {
-            EXPECT_EQ(NpcStander::viewHPCalls, 1);
-            EXPECT_EQ(NpcStander::viewHPParent, world);
         }
         world->removeAllChildren();
     }

@@ -2,6 +2,7 @@
 
 #include "data/EnemyInfo.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/WalkerWorld.h"
 
 namespace enemy_test {
 
@@ -32,17 +33,10 @@ void addFamilyFrames() {
 }
 
 void addFamilyRows() {
-    const struct {
-        int first, count;
-    } families[] = {{21020, 5}, {31025, 6}, {41035, 5}, {61056, 5}};
-    for (const auto& f : families)
-        for (int i = 0; i < f.count; ++i) {
-            EnemyInfo row;
-            row.id = f.first + i;
-            row.point = row.id % 100;
-            EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
-            EnemyInfo::infoList.push_back(row);
-        }
+    holdline_test::addEnemyRows(21020, 5);
+    holdline_test::addEnemyRows(31025, 6);
+    holdline_test::addEnemyRows(41035, 5);
+    holdline_test::addEnemyRows(61056, 5);
 }
 
 }  // namespace

@@ -14,7 +14,14 @@
 #include <vector>
 
 #include "FamilyFixture.h"
+#include "enemies/NpcDefenser.h"
+#include "enemies/NpcStander.h"
+#include "enemies/NpcThrower.h"
+#include "enemies/NpcTitan.h"
+#include "enemies/ThrowerItem.h"
 #include "engine/GLRenderer.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "support/SamplePackage.h"
 #include "support/Screen.h"
 
@@ -45,6 +52,14 @@ protected:
         NpcCommander::allStyles.clear();
         NpcCommander::_hp_frames = {};
         NpcSoldier::allStyles.clear();
+        NpcTitan::allStyles.clear();
+        NpcTitan::_hp_frames = {};
+        NpcDefenser::allStyles.clear();
+        NpcDefenser::allEffects.clear();
+        NpcStander::allStyles.clear();
+        NpcThrower::allStyles.clear();
+        ThrowerItem::allStyles.clear();
+        ThrowerItemStyle::_animBoom.reset();
         NPC::_monster_pops.clear();
         NPC::_gold_coin_frame.reset();
         NPC::_gold_coin_efc.reset();
@@ -62,6 +77,28 @@ protected:
     // The screen as drawn; pixel(x, y) counts y from the bottom.
     using Screen = holdline_test::Screen;
     bool readScreen(Screen* screen) { return holdline_test::readScreen(*renderer, screen); }
+
+    // A scene on stage with a plain ground (kGround) and an empty field
+    // node on it, one frame on; enemies go on the field.
+    static constexpr engine::Color4B kGround{70, 74, 66, 255};
+    engine::Node* openField() {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(kGround), -10);
+        engine::Node* field = engine::Node::create();
+        scene->addChild(field);
+        this->director()->runWithScene(scene);
+        this->frame();
+        return field;
+    }
+    // The enemy at (x, y) on the field in the draw order of its height.
+    template <class T>
+    static T* putOn(engine::Node* field, T* npc, float x, float y) {
+        if (npc) {
+            npc->setPosition(x, y);
+            field->addChild(npc, NPC::depthOrder(y));
+        }
+        return npc;
+    }
 
     // Saves the picture on the screen as artefacts/<file> in the build.
     void savePicture(const std::string& file) { holdline_test::savePicture(buildDir / "artefacts", file); }

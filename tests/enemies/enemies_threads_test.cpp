@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "ShotWorkers.h"
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "engine/Clock.h"
@@ -24,6 +25,9 @@
 namespace {
 
 using engine::Vec2;
+using enemy_test::applyShot;
+using enemy_test::runShot;
+using enemy_test::Shot;
 
 // A walker that counts how many were made and destroyed, and where.
 class CountedWalker : public NpcWalker {
@@ -43,50 +47,6 @@ protected:
         if (!engine::isMainThread()) ++destroyedOffMain;
     }
 };
-
-// One shot's record, as a bullet keeps it: what its worker found, each
-// victim retained. Guarded by NPC::npcMutex.
-struct Shot {
-    Vec2 point;
-    std::vector<NPC*> victims;
-    std::atomic<bool> stop{false};
-    bool passThrough = false;  // a sniper bullet: every enemy it crosses
-};
-
-// The bullet pattern: try-lock (sleeping between tries), test, record,
-// retain, unlock; then wait for the next pass.
-void runShot(const std::shared_ptr<Shot>& shot, int retryMs, int passMs, int passes) {
-    for (int pass = 0; pass < passes && !shot->stop.load(); ++pass) {
-        while (!NPC::npcMutex.try_lock()) engine::workerSleepMs(retryMs);
-        for (NPC* npc : NPC::LivingNPCs) {
-            if (npc->isFriendly() || !npc->checkBullethit(shot->point)) continue;
-            if (std::find(shot->victims.begin(), shot->victims.end(), npc) != shot->victims.end()) continue;
-            npc->retain();
-            shot->victims.push_back(npc);
-            if (!shot->passThrough) break;
-        }
-        NPC::npcMutex.unlock();
-        engine::workerSleepMs(passMs);
-    }
-}
-
-// The main thread's side: the hits recorded so far, then the references go.
-int applyShot(Shot& shot, float damage) {
-    std::vector<NPC*> victims;
-    {
-        NPC::RegistryLock lock;
-        victims.swap(shot.victims);
-    }
-    int kills = 0;
-    for (NPC* npc : victims) {
-        npc->hitKind = 0;
-        const bool wasAlive = npc->isActive;
-        npc->getHits(damage, 7);
-        kills += wasAlive && !npc->isActive;
-        npc->release();
-    }
-    return kills;
-}
 
 class EnemyThreads : public enemy_test::EnemyFixture {
 protected:
@@ -156,14 +116,10 @@ TEST_F(EnemyThreads, ALastReferenceLetGoOnAWorkerDiesOnTheMainThread) {
 // that register, publish, hit, kill and remove thousands of walkers.
 TEST_F(EnemyThreads, RealTimeWorkersAgainstThousandsOfWalkers) {
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
-    std::vector<std::shared_ptr<Shot>> shots;
-    for (int i = 0; i < 6; ++i) {
-        auto shot = std::make_shared<Shot>();
-        shot->point = Vec2(60.f + 100.f * i, 600);
-        shot->passThrough = i % 2 == 1;
-        shots.push_back(shot);
-        ASSERT_TRUE(engine::startWorker([shot] { runShot(shot, 1, 1, 1 << 30); }));
-    }
+    std::vector<engine::Vec2> points;
+    for (int i = 0; i < 6; ++i) points.emplace_back(60.f + 100.f * i, 600);
+    const std::vector<std::shared_ptr<Shot>> shots = enemy_test::startShots(points);
+    ASSERT_EQ(shots.size(), points.size());
     int kills = 0;
     for (int n = 0; n < 500; ++n) {
         for (int k = 0; k < 8; ++k) spawn(static_cast<float>(engine::Random::randomInt(40, 600)), 1140, 20, 1800);
@@ -174,11 +130,7 @@ TEST_F(EnemyThreads, RealTimeWorkersAgainstThousandsOfWalkers) {
             }
         }
     }
-    for (auto& shot : shots) shot->stop = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine::Clock::liveWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(engine::Clock::liveWorkers(), 0u) << "a worker is stuck";
+    ASSERT_TRUE(enemy_test::stopShots(shots)) << "a worker is stuck";
     for (auto& shot : shots) kills += applyShot(*shot, 25);
     clearField();
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::Stepped));

@@ -93,19 +93,8 @@ TEST_F(FamilyPackage, ScreenshotOfTheWalkerFamily) {
     if (!openScreen("family")) GTEST_SKIP() << "no OpenGL ES context here";
 
     loadAll();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
-    engine::Node* field = engine::Node::create();
-    scene->addChild(field);
-    director()->runWithScene(scene);
-    frame();
-    auto put = [field](auto* npc, float x, float y) {
-        if (npc) {
-            npc->setPosition(x, y);
-            field->addChild(npc, NPC::depthOrder(y));
-        }
-        return npc;
-    };
+    engine::Node* field = openField();
+    auto put = [field](auto* npc, float x, float y) { return putOn(field, npc, x, y); };
 
     NpcCommander* group = put(NpcCommander::create(4, true, true, 0, 1000, 30, 20, 0), 320, 700);
     ASSERT_NE(group, nullptr);

@@ -62,12 +62,7 @@ TEST_F(WorldPackage, ScreenshotOfABattleField) {
 
     NPC::preloadTextures();
     NpcWalker::preloadStyles();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
-    engine::Node* field = engine::Node::create();
-    scene->addChild(field);
-    director()->runWithScene(scene);
-    frame();
+    engine::Node* field = openField();
 
     auto spawn = [field](int style, float x, float y, float speed) {
         NpcWalker* w = NpcWalker::create(style, 50, 5, speed);

@@ -52,4 +52,16 @@ inline void setWalkerRows(int basePoint = 0, int pointPerLook = 0) {
     }
 }
 
+// Rows first .. first + count - 1 added to the enemy table, each worth its
+// id % 100 points.
+inline void addEnemyRows(int first, int count) {
+    for (int i = 0; i < count; ++i) {
+        EnemyInfo row;
+        row.id = first + i;
+        row.point = row.id % 100;
+        EnemyInfo::searchMap[row.id] = static_cast<int>(EnemyInfo::infoList.size());
+        EnemyInfo::infoList.push_back(row);
+    }
+}
+
 }  // namespace holdline_test

@@ -1,8 +1,9 @@
 #pragma once
 // The weapons' world art as frames of chosen sizes on one empty texture,
-// for the weapon tests and the bullet benchmark: the machine gun's bullets,
-// muzzle flashes and hit effects, the damage digits and the laser's two
-// frames, under the names the weapons' preloads ask for.
+// for the weapon tests and the benchmarks: the guns' bullets, muzzle
+// flashes and hit effects, the rockets' flight, mark, smoke and blasts, the
+// damage digits and the laser's two frames, under the names the weapons'
+// preloads ask for.
 
 #include <string>
 
@@ -37,6 +38,23 @@ inline engine::Texture2D* addWeaponWorld(float digitW, float critDigitW) {
     addFrames(world, "battle_score_crit_", 10, critDigitW, 32);
     addFrame(world, "battle_object_crazy_light_001.png", 48, 128);
     addFrame(world, "battle_object_crazy_light_002.png", 48, 128);
+    for (int i = 0; i <= 8; ++i) {
+        addFrames(world, "bullet_s_" + std::to_string(i) + "_", 1, 12, 12);
+        addFrames(world, "bullet_r_" + std::to_string(i) + "_", 1, 6, 80);
+        addFrames(world, "bullet_b_" + std::to_string(i) + "_", 2, 16, 40);
+    }
+    for (int i = 0; i <= 4; ++i) {
+        addFrames(world, "fire_s_" + std::to_string(i) + "_", 11, 32, 40);
+        addFrames(world, "fire_r_" + std::to_string(i) + "_", 4, 24, 48);
+        addFrames(world, "fire_b_" + std::to_string(i) + "_", 8, 32, 48);
+    }
+    addFrames(world, "bullet_r_npc_", 2, 6, 80);
+    addFrames(world, "bullet_b_ai_", 2, 16, 40);
+    addFrame(world, "target_bazuka_red_mark.png", 40, 40);
+    addFrame(world, "bullet_b_smoke.png", 32, 32);
+    addFrames(world, "boom_1_", 28, 128, 128);
+    addFrames(world, "boom_0_", 29, 128, 128);
+    for (int i = 1; i <= 14; ++i) addFrame(world, std::string("boss_fj_boom") + (i < 10 ? "0" : "") + std::to_string(i) + ".png", 128, 128);
     return world;
 }
 

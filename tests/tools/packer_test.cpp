@@ -111,6 +111,11 @@ TEST_F(PackerTest, ABadListStopsWithTheFileAndLineNamed) {
         {"UI/X\na.png 1 1\n\n# note\na.png 2 2\n", 5, "twice"},
         {"\n../outside\na.png 1 1\n", 2, ".."},
         {"/abs/path\na.png 1 1\n", 1, ".."},
+        {"UI/X\nrun_5..2.png 8 8\n", 2, "numbered run"},
+        {"UI/X\nrun_0..1000.png 8 8\n", 2, "numbered run"},
+        {"UI/X\nrun_0..999999.png 8 8\n", 2, "numbered run"},
+        {"UI/X\nrun_3.png 4 4\nrun_0..7.png 8 8\n", 3, "\"run_3.png\" is listed twice"},
+        {"UI/X\nrun_0..3.png 8 8\nrun_2.png 4 4\n", 3, "\"run_2.png\" is listed twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -129,6 +134,45 @@ TEST_F(PackerTest, ABadListStopsWithTheFileAndLineNamed) {
     EXPECT_FALSE(packer::parseAtlasList("UI/Empty\n", "empty.atlas.txt", &parsed, &error));
     EXPECT_NE(error.find("empty.atlas.txt"), std::string::npos);
     EXPECT_FALSE(packer::parseAtlasList("", "blank.atlas.txt", &parsed, &error));
+}
+
+TEST_F(PackerTest, ANumberedRunIsOneBoxThatEveryNameOfTheRunShows) {
+    writeFile(dir / "src/run.atlas.txt",
+              "Textures/Run_Test\nboom_1_0..27.png 96 96\nsingle.png 40 20\nitem_3..5_top.png 10 12\n"
+              "digits_..png 8 28\n");
+    std::string error;
+    ASSERT_TRUE(packer::packAtlasFile((dir / "src/run.atlas.txt").string(), (dir / "out").string(), &error))
+        << error;
+    engine::Image png;
+    const std::string bytes = readFile(dir / "out/Textures/Run_Test.png");
+    ASSERT_TRUE(png.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_LE(png.getWidth() * png.getHeight(), 256 * 256) << "28 frames of 96 x 96 in one box";
+
+    engine::FileUtils::getInstance()->setSearchPaths({(dir / "out").string()});
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("Textures/Run_Test.plist"));
+    engine::SpriteFrame* first = cache->findSpriteFrame("boom_1_0.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getOriginalSize(), engine::Size(96, 96));
+    for (int i = 0; i <= 27; ++i) {
+        SCOPED_TRACE(i);
+        engine::SpriteFrame* f = cache->findSpriteFrame("boom_1_" + std::to_string(i) + ".png");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->getRect().origin, first->getRect().origin);
+        EXPECT_EQ(f->getRect().size, first->getRect().size);
+    }
+    EXPECT_EQ(cache->findSpriteFrame("boom_1_28.png"), nullptr);
+    EXPECT_EQ(cache->findSpriteFrame("boom_1_0..27.png"), nullptr) << "the run is no frame itself";
+    for (const char* name : {"item_3_top.png", "item_4_top.png", "item_5_top.png"}) {
+        engine::SpriteFrame* f = cache->findSpriteFrame(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->getOriginalSize(), engine::Size(10, 12));
+    }
+    ASSERT_NE(cache->findSpriteFrame("digits_..png"), nullptr) << "dots without numbers are a plain name";
+    const engine::Rect single = cache->findSpriteFrame("single.png")->getRect();
+    const engine::Rect run = first->getRect();
+    EXPECT_TRUE(single.getMaxX() <= run.getMinX() || run.getMaxX() <= single.getMinX() ||
+                single.getMaxY() <= run.getMinY() || run.getMaxY() <= single.getMinY());
 }
 
 TEST_F(PackerTest, ThePackerProgramFailsWithTheListsLineAndANonZeroExit) {

@@ -19,6 +19,9 @@
 #include "support/WeaponArt.h"
 #include "support/WeaponWorld.h"
 #include "weapons/MachineGun.h"
+#include "weapons/RocketGun.h"
+#include "weapons/ShotGun.h"
+#include "weapons/SniperGun.h"
 #include "weapons/WeaponController.h"
 
 namespace weapon_test {
@@ -89,6 +92,22 @@ WeaponData machineGunSlot() {
     return d;
 }
 
+WeaponData gunSlot(int type, float range) {
+    static const char* const keys[][3] = {{"fire_m_0", "bullet_m_0", "weapon_101_1.png"},
+                                          {"fire_s_0", "bullet_s_0", "weapon_201_1.png"},
+                                          {"fire_r_0", "bullet_r_0", "weapon_301_1.png"},
+                                          {"fire_b_0", "bullet_b_0", "weapon_401_1.png"}};
+    WeaponData d = machineGunSlot();
+    if (type < 0 || type > 3) return d;
+    d.type = type;
+    d.nameId = type == 0 ? 101 : 100 * type + 101;
+    d.fireName = keys[type][0];
+    d.bulletName = keys[type][1];
+    d.gunFrame = keys[type][2];
+    d.wAoe = range;
+    return d;
+}
+
 // --- the fixture -------------------------------------------------------------------
 
 void WeaponFixture::SetUp() {
@@ -99,8 +118,11 @@ void WeaponFixture::SetUp() {
     engine::Random::seed(26);
     engine::Texture2D* art = holdline_test::addWeaponWorld(kDigitW, kCritDigitW);
     holdline_test::addFrame(art, kBody, 56, 56);
-    holdline_test::addFrame(art, machineGunSlot().gunFrame, 24, 72);
+    for (int type = 0; type <= 3; ++type) holdline_test::addFrame(art, gunSlot(type).gunFrame, 24, 72);
     MachineGun::preloadEffects();
+    SniperGun::preloadEffects();
+    ShotGun::preloadEffects();
+    RocketGun::preloadEffects();
     holdline_test::freshBattleData();
     GUN::clearGunShoot();
     GUN::_targetRotation = 0;
@@ -137,6 +159,37 @@ void WeaponFixture::settleWorkers() {
         for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         director()->mainLoop(0);
     }
+}
+
+void WeaponFixture::realFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
+
+TestEnemy* WeaponFixture::walkingEnemy(float hp, int yLow, int yHigh) {
+    TestEnemy* e = enemy(static_cast<float>(engine::Random::randomInt(60, 580)),
+                         static_cast<float>(engine::Random::randomInt(yLow, yHigh)), hp);
+    e->walk = engine::Vec2(static_cast<float>(engine::Random::randomInt(-30, 30)),
+                           -static_cast<float>(engine::Random::randomInt(20, 80)));
+    return e;
+}
+
+void WeaponFixture::oneEnemyLeaves() {
+    for (engine::Node* n : world->getChildren())
+        if (auto* e = dynamic_cast<TestEnemy*>(n)) {
+            e->removeFromParentAndCleanup(true);
+            return;
+        }
+}
+
+void WeaponFixture::expectFieldGoesClean() {
+    holdline_test::leaveStageRoot(world);
+    settleWorkers();
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0u);
+    director()->mainLoop(0);
+    EXPECT_EQ(TestEnemy::alive, 0);
+    EXPECT_EQ(TestEnemy::destroyedOffMain, 0);
 }
 
 TestEnemy* WeaponFixture::enemy(float x, float y, float hp) {

@@ -6,6 +6,8 @@
 // holding the world batch at the origin (so batch coordinates are screen
 // coordinates).
 //
+// The art registries of every gun are loaded too, in the battle's order.
+//
 // frame(dt) is one battle frame (support/BattleFrameFixture.h), without
 // opening the enemies' sound gate.
 //
@@ -80,6 +82,10 @@ public:
 // A table slot of a machine gun: 600 pulls a minute, one bullet, no spread,
 // no heat, damage 10, the first bullet and flash keys.
 WeaponData machineGunSlot();
+// The same for the other guns (types 1 to 3, families 201, 301, 401), with
+// their own first bullet and flash keys; range (the shotgun's range, the
+// rocket's blast radius) as given.
+WeaponData gunSlot(int type, float range = 0);
 
 class WeaponFixture : public holdline_test::BattleFrameFixture {
 protected:
@@ -106,6 +112,16 @@ protected:
     static void seedForRoll(int roll);
     // Steps frames until no worker is left (bullets have let go).
     void settleWorkers();
+    // One real-time frame: the frame, then the rest of 1/60 s asleep.
+    void realFrame();
+    // An enemy of hp at a random place with y from yLow to yHigh, walking
+    // down and to a random side.
+    TestEnemy* walkingEnemy(float hp, int yLow, int yHigh);
+    // The first test enemy on the world leaves the field without dying.
+    void oneEnemyLeaves();
+    // The field goes; every worker ends and every enemy is freed once, on
+    // the main thread.
+    void expectFieldGoesClean();
     static void touch(int phase, int id, float x, float y);
     static void down(int id, float x, float y) { touch(0, id, x, y); }
     static void move(int id, float x, float y) { touch(1, id, x, y); }

@@ -1,6 +1,6 @@
-// The built sample package: the three weapon preloads find every frame they
-// ask for in strict mode, and every weapon and role row names art the world
-// atlas holds; the machine-gun rows name registered fire and bullet keys.
+// The built sample package: the weapon preloads find every frame they ask
+// for in strict mode, and every weapon and role row names art the world
+// atlas holds; every gun row names registered fire and bullet keys.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include "support/SamplePackage.h"
 #include "weapons/CrazyLaser.h"
 #include "weapons/MachineGun.h"
+#include "weapons/RocketGun.h"
+#include "weapons/ShotGun.h"
+#include "weapons/SniperGun.h"
 
 namespace {
 
@@ -54,8 +57,21 @@ TEST_F(WeaponPackage, ThePreloadsFindEveryFrameInStrictMode) {
     log.clear();
     GUN::preloadEffects();
     MachineGun::preloadEffects();
+    SniperGun::preloadEffects();
+    ShotGun::preloadEffects();
+    RocketGun::preloadEffects();
     CrazyLaser::preloadLaser();
     for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    for (const auto& [name, animation] : RocketGun::rocketAnimations) {
+        ASSERT_TRUE(animation) << name;
+        EXPECT_EQ(animation->getFrames().size(), 2u) << name;
+    }
+    for (const char* name : {"weapon_boom_rocket_0", "weapon_boom_airrush_0", "weapon_boom_boss_effect_0",
+                             "rocket_ai_defult_body", "bullet_r_npc", "fire_s_1", "fire_s_3", "fire_b_0", "fire_r_1"}) {
+        engine::Animation* a = engine::AnimationCache::getInstance()->getAnimation(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->getFrames().empty()) << name;
+    }
 
     ASSERT_TRUE(GUN::bulletTexture);
     const std::string key = GUN::bulletTexture->getKey();
@@ -73,21 +89,30 @@ TEST_F(WeaponPackage, ThePreloadsFindEveryFrameInStrictMode) {
 TEST_F(WeaponPackage, EveryRowNamesArtTheAtlasHolds) {
     GUN::preloadEffects();
     MachineGun::preloadEffects();
+    SniperGun::preloadEffects();
+    ShotGun::preloadEffects();
+    RocketGun::preloadEffects();
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     const std::vector<std::string> weapons = rows("static_table_weapon.csv");
     ASSERT_FALSE(weapons.empty());
-    int machineGuns = 0;
+    int byType[4] = {0, 0, 0, 0};
     for (const std::string& line : weapons) {
         const WeaponInfo row(line);
         SCOPED_TRACE(row.id);
         EXPECT_NE(cache->findSpriteFrame(row.image + "_1.png"), nullptr) << "the gun's frame";
-        if (row.type != 0) continue;
-        ++machineGuns;
-        EXPECT_TRUE(MachineGun::bulletFrames.count(row.bullet) && MachineGun::bulletFrames[row.bullet])
-            << row.bullet;
+        bool art = false;
+        switch (row.type) {
+            case 0: art = MachineGun::bulletFrames.count(row.bullet) && MachineGun::bulletFrames[row.bullet]; break;
+            case 1: art = ShotGun::bulletFrames.count(row.bullet) && ShotGun::bulletFrames[row.bullet]; break;
+            case 2: art = SniperGun::bulletFrames.count(row.bullet) && SniperGun::bulletFrames[row.bullet]; break;
+            case 3: art = RocketGun::rocketAnimations.count(row.bullet) && RocketGun::rocketAnimations[row.bullet]; break;
+            default: ADD_FAILURE() << "type " << row.type; continue;
+        }
+        ++byType[row.type];
+        EXPECT_TRUE(art) << row.bullet;
         EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation(row.fire), nullptr) << row.fire;
     }
-    EXPECT_GT(machineGuns, 0);
+    for (int type = 0; type < 4; ++type) EXPECT_GT(byType[type], 0) << "type " << type;
     const std::vector<std::string> roles = rows("static_table_role.csv");
     ASSERT_FALSE(roles.empty());
     for (const std::string& line : roles) {
