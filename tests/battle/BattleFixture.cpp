@@ -62,7 +62,7 @@ void resetBossStyles() {
     NpcBoss4::removeStyles();
     NpcBoss5::removeStyles();
     NpcBoss6::removeStyles();
-    NpcBoss7::styleCalls = {};
+    NpcBoss7::removeStyles();
     NpcBoss8::styleCalls = {};
     NpcBoss9::styleCalls = {};
     NpcBoss10::styleCalls = {};
