@@ -9,6 +9,10 @@
 //                     home_ms, the median frame of the same menu with its
 //                     home page standing, before the barracks opens (what
 //                     the menu costs without the list); rows.
+//   BM_WeaponPageFrame the shop's weapons tab with a price cut running on
+//                     the centred family (its countdown rewritten every
+//                     frame) while the carousel coasts after a quick drag.
+//                     Counters: median_ms and p95_ms of those frames.
 //
 // The package is found as bench/PackageWorld.h says.
 
@@ -21,6 +25,9 @@
 
 #include "barracks/MenuRolePage.h"
 #include "barracks/MenuRolePageCell.h"
+#include "barracks/MenuShopPage.h"
+#include "barracks/MenuWeaponPage.h"
+#include "data/DataController.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "engine/Clock.h"
@@ -29,6 +36,7 @@
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
 #include "ui/ScrollHolder.h"
+#include "ui/SwitchHolderX.h"
 
 namespace {
 
@@ -110,6 +118,65 @@ void BM_RolePageBuild(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_RolePageBuild)->Unit(benchmark::kMillisecond);
+
+constexpr int kCoastFrames = 60;
+
+void BM_WeaponPageFrame(benchmark::State& state) {
+    MenuWorld world;
+    if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
+    UserInfo* profile = UserInfo::getInstance();
+    // 102, owned and not yet bought, on sale: it leads the list and its
+    // panel counts down.
+    profile->_weapons.erase(102);
+    profile->_weapons.emplace(102, WeaponInfoData(102, 10200, DataController::GetCurrentS() + 7200));
+    Director::getInstance()->runWithScene(MenuScene::createScene(false));
+    MenuWorld::frame();
+    MenuScene* menu = MenuScene::getInstance();
+    if (!menu) return state.SkipWithError("no menu scene");
+    menu->replacePage([] { return MenuShopPage::createPage(0); });
+    MenuShopPage* shop = nullptr;
+    for (int i = 0; i < 120 && !shop; ++i) {
+        MenuWorld::frame();
+        shop = dynamic_cast<MenuShopPage*>(menu->_current_page);
+    }
+    if (!shop || !shop->_weapon_page) return state.SkipWithError("the shop page did not come");
+    MenuWeaponPage* page = shop->_weapon_page;
+    for (int i = 0; i < 90; ++i) MenuWorld::frame();  // the slots load
+    if (!page->isScheduled(schedule_selector(MenuWeaponPage::offtime)))
+        return state.SkipWithError("no price cut counting down");
+
+    const engine::Vec2 centre(320.f, 781.f);
+    Director* director = Director::getInstance();
+    std::vector<double> coasting;
+    size_t coastingFrames = 0;
+    float direction = -1.f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->queueDesignTouch(Director::TouchPhase::Began, 0, centre);
+        MenuWorld::frame();
+        for (int i = 1; i <= 4; ++i) {
+            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
+                                       centre + engine::Vec2(direction * 25.f * static_cast<float>(i), 0.f));
+            MenuWorld::frame();
+        }
+        director->queueDesignTouch(Director::TouchPhase::Ended, 0, centre + engine::Vec2(direction * 100.f, 0.f));
+        state.ResumeTiming();
+        for (int i = 0; i < kCoastFrames; ++i) {
+            if (page->_carousel->isReleasing()) ++coastingFrames;
+            coasting.push_back(MenuWorld::timedFrame());
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
+        direction = -direction;
+        state.ResumeTiming();
+    }
+    if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the carousel did not coast");
+    reportFrameTimes(state, coasting, 95);
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    MenuWorld::frame();
+    MenuWorld::frame();
+}
+BENCHMARK(BM_WeaponPageFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include "data/DataController.h"
 #include "profile/UserInfo.h"
+#include "engine/TextureCache.h"
 #include "ui/ScrollHolder.h"
+#include "ui/TheMessageBox.h"
 #include "ui/UiAtlas.h"
 
 namespace barracks_test {
@@ -40,6 +42,14 @@ std::string BarracksFixture::saved(const std::string& file) {
 std::string BarracksFixture::roleRow(int id, int priceType, int price, int viewlevel) {
     return std::to_string(id) + ",30100,role_1000,0," + std::to_string(priceType) + "," + std::to_string(price) +
            ",3,1000,100,100,101,102,103,0,200,100,500,30200,500,3,0," + std::to_string(viewlevel);
+}
+
+bool BarracksFixture::rewardShowsPicture(const std::string& path) {
+    TheMessageBox* box = TheMessageBox::getInstance();
+    if (!box || !box->isVisible() || !box->isListening()) return false;
+    MessageItemSlot* slot = box->getSlot(0);
+    engine::Texture2D* picture = engine::TextureCache::getInstance()->getTextureForKey(path);
+    return slot && slot->isVisible() && slot->getIcon() && picture && slot->getIcon()->getTexture() == picture;
 }
 
 MenuRolePage* BarracksFixture::openBarracks() {

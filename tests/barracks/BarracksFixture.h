@@ -39,6 +39,9 @@ protected:
     // three rank stars, critical 500, three slots.
     static std::string roleRow(int id, int priceType, int price, int viewlevel);
 
+    // The reward box is up with one slot showing the picture of this file.
+    static bool rewardShowsPicture(const std::string& path);
+
     // --- the page --------------------------------------------------------------
     MenuRolePage* openBarracks();
     // Steps until the builder has unscheduled itself, then lets the last

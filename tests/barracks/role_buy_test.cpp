@@ -50,12 +50,7 @@ protected:
     }
     // The reward box is up with one slot showing this role's portrait.
     static bool rewardShows(const std::string& image) {
-        TheMessageBox* box = TheMessageBox::getInstance();
-        if (!box || !box->isVisible() || !box->isListening()) return false;
-        MessageItemSlot* slot = box->getSlot(0);
-        engine::Texture2D* portrait =
-            engine::TextureCache::getInstance()->getTextureForKey(MenuRolePageCell::portraitPath(image));
-        return slot && slot->isVisible() && slot->getIcon() && portrait && slot->getIcon()->getTexture() == portrait;
+        return rewardShowsPicture(MenuRolePageCell::portraitPath(image));
     }
     static bool owns(int roleId) { return UserInfo::getInstance()->isCharacterAvailable(roleId); }
     static std::string ownedRecord(int roleId) { return ";" + std::to_string(roleId) + ":-1:-1:-1:-1:0:0:0:0:1;"; }

@@ -120,8 +120,8 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
     const Case cases[] = {
         {"barracks", 1, barracks, "page MenuRolePage", true},
         {"barracks offline", -1, barracks, "page MenuRolePage", true},
-        {"market", 1, market, "MenuShopPage is not built yet"},
-        {"market offline", -1, market, "MenuShopPage is not built yet"},
+        {"market", 1, market, "page MenuShopPage", true},
+        {"market offline", -1, market, "page MenuShopPage", true},
         {"campaign", 1, campaign, "page MenuChapterPage", true},
         {"campaign offline", -1, campaign, "page MenuChapterPage", true},
         {"task", 1, task, "MenuTaskPage is not built yet"},
