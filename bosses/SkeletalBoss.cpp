@@ -1,5 +1,7 @@
 #include "bosses/SkeletalBoss.h"
 
+#include "bosses/BossWander.h"
+
 #include <cmath>
 
 #include "engine/ActionInstant.h"
@@ -24,9 +26,7 @@ const engine::Color3B kWhite(255, 255, 255);
 
 }  // namespace
 
-float SkeletalBoss::drawSeconds(const Pair& pair) {
-    return static_cast<float>(engine::Random::randomInt(pair[0], pair[1])) * 0.001f;
-}
+float SkeletalBoss::drawSeconds(const Pair& pair) { return boss_wander::drawSeconds(pair); }
 
 bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float hp_, float damage_, float speed,
                             const Pair* actionTime0, const Pair* actionTime1, const Pair* actionTime2,
@@ -48,8 +48,7 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
                         actionTime2 ? *actionTime2 : Pair{}};
     attackDamage = damage_;
     moveSpeed = speed;
-    const int zeros = attackType ? (*attackType)[0] : 0;
-    for (size_t i = 0; i < actionTable.size(); ++i) actionTable[i] = static_cast<int>(i) < zeros ? 0 : 1;
+    actionTable = boss_wander::actionTable(attackType);
     activeMotion();
     turnTimer = 0;
     // With no speed the first turn never comes.
@@ -64,12 +63,7 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
     return true;
 }
 
-int SkeletalBoss::hpPhase() const {
-    if (!(hp > 0)) return 2;
-    const double ratio = static_cast<double>(maxHp) / static_cast<double>(hp);
-    if (!(ratio < 2)) return 2;
-    return ratio < 1 ? 0 : 1;
-}
+int SkeletalBoss::hpPhase() const { return boss_wander::healthPhase(hp, maxHp); }
 
 // --- the wander -----------------------------------------------------------------
 
@@ -104,10 +98,7 @@ void SkeletalBoss::motionStep(float dt) {
     if (stateTimer > actionDelay) nextAction();
 }
 
-void SkeletalBoss::reSpeed() {
-    const float a = static_cast<float>(engine::Random::randomInt(0, 359)) * kRadiansPerDegree;
-    velocity = engine::Vec2(moveSpeed * std::sin(a), moveSpeed * std::cos(a));
-}
+void SkeletalBoss::reSpeed() { velocity = boss_wander::randomHeading(moveSpeed); }
 
 // --- the other states -----------------------------------------------------------
 
