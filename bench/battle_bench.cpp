@@ -10,12 +10,14 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
-//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12, BM_Boss8, BM_Boss19, BM_Boss10
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
-//                       field (an error when the boss never comes or dies)
+//                       field (an error when the boss never comes or dies);
+//                       for bosses 8, 19 and 10 also children, the most of
+//                       their parts and projectiles registered at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -53,10 +55,13 @@
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss19.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss8.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -96,6 +101,8 @@ constexpr size_t kBulletsWanted = 60;
 struct Samples {
     std::vector<double> frameMs;
     size_t enemies = 0, bullets = 0, workers = 0;
+    size_t children = 0;
+    bool reportChildren = false;
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -105,6 +112,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
+        if (reportChildren) state.counters["children"] = static_cast<double>(children);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -217,6 +225,13 @@ public:
         NPC::RegistryLock lock;
         return NPC::LivingNPCs.size();
     }
+    // Registered enemies that are not counted as the wave's (boss parts and
+    // projectiles).
+    static size_t bossChildren() {
+        NPC::RegistryLock lock;
+        return static_cast<size_t>(std::count_if(NPC::LivingNPCs.begin(), NPC::LivingNPCs.end(),
+                                                 [](NPC* npc) { return !npc->countsAsEnemy; }));
+    }
     template <class Boss = NpcBoss1>
     static bool bossOnField() {
         NPC::RegistryLock lock;
@@ -289,8 +304,9 @@ public:
     // The benchmark's frames, timed, with the fewest enemies, bullets and
     // workers seen; false (an error) when the boss of that class is gone.
     template <class Boss>
-    bool measure(benchmark::State& state) {
+    bool measure(benchmark::State& state, bool countChildren = false) {
         Samples samples;
+        samples.reportChildren = countChildren;
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -301,6 +317,7 @@ public:
             samples.enemies = std::min(samples.enemies, Battle::enemies());
             samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
             samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+            if (countChildren) samples.children = std::max(samples.children, Battle::bossChildren());
             samples.framesTotal += 1;
             samples.secondsTotal += ms / 1000;
         }
@@ -345,7 +362,7 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level) {
+void runBossLevel(benchmark::State& state, const char* level, bool countChildren = false) {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -363,7 +380,7 @@ void runBossLevel(benchmark::State& state, const char* level) {
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state);
+    paced.measure<Boss>(state, countChildren);
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
@@ -377,6 +394,15 @@ BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss8(benchmark::State& state) { runBossLevel<NpcBoss8>(state, "boss_8", true); }
+BENCHMARK(BM_Boss8)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss19(benchmark::State& state) { runBossLevel<NpcBoss19>(state, "boss_19", true); }
+BENCHMARK(BM_Boss19)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss10(benchmark::State& state) { runBossLevel<NpcBoss10>(state, "boss_10", true); }
+BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;
