@@ -52,4 +52,15 @@ engine::Vec2 randomHeading(float speed) {
     return engine::Vec2(speed * std::sin(a), speed * std::cos(a));
 }
 
+int drawAction(const std::array<Table, 3>& tables, int phase) {
+    const size_t table = phase < 0 ? 0 : phase > 2 ? 2 : static_cast<size_t>(phase);
+    return tables[table][static_cast<size_t>(engine::Random::randomInt(0, 9))];
+}
+
+int hitAndShowBar(NPC& boss, NpcHPView* bar, float maxHp, float damage, int id, bool byPlayer) {
+    const int shown = byPlayer ? boss.NPC::getHits(damage, id) : boss.NPC::getHitsByAI(damage, id);
+    if (bar) bar->setProgress(maxHp > 0 ? boss.hp / maxHp : 0.f);
+    return shown;
+}
+
 }  // namespace boss_wander

@@ -2,12 +2,15 @@
 // What every wandering boss shares, with or without a skeleton: its health
 // phase, the uniform draw of a level's time pair, the action table built
 // from an "AttackType" value, the move with its bounces off the wander's
-// box and a new random heading. The skeletal boss template and the sprite-
+// box and a new random heading, the phase's action draw, and the hit that
+// moves the bar. The skeletal boss template and the sprite-
 // built bosses both use these. Main thread only.
 
 #include <array>
 
+#include "enemies/NPC.h"
 #include "engine/Node.h"
+#include "ui/NpcHPView.h"
 
 namespace boss_wander {
 
@@ -29,5 +32,10 @@ Table actionTable(const Pair* attackType);
 int moveAndBounce(engine::Node& node, engine::Vec2& velocity, float dt, float bottom = kBottom, float top = kTop);
 // A heading drawn uniformly from the whole degrees 0..359 (0 up, 90 right).
 engine::Vec2 randomHeading(float speed);
+// The slot drawn uniformly from the ten of the phase's table.
+int drawAction(const std::array<Table, 3>& tables, int phase);
+// The enemy's own hit (by the player or not), then the bar shows hp /
+// maxHp; the damage shown.
+int hitAndShowBar(NPC& boss, NpcHPView* bar, float maxHp, float damage, int id, bool byPlayer);
 
 }  // namespace boss_wander

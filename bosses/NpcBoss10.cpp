@@ -142,7 +142,7 @@ void NpcBoss10::downStep(float dt) {
 void NpcBoss10::activeMotion() {
     stepFunc = static_cast<StepFunc>(&NpcBoss10::motionStep);
     const size_t phase = static_cast<size_t>(hpPhase());
-    missileKind = actionTable[phase][static_cast<size_t>(engine::Random::randomInt(0, 9))];
+    missileKind = boss_wander::drawAction(actionTable, static_cast<int>(phase));
     actionDelay = boss_wander::drawSeconds(phaseActionTimes[phase]);
     stateTimer = 0;
     if (engine::Random::randomInt(0, 1) == 1) moveSpeed = -moveSpeed;
@@ -203,20 +203,12 @@ bool NpcBoss10::checkBullethit(const engine::Vec2& point) {
     return dy >= 0 && dy <= kBoxHeight && dx >= -kHalfWidth && dx <= kHalfWidth;
 }
 
-void NpcBoss10::updateBar() {
-    if (hpBar) hpBar->setProgress(maxHp > 0 ? hp / maxHp : 0.f);
-}
-
 int NpcBoss10::getHits(float damage_, int weaponId) {
-    const int shown = NPC::getHits(damage_, weaponId);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, weaponId, true);
 }
 
 int NpcBoss10::getHitsByAI(float damage_, int id) {
-    const int shown = NPC::getHitsByAI(damage_, id);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, id, false);
 }
 
 void NpcBoss10::goHurt() {

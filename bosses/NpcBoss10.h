@@ -99,7 +99,4 @@ public:
 
 protected:
     NpcBoss10() = default;
-
-private:
-    void updateBar();
 };

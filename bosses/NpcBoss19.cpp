@@ -216,8 +216,7 @@ void NpcBoss19::motionStep(float dt) {
     }
     if (allPartsDown()) openDoors();
     if (stateTimer > actionDelay) {
-        const size_t slot = static_cast<size_t>(engine::Random::randomInt(0, 9));
-        if (actionTable[static_cast<size_t>(hpPhase())][slot] == 0)
+        if (boss_wander::drawAction(actionTable, hpPhase()) == 0)
             attack0();
         else
             attack1();
@@ -315,22 +314,14 @@ bool NpcBoss19::checkBullethit(const engine::Vec2& point) {
     return dy >= screenHeight - kCoreBelowTop && dx >= -kCoreHalfWidth && dx <= kCoreHalfWidth;
 }
 
-void NpcBoss19::updateBar() {
-    if (hpBar) hpBar->setProgress(maxHp > 0 ? hp / maxHp : 0.f);
-}
-
 int NpcBoss19::getHits(float damage_, int weaponId) {
     if (!doorsOpen) return 0;
-    const int shown = NPC::getHits(damage_, weaponId);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, weaponId, true);
 }
 
 int NpcBoss19::getHitsByAI(float damage_, int id) {
     if (!doorsOpen) return 0;
-    const int shown = NPC::getHitsByAI(damage_, id);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, id, false);
 }
 
 void NpcBoss19::goHurt() {

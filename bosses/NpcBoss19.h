@@ -118,7 +118,6 @@ protected:
     NpcBoss19() = default;
 
 private:
-    void updateBar();
     bool allPartsDown() const;
     void openDoors();
     void shotFrom(float x, float b);

@@ -203,8 +203,7 @@ void NpcBoss8::motionStep(float dt) {
         reSpeed();
     }
     if (stateTimer > actionDelay) {
-        const size_t slot = static_cast<size_t>(engine::Random::randomInt(0, 9));
-        if (actionTable[static_cast<size_t>(hpPhase())][slot] == 0)
+        if (boss_wander::drawAction(actionTable, hpPhase()) == 0)
             attack0();
         else
             attack1();
@@ -270,20 +269,12 @@ bool NpcBoss8::checkBullethit(const engine::Vec2& point) {
     return dy >= kCoreBottom && dy <= kCoreTop && dx >= -kCoreHalfWidth && dx <= kCoreHalfWidth;
 }
 
-void NpcBoss8::updateBar() {
-    if (hpBar) hpBar->setProgress(maxHp > 0 ? hp / maxHp : 0.f);
-}
-
 int NpcBoss8::getHits(float damage_, int weaponId) {
-    const int shown = NPC::getHits(damage_, weaponId);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, weaponId, true);
 }
 
 int NpcBoss8::getHitsByAI(float damage_, int id) {
-    const int shown = NPC::getHitsByAI(damage_, id);
-    updateBar();
-    return shown;
+    return boss_wander::hitAndShowBar(*this, hpBar, maxHp, damage_, id, false);
 }
 
 void NpcBoss8::goHurt() {

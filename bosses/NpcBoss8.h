@@ -118,7 +118,6 @@ protected:
     NpcBoss8() = default;
 
 private:
-    void updateBar();
     // One part on bodySprite; null (logged) when it cannot be made.
     NpcBoss8Item* addPart(engine::SpriteFrame* frame, engine::SpriteFrame* deadFrame, const engine::Rect& rect,
                           float hp, const Factors& factors, const engine::Vec2& at, const engine::Vec2& anchor);
