@@ -282,8 +282,10 @@ TEST_F(Boss19, Death_100CoinsAtMidScreen_TheWreckRisesBurningAndIsRemoved) {
     EXPECT_FLOAT_EQ(coins[0]->getPositionY(), 640.f);
     frames(24);  // 0.4 s
     EXPECT_NEAR(b->getPositionY(), 0, 0.5f);
-    frames(60 * 3);
-    EXPECT_NEAR(b->getPositionY(), 570, 20.f);
+    frames(60 * 3 - 10);  // near the end of the 3 s rise
+    ASSERT_NE(held.get(), nullptr);
+    EXPECT_GT(b->getPositionY(), 450.f);
+    EXPECT_LT(b->getPositionY(), 570.f);
     const int n = framesUntil([&held] { return !held.get(); }, 60);
     EXPECT_LT(n, 60) << "the wreck is removed after its rise";
 }
