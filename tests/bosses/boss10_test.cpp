@@ -230,3 +230,30 @@ TEST_F(Boss10, DeathBlastsWithTheChildDamageAt200Ms_CoinsAt2200Ms_GoneAt2600Ms) 
 }
 
 }  // namespace
+
+namespace {
+
+using boss_test::SpriteBossFixture;
+
+// A level's time pair may come with its longest value first: each boss
+// draws between the two all the same.
+TEST_F(SpriteBossFixture, ActionTimePairsAreDrawnInEitherOrder) {
+    for (int i = 0; i < 20; ++i) {
+        Boss10Args ten;
+        ten.actionTime1 = {900, 100};
+        NpcBoss10* b10 = boss10(320, 720, ten);
+        GuardedArgs guarded;
+        guarded.actionTime1 = {900, 100};
+        NpcBoss8* b8 = boss8(320, 600, guarded);
+        NpcBoss19* b19 = boss19(guarded);
+        ASSERT_TRUE(b10 && b8 && b19);
+        b10->activeMotion();
+        for (float delay : {b10->actionDelay, b8->actionDelay, b19->actionDelay}) {
+            EXPECT_GE(delay, 0.1f - 1e-6f);
+            EXPECT_LE(delay, 0.9f + 1e-6f);
+        }
+        world->removeAllChildren();
+    }
+}
+
+}  // namespace
