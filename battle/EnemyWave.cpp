@@ -226,10 +226,8 @@ void EnemyWave::readFormation(const std::string& info) {
 void EnemyWave::loadWave(std::string name, BattleOptions& options) {
     clearWave();
 
-    std::string text;
-    DataController::readLevelString(name, text);
     rapidjson::Document level;
-    DataController::parseJson(level, text);  // a failed parse leaves no object: everything reads as 0
+    DataController::readLevelDocument(name, level);  // a failed read leaves no object: everything reads as 0
 
     options.sceneType = readInt(level, "Scene");
     options.leftSoldier = readFlag(level, "Soldier0");

@@ -379,12 +379,19 @@ void GamePauseUI::onPauseQuit() {
                                MessageEmptyCall);
 }
 
+// The stamina goes only with a confirmed restart: a cancelled box leaves
+// the profile as it was. A set-up that refuses has pushed its own message
+// (stamina or elite attempts), whose OK then leaves the battle.
 void GamePauseUI::onPauseRestart() {
-    if (UserInfo::getInstance()->setBattleData())
-        TheMessageBox::pushConfirm(DataController::readStrFromId("10103"),
-                                   [restart = _restart] { runCopy(restart); }, MessageEmptyCall);
-    else
-        TheMessageBox::setOKCall([quit = _quit] { runCopy(quit); });
+    TheMessageBox::pushConfirm(
+        DataController::readStrFromId("10103"),
+        [restart = _restart, quit = _quit] {
+            if (UserInfo::getInstance()->setBattleData())
+                runCopy(restart);
+            else
+                TheMessageBox::setOKCall([quit] { runCopy(quit); });
+        },
+        MessageEmptyCall);
 }
 
 void GamePauseUI::onPauseNext() { runCopy(_next); }

@@ -63,9 +63,6 @@ public:
     static constexpr const char* kOfferTexture = "Textures/MenuBattleAd.pvr.ccz";
     static constexpr const char* kOfferAtlas2 = "Textures/MenuBattleAd2.plist";
     static constexpr const char* kOfferTexture2 = "Textures/MenuBattleAd2.pvr.ccz";
-    static constexpr const char* kItemIcons[4] = {
-        "Textures/Items/icon_item_hp_0.pvr.ccz", "Textures/Items/icon_item_ufo_0.pvr.ccz",
-        "Textures/Items/icon_item_time_0.pvr.ccz", "Textures/Items/icon_item_boom_0.pvr.ccz"};
     static constexpr int kFirstItem = 1000;
 
     static const TtfConfig ttfConfig;        // condition and tip texts

@@ -26,6 +26,7 @@
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
 #include "ui/NumberedFrames.h"
+#include "weapons/ItemSlot.h"
 
 using namespace engine;
 
@@ -152,7 +153,9 @@ void GamePauseUI::itemCard(float x) {
     profile->addItem(kFirstItem + k, 1);
     Sprite* card = popCard("game_pause_ui_box_item.png", x);
     if (!card) return;
-    if (Sprite* icon = Sprite::create(kItemIcons[k])) {
+    // The icon the HUD's slot of that item shows.
+    const ItemSlot::Look* look = ItemSlot::lookOf(kFirstItem + k);
+    if (Sprite* icon = look ? Sprite::createWithSpriteFrameName(look->icon) : nullptr) {
         icon->setScale(0.75f);
         icon->setPosition(84.f, 112.f);
         card->addChild(icon);

@@ -278,17 +278,15 @@ void GamePlayUI::buildSide(float W) {
 
     Node* world = BattleScene::_worldHolder;
     struct Item {
-        const char* icon;
-        const char* glow;
         int id;
         std::function<void()> effect;
         float cooling;
     };
     const Item items[4] = {
-        {"game_item_icon_4.png", "game_item_icon_4_1.png", 1003, [world] { AirRush::ActiveOnce(world); }, 40.f},
-        {"game_item_icon_3.png", "game_item_icon_3_1.png", 1001, [this] { activeSlowTime(); }, 35.f},
-        {"game_item_icon_2.png", "game_item_icon_2_1.png", 1002, [world] { UFO::ActiveOnce(world); }, 2.f},
-        {"game_item_icon_1.png", "game_item_icon_1_1.png", 1000, [this] { healHP(); }, 25.f},
+        {1003, [world] { AirRush::ActiveOnce(world); }, 40.f},
+        {1001, [this] { activeSlowTime(); }, 35.f},
+        {1002, [world] { UFO::ActiveOnce(world); }, 2.f},
+        {1000, [this] { healHP(); }, 25.f},
     };
     for (int i = 0; i < 4; ++i) {
         ItemSlot* slot = ItemSlot::create();
@@ -298,7 +296,8 @@ void GamePlayUI::buildSide(float W) {
         _slots[i] = slot;
     }
     for (int i = 0; i < 4; ++i) {
-        _slots[i]->setIconFrame(items[i].icon, items[i].glow);
+        const ItemSlot::Look* look = ItemSlot::lookOf(items[i].id);
+        _slots[i]->setIconFrame(look->icon, look->glow);
         _slots[i]->setItemId(items[i].id);
         _slots[i]->setOnSlotOpen(items[i].effect);
         _slots[i]->setCoolingTime(items[i].cooling);

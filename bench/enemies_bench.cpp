@@ -3,7 +3,10 @@
 // actions, release pool) and the draw-order sort a draw would do.
 //   BM_WalkersFrame/N  an ordinary frame with N walkers
 //   BM_PulseFrame/N    a frame in which every walker re-sorts by height
-//   BM_KillFrame       200 of 300 walkers killed by the player in one frame
+//   BM_KillFrame/K/N   K of N walkers killed by the player in one frame
+//                      (counters kills and walkers; per_kill_us: the
+//                      median of what the frame took beyond an ordinary
+//                      frame of the same field, per kill)
 //   BM_TitanFamilyFrame/N  an ordinary frame with N of the titan family, a
 //                      quarter of each class: titans, shield bearers,
 //                      copiers of five figures (their clones on top) and
@@ -167,28 +170,49 @@ void BM_PulseFrame(benchmark::State& state) { fieldFrames(state, 1); }
 BENCHMARK(BM_PulseFrame)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_KillFrame(benchmark::State& state) {
+    const int kills = static_cast<int>(state.range(0));
+    const int walkers = static_cast<int>(state.range(1));
     Field field;
-    std::vector<double> samples;
+    std::vector<double> samples, perKill;
     for (auto _ : state) {
-        field.spawn(300);
+        field.spawn(walkers);
         field.frame();
+        const auto plainStart = std::chrono::steady_clock::now();
+        field.frame();
+        const double plainMs = msSince(plainStart);
         std::vector<NPC*> victims;
         {
             NPC::RegistryLock lock;
-            victims.assign(NPC::LivingNPCs.begin(), NPC::LivingNPCs.begin() + 200);
+            if (NPC::LivingNPCs.size() < static_cast<size_t>(kills)) {
+                state.SkipWithError("fewer walkers on the field than kills asked for");
+                break;
+            }
+            victims.assign(NPC::LivingNPCs.begin(), NPC::LivingNPCs.begin() + kills);
         }
         const auto start = std::chrono::steady_clock::now();
         for (NPC* npc : victims) npc->getHits(1000, 1);
         field.frame();
         const double ms = msSince(start);
         samples.push_back(ms);
+        perKill.push_back((ms - plainMs) * 1000 / kills);
         state.SetIterationTime(ms / 1000);
         field.root->removeAllChildrenWithCleanup(true);
         field.frame();
     }
     reportFrameTimes(state, samples, 99);
+    if (!perKill.empty()) {
+        std::sort(perKill.begin(), perKill.end());
+        state.counters["per_kill_us"] = perKill[perKill.size() / 2];
+    }
+    state.counters["kills"] = kills;
+    state.counters["walkers"] = walkers;
 }
-BENCHMARK(BM_KillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KillFrame)
+    ->Args({200, 300})
+    ->Args({200, 3000})
+    ->Args({1000, 1000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TitanFamilyFrame(benchmark::State& state) {
     Field field;

@@ -91,7 +91,9 @@ bool NpcBoss1Egg::init(float hp_, float damage_, float speed, int kind, float ha
 
 void NpcBoss1Egg::bornStep(float dt) {
     stateTimer += dt;
-    if (!(stateTimer > hatchTime)) {
+    // A hatch time of zero (or less) is a full-grown egg: it hatches at its
+    // first step, even one that brings no time.
+    if (hatchTime > 0.f && !(stateTimer > hatchTime)) {
         const float t = stateTimer / hatchTime;
         setScale(0.5f + 0.5f * t * t);
         return;

@@ -335,14 +335,57 @@ void DataController::destorySaveDatas() {
     for (const char* name : kSaveDataNames) destoryADataOnce(name);
 }
 
-void DataController::readLevelString(const std::string& name, std::string& text) {
-    text.clear();
+namespace {
+
+std::string levelPath(const std::string& name) { return "Levels/" + name + ".level"; }
+
+// The bytes of a level file; false (and a log line) for a refused name.
+bool readLevelFile(const std::string& name, std::string& bytes) {
+    bytes.clear();
     if (!isSafeName(name)) {
         engine::logWarning(kTag, "refused level name \"" + shown(name) + "\"");
+        return false;
+    }
+    bytes = engine::FileUtils::getInstance()->getStringFromFile(levelPath(name));
+    return true;
+}
+
+std::string firstLine(const std::string& bytes) { return bytes.substr(0, bytes.find('\n')); }
+
+// Why the bytes of a level file, whose decoded first line is `plain`, gave
+// no JSON document.
+std::string levelFault(const std::string& bytes, const std::string& plain, const rapidjson::Document& parsed) {
+    if (bytes.empty()) return "the file is missing or empty";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0 || (b < 0x20 && b != '\n' && b != '\r' && b != '\t') || b == 0x7f)
+            return "it holds binary data, not a coded level";
+    }
+    rapidjson::Document unCoded;
+    if (engine::JsonText::parse(unCoded, bytes.data(), firstLine(bytes).size()))
+        return "it is plain JSON, not in the coded form";
+    if (parsed.GetErrorOffset() >= plain.size()) return "it is cut short: the level ends before its text is whole";
+    return "it is not in the coded form: its text breaks off as JSON at byte " +
+           std::to_string(parsed.GetErrorOffset());
+}
+
+}  // namespace
+
+void DataController::readLevelString(const std::string& name, std::string& text) {
+    std::string bytes;
+    text.clear();
+    if (readLevelFile(name, bytes)) text = coded::decodeData(firstLine(bytes));
+}
+
+void DataController::readLevelDocument(const std::string& name, rapidjson::Document& level) {
+    std::string bytes;
+    if (!readLevelFile(name, bytes)) {
+        level.SetNull();
         return;
     }
-    const std::string file = engine::FileUtils::getInstance()->getStringFromFile("Levels/" + name + ".level");
-    text = coded::decodeData(file.substr(0, file.find('\n')));
+    const std::string text = coded::decodeData(firstLine(bytes));
+    if (parseJson(level, text)) return;
+    engine::logWarning(kTag, "level file " + levelPath(name) + " gives no waves: " + levelFault(bytes, text, level));
 }
 
 // ===========================================================================

@@ -98,6 +98,10 @@ public:
     // The plain JSON of the packaged "Levels/<name>.level"; empty when the
     // file is missing or the name is refused.
     static void readLevelString(const std::string& name, std::string& text);
+    // That JSON parsed. A file that is missing, empty, cut short, binary or
+    // not in the coded form leaves a document that is no object (holding the
+    // parse error) and logs one warning naming the file and why.
+    static void readLevelDocument(const std::string& name, rapidjson::Document& level);
 
     // --- table files and the first-run install ------------------------------
     // The rows of a writable table file: the header line is skipped, blank

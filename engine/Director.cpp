@@ -1,6 +1,9 @@
 #include "engine/Director.h"
 
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <thread>
 
 #include "engine/ActionManager.h"
 #include "engine/AnimationCache.h"
@@ -18,6 +21,8 @@ namespace {
 
 const char* const kTag = "director";
 const Size kDesignSize(640.f, 1136.f);
+// A worker still running this long after the end step began is named once.
+constexpr std::chrono::seconds kWorkerWaitNotice(2);
 
 }  // namespace
 
@@ -128,10 +133,31 @@ void Director::shutdown() {
     purgeScenes();
     _touches.clear();
     _ending = false;
-    // Destroying one object may release others into either queue.
-    while (DeferredDeleteQueue::size() > 0 || PoolManager::getInstance()->size() > 0) {
-        DeferredDeleteQueue::drain();
-        PoolManager::getInstance()->drain();
+    // A real-time worker may still hold what the scenes let go of (a
+    // bullet's hit test sees within a few ms that its bullet left) and hands
+    // its last reference to the deferred-delete queue as it ends; so the
+    // workers are waited for before each drain. Destroying one object may
+    // release others into either queue, or start a worker.
+    const bool realTime = Clock::getMode() == Clock::Mode::RealTime;
+    do {
+        if (realTime) waitForWorkers();
+        while (DeferredDeleteQueue::size() > 0 || PoolManager::getInstance()->size() > 0) {
+            DeferredDeleteQueue::drain();
+            PoolManager::getInstance()->drain();
+        }
+    } while (realTime && Clock::liveWorkers() > 0);
+}
+
+void Director::waitForWorkers() {
+    const auto start = std::chrono::steady_clock::now();
+    bool said = false;
+    while (Clock::liveWorkers() > 0) {
+        if (!said && std::chrono::steady_clock::now() - start > kWorkerWaitNotice) {
+            logWarning(kTag, "the end of the run waits for " + std::to_string(Clock::liveWorkers()) +
+                                 " workers to end");
+            said = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -194,6 +220,13 @@ void Director::queueTouch(TouchPhase phase, int id, const Vec2& framePoint) {
 
 void Director::queueDesignTouch(TouchPhase phase, int id, const Vec2& designPoint) {
     _touches.push_back({phase, id, designPoint});
+}
+
+void Director::deliverQueuedTouches() {
+    if (_ending || !_animating)
+        _touches.clear();
+    else
+        dispatchQueuedTouches();
 }
 
 void Director::dispatchQueuedTouches() {

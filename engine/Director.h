@@ -74,7 +74,12 @@ public:
     // exit and are released, queued touches go, and the deferred-delete
     // queue and the release pool are drained until both are empty, so an
     // object whose last reference went on a worker after the final frame is
-    // destroyed too. Main thread; the director may run a new scene after it.
+    // destroyed too. In real-time mode it first waits for the workers to end
+    // (they let go of what the scenes left them as they end), then drains,
+    // until no worker is left and both queues are empty; a worker that does
+    // not end holds it up (said once after 2 s). Stepped workers only run
+    // in their turn and are not waited for. Main thread; the director may
+    // run a new scene after it.
     void shutdown();
 
     void mainLoop(float dt);
@@ -86,6 +91,12 @@ public:
     void queueTouch(TouchPhase phase, int id, const Vec2& framePoint);
     // Same, already in design coordinates (touch scripts, tests).
     void queueDesignTouch(TouchPhase phase, int id, const Vec2& designPoint);
+    // Dispatches the touches queued so far now, between two frames, as step
+    // 1 of mainLoop would (dropped while the loop is stopped, the run ends
+    // or a transition plays). The host calls it before the game goes to the
+    // background, so a touch it ended on the way (a held button or finger
+    // cancelled by minimising) reaches its listeners before the loop stops.
+    void deliverQueuedTouches();
 
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
@@ -104,6 +115,8 @@ private:
     void dispatchQueuedTouches();
     // Exits and releases every scene (end, reset).
     void purgeScenes();
+    // Until no worker is alive (real-time mode; the end step).
+    void waitForWorkers();
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

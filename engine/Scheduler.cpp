@@ -52,30 +52,42 @@ std::unique_ptr<Timer> newTimer(void* target, float interval, unsigned repeat, f
 // What the scheduler knows of one target. The map holding these is
 // node-based, so an entry's pointer to its target's state stays valid for
 // as long as the entry is live (the state goes only with its last entry).
+// The state leads to the target's entries, so no call walks the lists.
 struct TargetState {
     bool paused = false;
-    unsigned updates = 0;         // live update entries
-    std::vector<Timer*> timers;   // live timers, in order of scheduling
+    UpdateEntry* update = nullptr;  // the live per-frame update, if any
+    std::vector<Timer*> timers;     // live timers, in order of scheduling
 };
+
+// Below this many retired entries the lists wait for the next update to be
+// compacted, whatever calls come meanwhile.
+constexpr size_t kCompactAtLeast = 64;
 
 }  // namespace
 
+// Entries live on the heap and the lists hold their owners, so the targets'
+// states point at them across inserts and compaction. A retired entry stays
+// in its list, marked removed, until the lists are compacted: at the end of
+// every update, or between updates once retired entries are at least half
+// of all stored (so calls between frames stay cheap and the lists bounded).
+// New per-frame updates wait in pendingUpdates, in arrival order, and join
+// the sorted list at the start of the next update.
 struct Scheduler::Impl {
-    std::vector<UpdateEntry> updates;  // sorted by priority, then arrival
-    std::vector<UpdateEntry> pendingUpdates;
+    std::vector<std::unique_ptr<UpdateEntry>> updates;  // sorted by priority, then arrival
+    std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;  // in arrival order
     std::vector<std::unique_ptr<Timer>> timers;  // in order of scheduling
-    std::vector<std::unique_ptr<Timer>> pendingTimers;
+    std::vector<std::unique_ptr<Timer>> pendingTimers;  // scheduled while update runs
     std::unordered_map<const void*, TargetState> targets;
     std::vector<Ref*> releaseLater;
+    size_t retired = 0;  // retired entries still in the lists
     bool updating = false;
-    bool dirty = false;
 
     std::mutex functionsMutex;
     std::vector<std::function<void()>> functions;
 
     TargetState& stateFor(void* target, bool paused) {
         auto it = targets.find(target);
-        if (it == targets.end()) it = targets.emplace(target, TargetState{paused, 0, {}}).first;
+        if (it == targets.end()) it = targets.emplace(target, TargetState{paused, nullptr, {}}).first;
         return it->second;
     }
 
@@ -85,22 +97,22 @@ struct Scheduler::Impl {
     }
 
     void dropIfUnused(const void* target, const TargetState& state) {
-        if (state.updates == 0 && state.timers.empty()) targets.erase(target);
+        if (!state.update && state.timers.empty()) targets.erase(target);
     }
 
     void retire(UpdateEntry& e) {
         if (e.removed) return;
         e.removed = true;
-        dirty = true;
+        ++retired;
         if (e.node) releaseLater.push_back(e.node);
-        if (e.state->updates > 0) --e.state->updates;
+        if (e.state->update == &e) e.state->update = nullptr;
         dropIfUnused(e.target, *e.state);
     }
 
     void retire(Timer& t) {
         if (t.removed) return;
         t.removed = true;
-        dirty = true;
+        ++retired;
         if (t.ref) releaseLater.push_back(t.ref);
         std::vector<Timer*>& own = t.state->timers;
         auto at = std::find(own.begin(), own.end(), &t);
@@ -111,9 +123,9 @@ struct Scheduler::Impl {
     template <class Fn>
     void forEachUpdate(Fn fn) {
         for (auto& e : updates)
-            if (!e.removed) fn(e);
+            if (!e->removed) fn(*e);
         for (auto& e : pendingUpdates)
-            if (!e.removed) fn(e);
+            if (!e->removed) fn(*e);
     }
 
     template <class Fn>
@@ -140,36 +152,14 @@ struct Scheduler::Impl {
         return nullptr;
     }
 
-    // Retires every live update entry of the state's target; the entries
-    // are only looked for when the target has some. Retiring the last entry
-    // of a target drops its state.
-    void retireUpdatesOf(const void* target, const TargetState& state) {
-        if (state.updates == 0) return;
-        forEachUpdate([&](UpdateEntry& e) {
-            if (e.target == target) retire(e);
-        });
-    }
-
-    void insertUpdate(UpdateEntry&& e) {
-        auto pos = std::upper_bound(updates.begin(), updates.end(), e.priority,
-                                    [](int p, const UpdateEntry& x) { return p < x.priority; });
-        updates.insert(pos, std::move(e));
-    }
-
-    void addUpdate(UpdateEntry&& e, bool paused) {
-        TargetState& state = stateFor(e.target, paused);
-        if (e.node) e.node->retain();  // before the old entry lets go of the same node
-        state.updates++;               // before the old entry may empty the state
-        if (state.updates > 1) {
-            forEachUpdate([&](UpdateEntry& old) {
-                if (old.target == e.target) retire(old);
-            });
-        }
-        e.state = &state;
-        if (updating)
-            pendingUpdates.push_back(std::move(e));
-        else
-            insertUpdate(std::move(e));
+    void addUpdate(std::unique_ptr<UpdateEntry> e, bool paused) {
+        TargetState& state = stateFor(e->target, paused);
+        if (e->node) e->node->retain();  // before the old entry lets go of the same node
+        UpdateEntry* old = state.update;
+        state.update = e.get();  // before the old entry may empty the state
+        e->state = &state;
+        if (old) retire(*old);
+        pendingUpdates.push_back(std::move(e));
         settle();
     }
 
@@ -187,16 +177,56 @@ struct Scheduler::Impl {
         settle();
     }
 
-    // Drops retired entries and releases what they held, unless update is
-    // running (it settles when it ends). Releasing may run destructors that
-    // call back into the scheduler, so the lists are consistent first.
+    // The per-frame updates scheduled since the last update join the
+    // sorted list: by priority, after those already there at equal
+    // priority, among themselves in arrival order. Not while updating.
+    void takePendingUpdates() {
+        if (pendingUpdates.empty()) return;
+        std::vector<std::unique_ptr<UpdateEntry>> arriving;
+        arriving.reserve(pendingUpdates.size());
+        for (auto& e : pendingUpdates) {
+            if (e->removed)
+                --retired;
+            else
+                arriving.push_back(std::move(e));
+        }
+        pendingUpdates.clear();
+        auto byPriority = [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+            return a->priority < b->priority;
+        };
+        std::stable_sort(arriving.begin(), arriving.end(), byPriority);
+        std::vector<std::unique_ptr<UpdateEntry>> merged;
+        merged.reserve(updates.size() + arriving.size());
+        std::merge(std::make_move_iterator(updates.begin()), std::make_move_iterator(updates.end()),
+                   std::make_move_iterator(arriving.begin()), std::make_move_iterator(arriving.end()),
+                   std::back_inserter(merged), byPriority);
+        updates.swap(merged);
+    }
+
+    // Drops the retired entries from every list. Not while updating.
+    void compact() {
+        auto gone = [](const auto& entry) { return entry->removed; };
+        updates.erase(std::remove_if(updates.begin(), updates.end(), gone), updates.end());
+        pendingUpdates.erase(std::remove_if(pendingUpdates.begin(), pendingUpdates.end(), gone),
+                             pendingUpdates.end());
+        timers.erase(std::remove_if(timers.begin(), timers.end(), gone), timers.end());
+        pendingTimers.erase(std::remove_if(pendingTimers.begin(), pendingTimers.end(), gone), pendingTimers.end());
+        retired = 0;
+    }
+
+    // The end of every call between updates: compacts when retired entries
+    // have grown to half of the lists, then releases what the retired
+    // entries held. Releasing may run destructors that call back into the
+    // scheduler; the lists and states are consistent by then.
     void settle() {
-        if (updating || !dirty) return;
-        dirty = false;
-        updates.erase(std::remove_if(updates.begin(), updates.end(), [](const UpdateEntry& e) { return e.removed; }),
-                      updates.end());
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const std::unique_ptr<Timer>& t) { return t->removed; }),
-                     timers.end());
+        if (updating) return;
+        const size_t stored = updates.size() + pendingUpdates.size() + timers.size() + pendingTimers.size();
+        if (retired >= kCompactAtLeast && retired * 2 >= stored) compact();
+        releaseHeld();
+    }
+
+    void releaseHeld() {
+        if (releaseLater.empty()) return;
         std::vector<Ref*> release;
         release.swap(releaseLater);
         for (Ref* r : release) r->release();
@@ -263,11 +293,13 @@ void Scheduler::update(float dt) {
     }
     dt *= _timeScale;
 
+    s.takePendingUpdates();
     s.updating = true;
-    // The lists do not grow while updating (new entries wait in the pending
-    // lists), so indices stay valid across callbacks.
+    // The lists do not change while updating (new entries wait in the
+    // pending lists, retired ones stay until compacted), so indices stay
+    // valid across callbacks.
     for (size_t i = 0; i < s.updates.size(); ++i) {
-        UpdateEntry& e = s.updates[i];
+        UpdateEntry& e = *s.updates[i];
         if (e.removed || e.state->paused) continue;
         if (e.node)
             e.node->update(dt);
@@ -281,13 +313,10 @@ void Scheduler::update(float dt) {
     }
     s.updating = false;
 
-    for (auto& e : s.pendingUpdates)
-        if (!e.removed) s.insertUpdate(std::move(e));
-    s.pendingUpdates.clear();
-    for (auto& t : s.pendingTimers)
-        if (!t->removed) s.timers.push_back(std::move(t));
+    for (auto& t : s.pendingTimers) s.timers.push_back(std::move(t));
     s.pendingTimers.clear();
-    s.settle();
+    if (s.retired > 0) s.compact();
+    s.releaseHeld();
 }
 
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
@@ -342,10 +371,10 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
         logError("scheduler", "scheduleUpdate of a null node; ignored");
         return;
     }
-    UpdateEntry e;
-    e.target = target;
-    e.node = target;
-    e.priority = priority;
+    auto e = std::make_unique<UpdateEntry>();
+    e->target = target;
+    e->node = target;
+    e->priority = priority;
     _impl->addUpdate(std::move(e), paused);
 }
 
@@ -354,24 +383,26 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, void* target, int 
         logError("scheduler", "scheduleUpdate needs a callback and a target; ignored");
         return;
     }
-    UpdateEntry e;
-    e.target = target;
-    e.callback = callback;
-    e.priority = priority;
+    auto e = std::make_unique<UpdateEntry>();
+    e->target = target;
+    e->callback = callback;
+    e->priority = priority;
     _impl->addUpdate(std::move(e), paused);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    if (TargetState* state = _impl->findState(target)) _impl->retireUpdatesOf(target, *state);
+    TargetState* state = _impl->findState(target);
+    if (state && state->update) _impl->retire(*state->update);
     _impl->settle();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     TargetState* state = _impl->findState(target);
     if (!state) return;
-    // Retiring the last entry drops the state, so the timers are taken first.
+    // Retiring the last entry drops the state, so the entries are taken first.
+    UpdateEntry* update = state->update;
     const std::vector<Timer*> timers = state->timers;
-    _impl->retireUpdatesOf(target, *state);
+    if (update) _impl->retire(*update);
     for (Timer* t : timers) _impl->retire(*t);
     _impl->settle();
 }

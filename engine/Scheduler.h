@@ -31,6 +31,13 @@
 // when the target has nothing scheduled yet; otherwise the target keeps its
 // state. pauseTarget/resumeTarget act on targets that have something
 // scheduled.
+//
+// Cost: a call finds the target's entries through the target, never by
+// walking every entry, so removing and re-arming one target's callbacks
+// costs the same among ten targets as among thousands. Removed entries are
+// dropped from the lists once per update (and between updates only when
+// they have grown to half of the lists); what they retained is released at
+// once outside update, at the end of update inside it.
 
 #include <functional>
 #include <string>

@@ -95,6 +95,9 @@ public:
         const int request = g_lifecycleRequest.exchange(kNoRequest);
         if (request == kBackground && !_background) {
             _background = true;
+            // A touch the window ended on the way (a held button or finger
+            // cancelled by minimising) reaches the game before it stops.
+            engine::Director::getInstance()->deliverQueuedTouches();
             engine::log("host", "enter background");
             if (_application.enterBackground)
                 _application.enterBackground();

@@ -11,7 +11,8 @@
 // possible; without it the loop runs in real time at 60 frames a second
 // until SIGINT/SIGTERM or Director::end(). However the loop ends, the
 // director's end step (Director::shutdown) follows before the run returns,
-// so the scenes exit and nothing waits in the engine's queues. Whenever the running scene
+// so the scenes exit, a real-time run's workers have ended, and nothing
+// waits in the engine's queues. Whenever the running scene
 // changes one line "frame N: scene NAME" goes to standard output; --quiet
 // drops the informational log lines of the engine and the game (warnings
 // and errors still go to standard error).
@@ -34,8 +35,11 @@
 // requestEnterForeground) reach the application's enter-background and
 // enter-foreground calls before the next frame; a request for the state
 // the host is already in is ignored, and of several requests between two
-// frames the last one counts. Without an application the director's frame
-// loop is stopped and started directly.
+// frames the last one counts. Before the enter-background call the touches
+// queued so far are delivered (Director::deliverQueuedTouches), so the
+// cancels of the touches the window ended when minimised arrive before the
+// game stops. Without an application the director's frame loop is stopped
+// and started directly.
 
 #include <cstdint>
 #include <functional>

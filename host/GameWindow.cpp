@@ -265,7 +265,7 @@ bool GameWindow::pollEvents() {
                 break;
         }
     }
-    if (_closed) _input.cancelMouse();
+    if (_closed) _input.cancelAll();
     return !_closed;
 }
 
@@ -299,7 +299,8 @@ void GameWindow::setHidden(bool hidden) {
     if (hidden == _hidden) return;
     _hidden = hidden;
     if (hidden) {
-        _input.cancelMouse();
+        // Queued first: the host delivers them before the game stops.
+        _input.cancelAll();
         requestEnterBackground();
     } else {
         requestEnterForeground();

@@ -14,8 +14,10 @@
 //
 // Each frame pollEvents() reads the events: the left mouse button and
 // touch-screen fingers become touches (host/WindowInput.h); minimising or
-// hiding the window asks for the background, restoring it for the
-// foreground (host::requestEnterBackground/Foreground); a size change sets
+// hiding the window ends the held button's and every finger's touch as
+// cancelled and asks for the background, restoring it for the foreground
+// (host::requestEnterBackground/Foreground; the host delivers the cancels
+// before the game goes to the background); a size change sets
 // the view's frame size to the new drawable size; closing it ends the run.
 // present() shows the frame drawn (after screenshots were read from it).
 //

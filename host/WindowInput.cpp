@@ -62,6 +62,13 @@ void WindowInput::cancelMouse() {
     engine::Director::getInstance()->queueTouch(Phase::Cancelled, 0, _mousePoint);
 }
 
+void WindowInput::cancelAll() {
+    cancelMouse();
+    engine::Director* director = engine::Director::getInstance();
+    for (const auto& entry : _fingers) director->queueTouch(Phase::Cancelled, entry.second.id, entry.second.point);
+    _fingers.clear();
+}
+
 void WindowInput::finger(const SDL_TouchFingerEvent& event, const engine::Size& frameSize) {
     // SDL gives finger positions from 0 to 1 across the window.
     const engine::Vec2 point(event.x * frameSize.width, event.y * frameSize.height);
@@ -70,14 +77,14 @@ void WindowInput::finger(const SDL_TouchFingerEvent& event, const engine::Size& 
     engine::Director* director = engine::Director::getInstance();
     if (event.type == SDL_FINGERDOWN) {
         if (found != _fingers.end()) {  // its up was lost: end that touch first
-            director->queueTouch(Phase::Cancelled, found->second, point);
+            director->queueTouch(Phase::Cancelled, found->second.id, point);
             _fingers.erase(found);
         }
         for (int id = 1; id <= kMaxFingers; ++id) {
             bool taken = false;
-            for (const auto& entry : _fingers) taken = taken || entry.second == id;
+            for (const auto& entry : _fingers) taken = taken || entry.second.id == id;
             if (taken) continue;
-            _fingers.emplace(key, id);
+            _fingers.emplace(key, Finger{id, point});
             director->queueTouch(Phase::Began, id, point);
             return;
         }
@@ -85,9 +92,10 @@ void WindowInput::finger(const SDL_TouchFingerEvent& event, const engine::Size& 
     }
     if (found == _fingers.end()) return;
     if (event.type == SDL_FINGERMOTION) {
-        director->queueTouch(Phase::Moved, found->second, point);
+        found->second.point = point;
+        director->queueTouch(Phase::Moved, found->second.id, point);
     } else {
-        director->queueTouch(Phase::Ended, found->second, point);
+        director->queueTouch(Phase::Ended, found->second.id, point);
         _fingers.erase(found);
     }
 }

@@ -10,6 +10,11 @@
 // Mouse events SDL makes up from touches, and touches it makes up from
 // the mouse, are dropped: each finger arrives once. A finger past
 // kMaxFingers is ignored until it lifts.
+//
+// cancelAll ends every touch in progress, the held button's and each
+// finger's, as cancelled where it last was (the window is minimised,
+// hidden or closed); a finger cancelled so is forgotten, and its later
+// moves and lift are ignored.
 
 #include <SDL.h>
 
@@ -30,6 +35,7 @@ public:
     // Ends a held mouse button's touch as cancelled (the pointer left the
     // window, or the window went away).
     void cancelMouse();
+    void cancelAll();
     bool mouseHeld() const { return _mouseHeld; }
 
 private:
@@ -37,9 +43,14 @@ private:
                const engine::Size& frameSize);
     void finger(const SDL_TouchFingerEvent& event, const engine::Size& frameSize);
 
+    struct Finger {
+        int id;
+        engine::Vec2 point;  // frame pixels of its last event
+    };
+
     bool _mouseHeld = false;
     engine::Vec2 _mousePoint;  // frame pixels of the held button's last event
-    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> _fingers;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, Finger> _fingers;
 };
 
 }  // namespace host

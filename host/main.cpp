@@ -2,21 +2,13 @@
 // It starts the game the way a phone's host does: the game's host entry,
 // then the delegate's surface attributes and launch.
 
-#include <chrono>
-#include <thread>
-
 #include "app/AppDelegate.h"
-#include "engine/Clock.h"
 #include "host/DesktopHost.h"
 
 int main(int argc, char** argv) {
     host::setHostApplication(desktopHostApplication());
-    const int code = host::runDesktopHost(argc, argv);
-    // A real-time run may end while a worker still loads or writes (the
-    // login scene's table load, a sound call): let it finish before the
-    // process goes. Stepped workers only run in their turn, so a stepped
-    // run does not wait for them.
-    if (engine::Clock::getMode() == engine::Clock::Mode::RealTime)
-        while (engine::Clock::liveWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return code;
+    // A real-time run may end while a worker still loads, writes or tests a
+    // bullet: the host's end step (Director::shutdown) waits for the workers
+    // and destroys what they let go of before this returns.
+    return host::runDesktopHost(argc, argv);
 }

@@ -464,7 +464,9 @@ public:
                const int64_t& vipEndMillis, const std::string& firstCheckpoints, const std::string& endlessExchange,
                int loginDays, const std::string& rechargeExchange, const std::string& rechargeLast,
                const int64_t& lastLoginTime);
-    // The server's copy of the game data, replacing the local parts.
+    // The server's copy of the game data, replacing the local parts. The
+    // elite day comes in days since 1 January 1970 and is stored as the home
+    // page keeps it, the day of the year of that date (0 for 1 January).
     void logData(int gold, int action, int actionMax, int64_t actionTime, int64_t dateTime, int totalScore,
                  std::string farmData, std::string gameData, std::string roles, std::string weapons,
                  std::string levels, std::string mainTasks, std::string dailyTasks, std::string eventPart,

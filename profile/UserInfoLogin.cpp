@@ -9,6 +9,7 @@
 // cannot break a saved part.
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "app/MessageSender.h"
@@ -47,6 +48,16 @@ int daysLeft(int64_t end, int64_t now) {
     const int64_t left = end - now;
     if (left <= 0) return 0;
     return clampToInt(left / kSecondsPerDay + (left % kSecondsPerDay > 0 ? 1 : 0));
+}
+
+// The server counts the elite day in days since 1 January 1970; the home
+// page keeps the day of the year of its last reset (0 for 1 January, as the
+// calendar's day of the year counts). The day of the year of that date.
+int eliteDayOfYear(int daysSince1970) {
+    const std::time_t midnight = static_cast<std::time_t>(int64_t{daysSince1970} * kSecondsPerDay);
+    std::tm date{};
+    if (!gmtime_r(&midnight, &date)) return 0;
+    return date.tm_yday;
 }
 
 // Rebuilds the event list from the server's list: one event per item, its
@@ -245,7 +256,7 @@ void UserInfo::logData(int gold, int action, int /*actionMax*/, int64_t actionTi
     writeGuideData();
 
     setEliteNumber(eliteNumber);
-    profile_text::saveNumber(file::kEliteDay, eliteDay);
+    profile_text::saveNumber(file::kEliteDay, eliteDayOfYear(eliteDay));
 }
 
 // ===========================================================================

@@ -70,6 +70,18 @@ void ItemSlot::onExit() {
     ClickButton::onExit();
 }
 
+const ItemSlot::Look* ItemSlot::lookOf(int itemId) {
+    static constexpr Look kLooks[] = {
+        {1000, "game_item_icon_1.png", "game_item_icon_1_1.png"},  // medical kit
+        {1001, "game_item_icon_3.png", "game_item_icon_3_1.png"},  // slow motion
+        {1002, "game_item_icon_2.png", "game_item_icon_2_1.png"},  // rescue flyer
+        {1003, "game_item_icon_4.png", "game_item_icon_4_1.png"},  // air strike
+    };
+    for (const Look& look : kLooks)
+        if (look.itemId == itemId) return &look;
+    return nullptr;
+}
+
 void ItemSlot::setIconFrame(const std::string& icon, const std::string& glow) {
     _icon = Sprite::createWithSpriteFrameName(icon);
     if (_icon) {

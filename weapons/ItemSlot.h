@@ -25,6 +25,16 @@ public:
     static constexpr float kHalfSide = 32.f;
     static constexpr int kShownMax = 99;
 
+    // The icon and glow frames of each battle item (ids 1000 to 1003): the
+    // HUD's slots and the treasure box's item cards both show these.
+    struct Look {
+        int itemId;
+        const char* icon;
+        const char* glow;
+    };
+    // Null for an id that is no battle item.
+    static const Look* lookOf(int itemId);
+
     static ItemSlot* create();
 
     bool init() override;

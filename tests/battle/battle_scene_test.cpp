@@ -41,10 +41,11 @@ std::string oneShot(const std::string& type, int beginMs) {
     return R"({"Type": ")" + type + R"(", "Begin": )" + std::to_string(beginMs) +
            R"(, "Level": 0, "WaveType": 0, "WaveInfo": "0;0;0;0"})";
 }
-// Walkers standing in a row near the top, all at once.
+// Walkers standing in a row near the top, all at once: "x:y" offsets from
+// the top centre, x = -250, -210, ..., y = -60.
 std::string formation(int beginMs, int count, int hp = 100) {
     std::string points;
-    for (int i = 0; i < count; ++i) points += (i ? ";" : "") + std::to_string(-250 + 40 * i) + ",-60";
+    for (int i = 0; i < count; ++i) points += (i ? ";" : "") + std::to_string(-250 + 40 * i) + ":-60";
     return R"({"Type": "normal", "Begin": )" + std::to_string(beginMs) + R"(, "Hp": )" + std::to_string(hp) +
            R"(, "Damage": 5, "Speed": 1, "WaveType": 1, "WaveInfo": ")" + points + R"("})";
 }
@@ -157,6 +158,27 @@ TEST_F(BattleSceneTest, ADisabledSlotLeavesAGapAndTheHeaderPlacesTheRightGunnerO
 
 // --- the loop ------------------------------------------------------------------------
 
+TEST_F(BattleSceneTest, TheHeaderPlacesTheLeftGunnerAndThenTheRight) {
+    writeLevel("pair", level({longWave(0)}, R"("Scene": 1, "Soldier0": 1, "Speed0": 60, "Damage0": 3,
+                                               "Soldier1": 1, "Speed1": 120, "Damage1": 7)"));
+    ASSERT_NE(start("pair"), nullptr);
+    untilActive();
+    ASSERT_EQ(battle->gunners.size(), 2u);
+    const struct {
+        const char* what;
+        Vec2 at;
+        float interval, damage;
+    } expected[] = {{"left", {128, 103}, 1.f, 3}, {"right", {512, 103}, 0.5f, 7}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].what);
+        AutoMachineGun* gunner = battle->gunners[i];
+        EXPECT_EQ(gunner->getParent(), battle->bridge);
+        EXPECT_EQ(gunner->getPosition(), expected[i].at);
+        EXPECT_FLOAT_EQ(gunner->fireInterval, expected[i].interval);
+        EXPECT_FLOAT_EQ(gunner->fireDamage, expected[i].damage);
+    }
+}
+
 TEST_F(BattleSceneTest, WavesStartStrictlyAfterTheirBeginAndInFileOrder) {
     // The second wave's time has passed first, but it waits for the first.
     writeLevel("order", level({longWave(1000), longWave(500), longWave(1500)}));
@@ -237,6 +259,16 @@ TEST_F(BattleSceneTest, PauseFreezesTheBattleAndResumeUndoesIt) {
     untilActive();
     run(3);
     ASSERT_EQ(living(), 3);
+    // The points as the level reader took them: on the field, near the top.
+    EXPECT_EQ(wave(0)->formation, (std::vector<Vec2>{{70, 1080}, {110, 1080}, {150, 1080}}));
+    {
+        NPC::RegistryLock lock;
+        for (const NPC* npc : NPC::LivingNPCs) {
+            EXPECT_NEAR(npc->getPositionY(), 1080, 1) << "it walks 1 px a second";
+            EXPECT_TRUE(npc->getPositionX() == 70 || npc->getPositionX() == 110 || npc->getPositionX() == 150)
+                << npc->getPositionX();
+        }
+    }
     press(battle->hud->getPauseButton());
     run(1);
     ASSERT_TRUE(battle->halted);
@@ -289,6 +321,29 @@ TEST_F(BattleSceneTest, TheResumeHookPausesATenthOfASecondLaterOnlyWhilePlaying)
     EXPECT_FALSE(battle->halted) << "no second pause was queued";
 }
 
+TEST_F(BattleSceneTest, TheResumeHookQueuesNothingWhileTheBattleIsHalted) {
+    writeLevel("hook halted", level({longWave(0)}));
+    ASSERT_NE(start("hook halted"), nullptr);
+    // Built, not yet playing: no delayed pause waits for the activation.
+    ASSERT_TRUE(battle->halted);
+    const size_t actions = battle->getNumberOfRunningActions();
+    UserInfo::doResumeCall();
+    EXPECT_EQ(battle->getNumberOfRunningActions(), actions);
+    untilActive();
+    run(8);
+    EXPECT_FALSE(battle->halted) << "no pause came after the activation";
+
+    // Paused: the hook, then the player resumes at once; no pause follows.
+    battle->pauseGame();
+    ASSERT_TRUE(battle->halted);
+    const size_t pausedActions = battle->getNumberOfRunningActions();
+    UserInfo::doResumeCall();
+    EXPECT_EQ(battle->getNumberOfRunningActions(), pausedActions);
+    battle->resumeGame();
+    run(10);
+    EXPECT_FALSE(battle->halted) << "no pause was queued while paused";
+}
+
 // --- restart, quit, next level ------------------------------------------------------------
 
 TEST_F(BattleSceneTest, RestartAfterADefeatClearsOnePerFrameAndReplaysTheSameWaves) {
@@ -298,16 +353,34 @@ TEST_F(BattleSceneTest, RestartAfterADefeatClearsOnePerFrameAndReplaysTheSameWav
     run(3);
     ASSERT_EQ(living(), 5);
     const std::vector<EnemyWave*> waves = EnemyWave::currentBattleList;
+    // Two kills of the lost round, one by the player's gun.
+    {
+        std::vector<NPC*> two;
+        {
+            NPC::RegistryLock lock;
+            two.assign(NPC::LivingNPCs.begin(), NPC::LivingNPCs.begin() + 2);
+        }
+        two[0]->getHits(1e6f, 10101);
+        two[1]->getHitsByAI(1e6f, -1);
+    }
+    ASSERT_EQ(NPC::killed_id.size(), 2u);
+    ASSERT_EQ(NPC::attached_weapon.size(), 1u);
     BattleRunningData::data.changeHP(-1e6f);
     ASSERT_FALSE(battle->running);
     run(40);
     press(battle->pauseUI->getOverButtons()[2]);  // the tap's last frame clears the first
     EXPECT_FLOAT_EQ(LogicTimer::getTimeScale(), 2.f);
-    EXPECT_EQ(oneAFrame(), 4) << "one a frame";
+    EXPECT_EQ(oneAFrame(), 2) << "one a frame";
 
     // 3 s after the field is empty, the same waves from the first.
     EXPECT_NEAR(runUntil([this] { return battle->running; }, 400) * dt, 3.f, 3 * dt);
     EXPECT_EQ(EnemyWave::currentBattleList, waves) << "the level file is not read again";
+    // The lost round's kills were booked by its defeat; the new round's
+    // lists start empty, so its end does not book them again.
+    EXPECT_TRUE(NPC::killed_id.empty());
+    EXPECT_TRUE(NPC::attached_weapon.empty());
+    EXPECT_TRUE(LogicTimer::_kill_in_normal.empty());
+    EXPECT_TRUE(LogicTimer::_kill_in_slow.empty());
     EXPECT_FALSE(battle->halted);
     EXPECT_FLOAT_EQ(LogicTimer::getTimeScale(), 1.f);
     run(3);
@@ -323,6 +396,7 @@ TEST_F(BattleSceneTest, QuitFromThePauseBoardResumesClearsAndLeavesForTheMenu) {
     ASSERT_EQ(living(), 4);
     bool afterQuit = false;
     battle->afterQuitAction = [&afterQuit] { afterQuit = MenuScene::getInstance() != nullptr; };
+    EXPECT_TRUE(battle->isScheduled(BattleScene::kSmokeStepKey));
     press(battle->hud->getPauseButton());
     run(30);
     press(battle->pauseUI->getPauseButtons()[0]);
@@ -330,6 +404,7 @@ TEST_F(BattleSceneTest, QuitFromThePauseBoardResumesClearsAndLeavesForTheMenu) {
     press(TheMessageBox::getInstance()->getConfirmButton());
     run(1);
     EXPECT_FALSE(battle->halted) << "resumed first";
+    EXPECT_FALSE(battle->isScheduled(BattleScene::kSmokeStepKey)) << "the smoke step stops";
     EXPECT_EQ(battle->blurNode->getCapturedNode(), nullptr);
     EXPECT_TRUE(heard("resumeBackgroundMusic"));
     EXPECT_FLOAT_EQ(LogicTimer::getTimeScale() * LogicTimer::logicScale, 4.f);

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "BattleSceneFixture.h"
+#include "battle/BattleRunningData.h"
+#include "enemies/NPC.h"
 #include "engine/Clock.h"
 #include "menu/MenuScene.h"
 #include "weapons/Bullet.h"
@@ -35,10 +37,10 @@ protected:
 
 TEST_F(BattleThreads, ARealTimeBattleWithBeltsAndBulletsQuitsCleanly) {
     // Run under ThreadSanitizer. Walkers in rows on the factory map, whose
-    // belts carry them.
+    // belts carry them: "x:y" offsets from the top centre.
     std::string points;
     for (int i = 0; i < 40; ++i)
-        points += (i ? ";" : "") + std::to_string(-260 + 13 * i) + "," + std::to_string(-(i % 4) * 250);
+        points += (i ? ";" : "") + std::to_string(-260 + 13 * i) + ":" + std::to_string(-(i % 4) * 250);
     writeLevel("threads", R"({"Scene": 3, "Waves": [{"Type": "normal", "Begin": 0, "Hp": 40, "Damage": 1,
         "Speed": 60, "WaveType": 1, "WaveInfo": ")" + points + R"("}, {"Type": "factoryboard", "Begin": 100,
         "BoardSpeed0": 30, "BoardSpeed1": -30, "BoardSpeed2": 30, "WaveType": 0, "WaveInfo": "0;0;0;0"}]})");
@@ -57,6 +59,9 @@ TEST_F(BattleThreads, ARealTimeBattleWithBeltsAndBulletsQuitsCleanly) {
     }
     director()->queueDesignTouch(Phase::Ended, 0, engine::Vec2(320, 900));
     EXPECT_GT(mostWorkers, 3u) << "bullets and belts were working";
+    // The walkers stood on the field, and the gun's bullets hit and killed.
+    EXPECT_GT(BattleRunningData::data.score, 0) << "kills scored";
+    EXPECT_FALSE(NPC::attached_weapon.empty()) << "the player's bullets killed";
 
     battle->quitGame();
     const auto begin = Wall::now();

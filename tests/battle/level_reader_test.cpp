@@ -25,6 +25,7 @@
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
 #include "profile/UserInfo.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -318,6 +319,52 @@ TEST_F(LevelReader, AFileCutShortWithoutItsLineBreak) {
         EXPECT_TRUE(waves().empty());
         EXPECT_EQ(run.totalEnemies, 0);
     }
+}
+
+// A file that gives no level says so in one line naming it and why; the
+// battle still reads it as a level without waves.
+TEST_F(LevelReader, AFileThatIsNoCodedLevelIsLoggedOnceWithItsReason) {
+    const std::string json = levelOf({R"({"Type": "normal", "WaveType": 0, "WaveInfo": "2;0;0;0"})"});
+    const std::string coded = coded::encodeData(json);
+    static const char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    const std::string png(kPngStart, sizeof kPngStart - 1);
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;  // null name: not written
+        const char* why;
+    } cases[] = {
+        {"cut short", "cut", coded.substr(0, coded.size() / 2), "cut short"},
+        {"cut after its first byte", "cut1", coded.substr(0, 1), "cut short"},
+        {"binary", "binary", png, "binary"},
+        {"plain JSON", "plain", json + "\n", "plain JSON, not in the coded form"},
+        {"coded twice", "twice", coded::encodeData(coded) + "\n", "not in the coded form"},
+        {"missing", "no_such_level", "", "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / (std::string(c.name) + ".level"), c.bytes));
+        }
+        BattleWave::options = BattleOptions{9, true, 1, 1, true, 1, 1};
+        holdline_test::LogCapture logs;
+        EnemyWave::loadWave(c.name, *header);
+        EXPECT_TRUE(waves().empty());
+        EXPECT_EQ(run.totalEnemies, 0);
+        expectEmptyHeader(*header);
+        const std::string file = "Levels/" + std::string(c.name) + ".level";
+        std::vector<std::string> naming;
+        for (const std::string& line : logs.lines)
+            if (line.find(file) != std::string::npos) naming.push_back(line);
+        ASSERT_EQ(naming.size(), 1u) << ::testing::PrintToString(logs.lines);
+        EXPECT_NE(naming[0].find(c.why), std::string::npos) << naming[0];
+    }
+    // A whole coded level says nothing.
+    holdline_test::LogCapture logs;
+    ASSERT_TRUE(holdline_test::writeFile(dir / "Levels" / "whole.level", coded + "\n"));
+    EnemyWave::loadWave("whole", *header);
+    EXPECT_EQ(waves().size(), 1u);
+    EXPECT_EQ(logs.problems(), 0u) << ::testing::PrintToString(logs.lines);
 }
 
 TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn) {

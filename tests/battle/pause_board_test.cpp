@@ -1,5 +1,6 @@
 // The pause board: the items saved as it shows, quit and retry through
-// their confirm boxes, continue, and a retry the level's set-up refuses.
+// their confirm boxes (a retry spends only once confirmed), continue, and a
+// retry the level's set-up refuses.
 
 #include <memory>
 #include <string>
@@ -80,34 +81,38 @@ TEST_F(PauseBoard, ContinueRunsTheResumeActionSetLast) {
     EXPECT_EQ(calls, (std::vector<std::string>{"resume", "second resume"}));
 }
 
-TEST_F(PauseBoard, RetryTakesTheStaminaAtThePressThenAsks) {
+TEST_F(PauseBoard, RetryAsksFirstAndSpendsOnlyOnConfirm) {
     const int cost = LevelInfo::getInfoById(1000).costPower;
     ASSERT_GT(cost, 0);
-    struct Case {
-        const char* what;
-        bool confirm;
-        std::vector<std::string> calls;
-    };
-    for (const Case& c : {Case{"confirmed", true, {"restart"}}, Case{"cancelled", false, {}}}) {
-        SCOPED_TRACE(c.what);
-        calls.clear();
-        profile->_action = 60;
-        profile->_events.back().total = 0;
-        showPaused();
+    profile->_action = 60;
+    ASSERT_TRUE(profile->writeAction(60));
+    profile->_events.back().total = 0;
+    showPaused();
+    // Two rounds of retry and cancel take nothing and the battle goes on.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
         press(panel->getPauseButtons()[2]);
-        EXPECT_EQ(profile->_action, 60 - cost);
-        EXPECT_EQ(eventTotal(), cost);  // the spend reported once
         ASSERT_TRUE(boxShows(DataController::readStrFromId("10103")));
-        pressBox(c.confirm ? box()->getConfirmButton() : box()->getCancelButton());
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(profile->_action, 60 - cost);
-        EXPECT_EQ(eventTotal(), cost);
-        // Still paused: the board shows and takes presses.
+        EXPECT_EQ(profile->_action, 60);
+        pressBox(box()->getCancelButton());
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(profile->_action, 60);
+        EXPECT_EQ(eventTotal(), 0);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(panel->getTouchListener()->isEnabled());
         EXPECT_FALSE(panel->getPauseButtons()[1]->isLocked());
-        panel->removeFromParent();
+        UserInfo reloaded;
+        reloaded.preloadData();
+        EXPECT_EQ(reloaded._action, 60);
     }
+    press(panel->getPauseButtons()[2]);
+    pressBox(box()->getConfirmButton());
+    EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+    EXPECT_EQ(profile->_action, 60 - cost);
+    EXPECT_EQ(eventTotal(), cost);  // the spend reported once
+    UserInfo reloaded;
+    reloaded.preloadData();
+    EXPECT_EQ(reloaded._action, 60 - cost);
 }
 
 TEST_F(PauseBoard, ARefusedRetrySpendsNothingAndItsMessageQuits) {
@@ -127,6 +132,8 @@ TEST_F(PauseBoard, ARefusedRetrySpendsNothingAndItsMessageQuits) {
         profile->_events.back().total = 0;
         showPaused();
         press(panel->getPauseButtons()[2]);
+        ASSERT_TRUE(boxShows(DataController::readStrFromId("10103")));
+        pressBox(box()->getConfirmButton());
         EXPECT_EQ(profile->_action, c.stamina);
         EXPECT_EQ(eventTotal(), 0);
         ASSERT_TRUE(boxShows(DataController::readStrFromId(c.text)));

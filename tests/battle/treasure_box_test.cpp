@@ -3,14 +3,18 @@
 // 3 s after the press. Box rows of the tests' own show the weights' cases.
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ChildSprites.h"
 #include "PanelFixture.h"
 #include "battle/BattleRunningData.h"
+#include "battle/GamePlayUI.h"
 #include "data/TreasureBoxInfo.h"
 #include "engine/Label.h"
+#include "weapons/ItemSlot.h"
 
 namespace battle_test {
 namespace {
@@ -210,6 +214,52 @@ TEST_F(TreasureBox, BoxesTheTableShouldNotHoldStillOpen) {
         EXPECT_TRUE(panel->getVictoryBoard()->isVisible());  // the board follows as usual
         panel->removeFromParent();
     }
+}
+
+// A card shows the item it gives: the icon the HUD's slot of that item shows.
+TEST_F(TreasureBox, ItemCardsShowTheIconOfTheHudSlotOfTheirItem) {
+    GamePlayUI::preloadTexture();
+    GamePlayUI* hud = GamePlayUI::create();
+    ASSERT_NE(hud, nullptr);
+    scene->addChild(hud, 7);
+    std::map<int, std::string> hudIcon;
+    for (const ItemSlot* slot : hud->getItemSlots()) {
+        ASSERT_NE(slot->getIcon(), nullptr);
+        hudIcon[slot->getItemId()] = slot->getIcon()->getSpriteFrame()->getName();
+    }
+    ASSERT_EQ(hudIcon.size(), 4u);
+
+    useBox("90,0,0,3,0,1;2,;,0,250");  // item cards only
+    std::set<int> given;
+    for (int round = 0; round < 10 && given.size() < hudIcon.size(); ++round) {
+        SCOPED_TRACE(round);
+        std::map<int, int> before;
+        for (const auto& [id, icon] : hudIcon) before[id] = profile->getItemNumber(id);
+        makePanel();
+        panel->showVictory();
+        openBox();
+        std::multiset<std::string> shown, expected;
+        for (const engine::Sprite* card : cards()) {
+            const engine::Sprite* icon = nullptr;
+            for (engine::Node* child : card->getChildren())
+                if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) icon = sprite;
+            ASSERT_NE(icon, nullptr);
+            shown.insert(icon->getSpriteFrame() ? icon->getSpriteFrame()->getName() : "");
+        }
+        for (const auto& [id, icon] : hudIcon)
+            for (int n = before[id]; n < profile->getItemNumber(id); ++n) {
+                expected.insert(icon);
+                given.insert(id);
+            }
+        EXPECT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown, expected);
+        panel->removeFromParent();
+    }
+    EXPECT_EQ(given.size(), hudIcon.size()) << "every item came out of some box";
+    hud->removeFromParent();
+    GamePlayUI::_running_ui = nullptr;
+    if (GamePlayUI::_bigTexture) GamePlayUI::_bigTexture->release();
+    GamePlayUI::_bigTexture = nullptr;
 }
 
 // The panel is gone by the time the answers come; a call into it would be

@@ -253,6 +253,33 @@ TEST_F(Boss1, EggGrowsWithTheSquareOfItsAge) {
     for (const auto& p : points) EXPECT_EQ(e->checkBullethit(engine::Vec2(320 + p.dx, 600 + p.dy)), p.hit);
 }
 
+// EggTime "0;0": the egg is full grown and hatches at its first step, also
+// in a frame that brings no time (a time or logic scale of 0); its scale is
+// never NaN.
+TEST_F(Boss1, AnEggWithoutGrowthTimeHatchesAtOnceInAnyFrame) {
+    const struct {
+        const char* what;
+        float timeScale, logicScale, dt;
+    } cases[] = {{"a plain frame", 1, 1, 1.f / 60.f},
+                 {"time scale 0", 0, 1, 1.f / 60.f},
+                 {"logic scale 0", 1, 0, 1.f / 60.f},
+                 {"a frame of no time", 1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t walkersBefore = exactlyOnWorld<NpcWalker>().size();
+        NpcBoss1Egg* e = egg(300, 650, NpcBoss1Egg::Walker, 40, 50, 30, 0.f);
+        LogicTimer::setTimeScale(c.timeScale);
+        LogicTimer::setLogicScale(c.logicScale);
+        frame(c.dt);
+        EXPECT_FALSE(std::isnan(e->getScale()));
+        EXPECT_EQ(e->getScale(), 1.f);
+        EXPECT_EQ(e->stepFunc, &NPC::emptyStep) << "hatched";
+        EXPECT_EQ(exactlyOnWorld<NpcWalker>().size(), walkersBefore + 1);
+        LogicTimer::setTimeScale(1);
+        LogicTimer::setLogicScale(1);
+    }
+}
+
 TEST_F(Boss1, EggsHatchTheirKindWithTheValuesOfTheirLaying) {
     const struct {
         int kind;

@@ -132,6 +132,32 @@ TEST_F(Walker, ArrivalCostsTheDamageOnceEvenWithAHitInTheSameFrame) {
     EXPECT_EQ(run.combo, 0);
 }
 
+// Arrival is below -120: a walker standing exactly on it has not arrived.
+TEST_F(Walker, ArrivesOnlyBelowMinus120) {
+    const struct {
+        const char* what;
+        float y, speed;
+        bool arrived;
+    } cases[] = {
+        {"a step landing on -120", -119, 60, false},
+        {"standing on -120", -120, 0, false},
+        {"a step from -120", -120, 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.hp = 100;
+        NpcWalker* w = walker(320, c.y, 0, 10, 7, c.speed);
+        frame();
+        if (!c.arrived) {
+            EXPECT_EQ(w->getPositionY(), -120.f);
+        }
+        EXPECT_FLOAT_EQ(run.hp, c.arrived ? 93 : 100);
+        EXPECT_EQ(registered(), c.arrived ? 0u : 1u);
+        w->removeFromParent();
+        NPC::clearEnemyCount();
+    }
+}
+
 TEST_F(Walker, TheHitBoxStandsOnThePosition) {
     const struct {
         Vec2 offset;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "engine/Clock.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "support/EngineFixture.h"
@@ -71,6 +74,49 @@ TEST_F(WorkerRelease, TheEndStepDestroysWhatWentAfterTheLastFrame) {
     EXPECT_EQ(g_destroyed, 2) << "the worker's object and the pool's";
     EXPECT_EQ(g_destroyedOn, std::this_thread::get_id());
     EXPECT_EQ(engine::PoolManager::getInstance()->size(), 0u);
+}
+
+// A node whose last reference is a real-time worker's: the worker lets go
+// a while after the node left the stage, as a bullet's hit test does.
+class HeldByAWorker : public engine::Node {
+public:
+    static HeldByAWorker* create() {
+        auto* node = new HeldByAWorker();
+        return engine::finishCreate(node, node->init());
+    }
+    void onExit() override {
+        left = true;
+        engine::Node::onExit();
+    }
+    std::atomic<bool> left{false};
+
+protected:
+    ~HeldByAWorker() override {
+        g_destroyedOn = std::this_thread::get_id();
+        ++g_destroyed;
+    }
+};
+
+TEST_F(WorkerRelease, TheEndStepOfARealTimeRunWaitsForAWorkerThatLetsGoLater) {
+    ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
+    engine::Scene* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    step(1);
+    HeldByAWorker* node = HeldByAWorker::create();
+    scene->addChild(node);
+    node->retain();  // the worker's
+    ASSERT_TRUE(engine::startWorker([node] {
+        while (!node->left) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        node->release();
+    }));
+    step(2);
+
+    director()->shutdown();
+    EXPECT_EQ(engine::Clock::liveWorkers(), 0u);
+    EXPECT_EQ(g_destroyed, 1) << "let go by the worker after the scene exited, destroyed by the end step";
+    EXPECT_EQ(g_destroyedOn, std::this_thread::get_id());
+    EXPECT_EQ(engine::DeferredDeleteQueue::size(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -342,6 +346,304 @@ TEST_F(SchedulerTest, ATargetClearedAndRefilledByItsOwnCallbackStartsOver) {
     scheduler.unscheduleAllForTarget(&target);
     EXPECT_FALSE(scheduler.isScheduled("fresh", &target));
     EXPECT_FALSE(scheduler.isTargetPaused(&target));
+}
+
+}  // namespace
+
+namespace {
+
+// --- the rules under churn -----------------------------------------------------
+//
+// A seeded run of schedules, replacements, removals, pauses and resumes,
+// made between frames and from inside the callbacks, against a plain model
+// of the rules in engine/Scheduler.h: each frame must call the same
+// callbacks in the same order, and the queries must agree after it. Some
+// pauses between frames make hundreds of calls, so retired entries pile up
+// between two updates.
+
+class ChurnModel {
+public:
+    struct Entry {
+        int id;
+        int target;
+        int priority;  // updates
+        std::string key;  // timers
+        bool once = false;
+        uint64_t seq = 0;
+        bool live = true;
+    };
+
+    void scheduleUpdate(int id, int target, int priority, bool paused) {
+        touch(target, paused);
+        if (Entry* old = liveUpdate(target)) old->live = false;
+        updates.push_back({id, target, priority, "", false, ++seq});
+    }
+    void schedule(int id, int target, const std::string& key, bool once, bool paused) {
+        touch(target, paused);
+        if (Entry* old = liveTimer(target, key)) old->live = false;
+        timers.push_back({id, target, 0, key, once, ++seq});
+    }
+    void unscheduleUpdate(int target) {
+        if (Entry* e = liveUpdate(target)) e->live = false;
+        dropIfUnused(target);
+    }
+    void unschedule(int target, const std::string& key) {
+        if (Entry* e = liveTimer(target, key)) e->live = false;
+        dropIfUnused(target);
+    }
+    void unscheduleAllForTarget(int target) {
+        for (Entry& e : updates)
+            if (e.target == target) e.live = false;
+        for (Entry& e : timers)
+            if (e.target == target) e.live = false;
+        dropIfUnused(target);
+    }
+    void pause(int target, bool paused) {
+        auto it = states.find(target);
+        if (it != states.end()) it->second = paused;
+    }
+    bool isPaused(int target) const {
+        auto it = states.find(target);
+        return it != states.end() && it->second;
+    }
+    bool isScheduled(int target, const std::string& key) { return liveTimer(target, key) != nullptr; }
+
+    // One update; call(entry) is the callback, which may change the model.
+    template <class Call>
+    void frame(Call call) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < updates.size(); ++i)
+            if (updates[i].live) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return updates[a].priority != updates[b].priority ? updates[a].priority < updates[b].priority
+                                                              : updates[a].seq < updates[b].seq;
+        });
+        // What this frame runs is fixed when it starts.
+        std::vector<size_t> due;
+        for (size_t i = 0; i < timers.size(); ++i)
+            if (timers[i].live) due.push_back(i);
+        for (size_t i : order) {
+            // Copied: the callback may add entries, which moves the list.
+            const Entry e = updates[i];
+            if (updates[i].live && !isPaused(e.target)) call(e);
+        }
+        for (size_t i : due) {
+            const Entry e = timers[i];
+            if (!timers[i].live || isPaused(e.target)) continue;
+            call(e);
+            if (e.once && timers[i].live) {
+                timers[i].live = false;
+                dropIfUnused(e.target);
+            }
+        }
+    }
+
+private:
+    Entry* liveUpdate(int target) {
+        for (Entry& e : updates)
+            if (e.live && e.target == target) return &e;
+        return nullptr;
+    }
+    Entry* liveTimer(int target, const std::string& key) {
+        for (Entry& e : timers)
+            if (e.live && e.target == target && e.key == key) return &e;
+        return nullptr;
+    }
+    bool hasAny(int target) {
+        for (const Entry& e : updates)
+            if (e.live && e.target == target) return true;
+        for (const Entry& e : timers)
+            if (e.live && e.target == target) return true;
+        return false;
+    }
+    // The paused argument counts only for a target with nothing scheduled.
+    void touch(int target, bool paused) {
+        if (!states.count(target)) states[target] = paused;
+    }
+    void dropIfUnused(int target) {
+        if (!hasAny(target)) states.erase(target);
+    }
+
+    std::vector<Entry> updates, timers;
+    std::map<int, bool> states;
+    uint64_t seq = 0;
+};
+
+// One seeded change, made the same way on the real scheduler and the model.
+struct ChurnOp {
+    enum Kind { Update, Timer, Unupdate, Untimer, Clear, Pause, Resume } kind = Update;
+    int target = 0;
+    int id = 0;  // of the entry it schedules
+    int priority = 0;
+    bool paused = false;
+    std::string key;
+    bool once = false;
+};
+
+using ChurnCall = std::function<void(char kind, int id)>;
+
+class RealChurn {
+public:
+    static constexpr int kTargets = 6;
+
+    void apply(const ChurnOp& op, const ChurnCall& called) {
+        void* address = &_targets[op.target];
+        const int id = op.id;
+        switch (op.kind) {
+            case ChurnOp::Update:
+                scheduler.scheduleUpdate([&called, id](float) { called('U', id); }, address, op.priority, op.paused);
+                break;
+            case ChurnOp::Timer:
+                scheduler.schedule([&called, id](float) { called('T', id); }, address, 0.f,
+                                   op.once ? 0u : kRepeatForever, 0.f, op.paused, op.key);
+                break;
+            case ChurnOp::Unupdate: scheduler.unscheduleUpdate(address); break;
+            case ChurnOp::Untimer: scheduler.unschedule(op.key, address); break;
+            case ChurnOp::Clear: scheduler.unscheduleAllForTarget(address); break;
+            case ChurnOp::Pause: scheduler.pauseTarget(address); break;
+            case ChurnOp::Resume: scheduler.resumeTarget(address); break;
+        }
+    }
+    void frame(const ChurnCall&) { scheduler.update(kFrame); }
+    bool isPaused(int target) { return scheduler.isTargetPaused(&_targets[target]); }
+    bool isScheduled(int target, const std::string& key) { return scheduler.isScheduled(key, &_targets[target]); }
+
+private:
+    Scheduler scheduler;
+    int _targets[kTargets] = {};
+};
+
+class ModelChurn {
+public:
+    void apply(const ChurnOp& op, const ChurnCall&) {
+        switch (op.kind) {
+            case ChurnOp::Update: model.scheduleUpdate(op.id, op.target, op.priority, op.paused); break;
+            case ChurnOp::Timer: model.schedule(op.id, op.target, op.key, op.once, op.paused); break;
+            case ChurnOp::Unupdate: model.unscheduleUpdate(op.target); break;
+            case ChurnOp::Untimer: model.unschedule(op.target, op.key); break;
+            case ChurnOp::Clear: model.unscheduleAllForTarget(op.target); break;
+            case ChurnOp::Pause: model.pause(op.target, true); break;
+            case ChurnOp::Resume: model.pause(op.target, false); break;
+        }
+    }
+    void frame(const ChurnCall& called) {
+        model.frame([&](const ChurnModel::Entry& e) { called(e.key.empty() ? 'U' : 'T', e.id); });
+    }
+    bool isPaused(int target) { return model.isPaused(target); }
+    bool isScheduled(int target, const std::string& key) { return model.isScheduled(target, key); }
+
+private:
+    ChurnModel model;
+};
+
+// Runs one side with the seed's choices: the calls of every frame ("U<id>"
+// for updates, "T<id>" for timers), then each target's paused state and
+// whether its two keys are scheduled.
+class Churn {
+public:
+    static constexpr int kFrames = 400;
+
+    explicit Churn(unsigned seed) : _random(seed) {}
+
+    template <class Side>
+    std::vector<std::string> run(Side& side) {
+        std::vector<std::string> log;
+        std::string* frameLog = nullptr;
+        ChurnCall called = [&](char kind, int id) {
+            *frameLog += kind + std::to_string(id) + " ";
+            if (pick(3) == 0) side.apply(draw(), called);
+        };
+        for (int f = 0; f < kFrames; ++f) {
+            for (int i = betweenFrames(f); i > 0; --i) side.apply(draw(), called);
+            log.emplace_back();
+            frameLog = &log.back();
+            side.frame(called);
+            for (int t = 0; t < RealChurn::kTargets; ++t) {
+                *frameLog += side.isPaused(t) ? "p" : "-";
+                for (const char* key : {"a", "b"}) *frameLog += side.isScheduled(t, key) ? "s" : ".";
+            }
+        }
+        return log;
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(_random() % static_cast<unsigned>(n)); }
+    // Now and then a long run of calls between two frames.
+    int betweenFrames(int frame) { return frame % 50 == 25 ? 300 : pick(5); }
+    ChurnOp draw() {
+        static constexpr ChurnOp::Kind kKinds[] = {ChurnOp::Update,   ChurnOp::Update,  ChurnOp::Timer,
+                                                   ChurnOp::Timer,    ChurnOp::Unupdate, ChurnOp::Untimer,
+                                                   ChurnOp::Clear,    ChurnOp::Pause,   ChurnOp::Resume};
+        ChurnOp op;
+        op.kind = kKinds[pick(9)];
+        op.target = pick(RealChurn::kTargets);
+        op.id = ++_nextId;
+        if (op.kind == ChurnOp::Update) op.priority = pick(3) - 1;
+        if (op.kind == ChurnOp::Timer) op.once = pick(2) == 0;
+        if (op.kind == ChurnOp::Timer || op.kind == ChurnOp::Untimer) op.key = pick(2) ? "a" : "b";
+        if (op.kind == ChurnOp::Update || op.kind == ChurnOp::Timer) op.paused = pick(4) == 0;
+        return op;
+    }
+
+    std::mt19937 _random;
+    int _nextId = 0;
+};
+
+TEST(SchedulerChurn, OrderRemovalAndPauseFollowTheRulesUnderChurn) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        RealChurn realSide;
+        ModelChurn modelSide;
+        const std::vector<std::string> real = Churn(seed).run(realSide);
+        const std::vector<std::string> model = Churn(seed).run(modelSide);
+        ASSERT_EQ(real.size(), model.size());
+        size_t calls = 0;
+        for (size_t f = 0; f < real.size(); ++f) {
+            ASSERT_EQ(real[f], model[f]) << "first difference in frame " << f + 1;
+            calls += static_cast<size_t>(std::count(real[f].begin(), real[f].end(), ' '));
+        }
+        EXPECT_GT(calls, 1000u) << "the run keeps callbacks busy";
+    }
+}
+
+// A target paused by a callback runs nothing more in that frame, not even
+// its own entries further down the order; resumed by a callback, its later
+// entries run in the same frame.
+TEST_F(SchedulerTest, PauseAndResumeFromACallbackActAtOnce) {
+    int a = 0, b = 0;
+    std::string order;
+    scheduler.scheduleUpdate([&](float) { order += 'p', scheduler.pauseTarget(&b); }, &a, 0, false);
+    scheduler.scheduleUpdate([&](float) { order += 'B'; }, &b, 1, false);
+    scheduler.schedule([&](float) { order += 'b'; }, &b, 0.f, false, "timer");
+    scheduler.schedule([&](float) { order += 'r', scheduler.resumeTarget(&b); }, &a, 0.f, false, "resume");
+    scheduler.schedule([&](float) { order += 'c'; }, &b, 0.f, false, "late");
+    frames(1);
+    EXPECT_EQ(order, "prc") << "b's update and first timer were skipped, its later timer ran";
+}
+
+// A node's per-frame update holds the node: unscheduled between frames it
+// lets go at once, from inside the frame once the frame is over.
+TEST_F(SchedulerTest, AnUnscheduledNodeUpdateLetsGoOfTheNodeWhenNoFrameRuns) {
+    RefPtr<Node> kept(Node::create());
+    Node* node = kept.get();
+    PoolManager::getInstance()->drain();
+    scheduler.scheduleUpdate(node, 0, false);
+    EXPECT_EQ(node->getReferenceCount(), 2u);
+    scheduler.unscheduleUpdate(node);
+    EXPECT_EQ(node->getReferenceCount(), 1u) << "between frames: at once";
+
+    int other = 0;
+    unsigned countInFrame = 0;
+    scheduler.scheduleUpdate(node, 0, false);
+    scheduler.scheduleUpdate(
+        [&](float) {
+            scheduler.unscheduleUpdate(node);
+            countInFrame = node->getReferenceCount();
+        },
+        &other, -1, false);
+    frames(1);
+    EXPECT_EQ(countInFrame, 2u) << "inside the frame the scheduler keeps it";
+    EXPECT_EQ(node->getReferenceCount(), 1u) << "and lets go when the frame ends";
 }
 
 }  // namespace

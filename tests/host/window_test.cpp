@@ -34,6 +34,12 @@
 #include "engine/UserDefault.h"
 #include "HostFixture.h"
 #include "host/DesktopHost.h"
+#include "menu/ChapterPageHolder.h"
+#include "menu/ChapterSlot.h"
+#include "menu/MenuChapterPage.h"
+#include "menu/MenuScene.h"
+#include "support/StageRoot.h"
+#include "ui/ClickButton.h"
 
 namespace {
 
@@ -545,6 +551,98 @@ TEST_F(Window, MinimiseAndRestoreSendTheGameToTheBackgroundAndBack) {
     // stopped loop counts no frames).
     EXPECT_EQ(calls, (std::vector<std::string>{"background 2", "foreground 2"}));
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+}
+
+// Minimised in the middle of a drag over the chapter page, by the mouse or
+// by a finger on a touch screen: the touch ends as cancelled before the
+// game goes to the background, so after the restore the page has settled
+// back on its chapter and the level slot under the finger is not pressed
+// (long before the button's own cancel after a second's hold).
+TEST_F(Window, MinimisingMidDragEndsTheTouchBeforeTheGameStops) {
+    const char* build = std::getenv("HOLDLINE_BUILD_DIR");
+    if (!build) GTEST_SKIP() << "run through ctest to use the built package";
+    const fs::path package = fs::path(build) / "assets";
+    ASSERT_TRUE(fs::exists(package)) << "build the assets target";
+    // The campaign walk's way in: the consent, the offline button, the
+    // home page's campaign cell; the chapter page listens from frame 240.
+    const fs::path script = tmp / "to_chapters.touch";
+    std::ofstream(script) << "30 down 320 700\n32 up 320 700\n150 down 438 344\n152 up 438 344\n"
+                             "200 down 320 715\n202 up 320 715\n";
+    constexpr unsigned kDown = 270, kMinimise = 273, kLook = kMinimise + 20;
+
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        struct Seen {
+            bool pressedBefore = false, pressedAfter = true, anyPressedAfter = true, dragHeldAfter = true;
+            float holderBefore = 0.f, holderAfter = 0.f, rest = 0.f;
+            int backgrounds = 0;
+        } seen;
+        auto page = [] {
+            MenuScene* menu = MenuScene::getInstance();
+            return menu ? dynamic_cast<MenuChapterPage*>(menu->_current_page) : nullptr;
+        };
+        // The pointer at a design point, a finger's in 0..1 of the window.
+        auto point = [finger](Uint32 mouseType, Uint32 fingerType, const engine::Vec2& design) {
+            const SDL_Point p = windowPointOf(design);
+            if (!finger) return pushMouse(mouseType, p.x, p.y);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(theWindow(), &w, &h);
+            pushFinger(fingerType, 41, float(p.x) / float(w), float(p.y) / float(h));
+        };
+        engine::Vec2 at;
+        host::HostApplication app = desktopHostApplication();
+        auto launch = app.launch;
+        auto background = app.enterBackground;
+        app.launch = [&, launch] {
+            const bool ok = launch();
+            engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+                [&](float) {
+                    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+                    MenuChapterPage* chapters = page();
+                    if (frame < kDown || !chapters || !chapters->_current_holder) return;
+                    ChapterSlot* slot = chapters->_current_holder->_slots[0];
+                    if (frame == kDown) {
+                        seen.rest = chapters->_current_holder->getPositionX();
+                        at = holdline_test::onScreen(slot);
+                        point(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, at);
+                    } else if (frame == kDown + 1 || frame == kDown + 2) {
+                        at.x -= 10.f;  // 20 px in all: under the slot's drag limit
+                        point(SDL_MOUSEMOTION, SDL_FINGERMOTION, at);
+                    } else if (frame == kMinimise) {
+                        seen.pressedBefore = slot->isPressed();
+                        seen.holderBefore = chapters->_current_holder->getPositionX();
+                        pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                    } else if (frame == kLook) {
+                        seen.pressedAfter = slot->isPressed();
+                        seen.anyPressedAfter = ClickButton::getLastPressed() != nullptr;
+                        seen.dragHeldAfter = chapters->_drag_touch != nullptr;
+                        seen.holderAfter = chapters->_current_holder->getPositionX();
+                    }
+                },
+                this, 0, false);
+            return ok;
+        };
+        app.enterBackground = [&, background] {
+            ++seen.backgrounds;
+            background();
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        };
+        host::setHostApplication(app);
+        ASSERT_EQ(run({"--window", "--scale", "0.5", "--frames", std::to_string(kLook + 2), "--seed", "1", "--script",
+                       script.string()},
+                      package),
+                  0)
+            << err.str();
+        ASSERT_NE(out.str().find("menu: page MenuChapterPage"), std::string::npos) << out.str();
+        EXPECT_EQ(seen.backgrounds, 1);
+        EXPECT_TRUE(seen.pressedBefore) << "the slot was pressed when the window went";
+        EXPECT_FLOAT_EQ(seen.holderBefore, seen.rest - 20.f) << "and the page dragged";
+        EXPECT_FALSE(seen.pressedAfter);
+        EXPECT_FALSE(seen.anyPressedAfter);
+        EXPECT_FALSE(seen.dragHeldAfter);
+        EXPECT_FLOAT_EQ(seen.holderAfter, seen.rest) << "the page settled back on its chapter";
+        fs::remove_all(tmp / "data");
+    }
 }
 
 // Without a video driver that gives an OpenGL ES window the run stops

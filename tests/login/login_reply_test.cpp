@@ -270,7 +270,14 @@ void downloaded(const UserInfo& p) {
     EXPECT_EQ(p._games, 10);
     EXPECT_EQ(p._selected_character, 1002);
     EXPECT_EQ(saved("userdata_selected_chapter"), "1");
-    EXPECT_EQ(saved("userdata_elite_day"), "19783");
+    // Day 19783 (1 March 2024) is stored as its day of the year, 60; the
+    // home page the menu opens with moves it on to today's when today's is
+    // later (EliteDayReply checks that).
+    const std::time_t clock = static_cast<std::time_t>(DataController::GetCurrentS());
+    std::tm today{};
+    ASSERT_NE(localtime_r(&clock, &today), nullptr);
+    const std::string day = saved("userdata_elite_day");
+    EXPECT_TRUE(day == "60" || day == std::to_string(today.tm_yday)) << day;
     EXPECT_EQ(saved("userdata_weaponids"), "-1;-1;-1");
     EXPECT_EQ(saved("userdata_selected_mode"), "0");
 }
@@ -477,6 +484,54 @@ INSTANTIATE_TEST_SUITE_P(Login, LoginReply, ::testing::ValuesIn(loginRows()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Register, LoginReply, ::testing::ValuesIn(registerRows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The downloaded elite day is the server's count of days since 1 January
+// 1970: the home page the login leads to gives the attempts back when that
+// day is before today, and keeps what is left when it is today.
+class EliteDayReply : public LoginFixture {
+protected:
+    // Today's local calendar date as the server counts days.
+    static int todayOnTheServer() {
+        const std::time_t clock = static_cast<std::time_t>(DataController::GetCurrentS());
+        std::tm today{};
+        if (!localtime_r(&clock, &today)) return 0;
+        std::tm midnight{};
+        midnight.tm_year = today.tm_year;
+        midnight.tm_mon = today.tm_mon;
+        midnight.tm_mday = today.tm_mday;
+        return static_cast<int>(timegm(&midnight) / 86400);
+    }
+    static int todayOfTheYear() {
+        const std::time_t clock = static_cast<std::time_t>(DataController::GetCurrentS());
+        std::tm today{};
+        return localtime_r(&clock, &today) ? today.tm_yday : -1;
+    }
+    // A login whose download holds 2 attempts left on that day, into the menu.
+    void loginWithEliteDay(int serverDay) {
+        ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_account", "A100"));
+        ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_machinecode", "7"));
+        toLoginPanel();
+        ASSERT_EQ(panelShown(), Panel::Login);
+        const std::string elite = "\"2:" + std::to_string(serverDay) + "\"";
+        transport.answer("/login.json", edited({{"data.usersL.verend", "6"}, {"data.userc.elitenumber", elite.c_str()}}),
+                         Via::Success, When::NextFrame);
+        scene()->doLoginWithPlatformID(true);
+        step(2);  // the reply, then the menu
+        ASSERT_EQ(runningSceneName(), "MenuScene");
+    }
+};
+
+TEST_F(EliteDayReply, ADayBeforeTodayGivesTheAttemptsBack) {
+    loginWithEliteDay(todayOnTheServer() - 1);
+    EXPECT_EQ(saved("userdata_elite_number"), "3");
+    EXPECT_EQ(saved("userdata_elite_day"), std::to_string(todayOfTheYear()));
+}
+
+TEST_F(EliteDayReply, TodayKeepsTheAttemptsLeft) {
+    loginWithEliteDay(todayOnTheServer());
+    EXPECT_EQ(saved("userdata_elite_number"), "2");
+    EXPECT_EQ(saved("userdata_elite_day"), std::to_string(todayOfTheYear()));
+}
 
 class ReplyBox : public LoginFixture {};
 

@@ -347,12 +347,33 @@ TEST_F(LoginIntake, ADownloadReplacesTheClientDataAndSavesEveryPart) {
     EXPECT_EQ(profile->_selected_chapter, 1);
     EXPECT_EQ(savedText(file::kSelectedChapter), "1");
     EXPECT_EQ(savedText(file::kEliteNumber), "2");
-    EXPECT_EQ(savedText(file::kEliteDay), "19783");
+    EXPECT_EQ(savedText(file::kEliteDay), "60") << "day 19783, 1 March 2024, as a day of the year";
     EXPECT_EQ(savedText(file::kWeaponIds), "-1;-1;-1");
     EXPECT_EQ(savedText(file::kSelectedMode), "0");
     EXPECT_EQ(profile->_guide_data.at(2), 3);
     EXPECT_EQ(reloaded()->getGuideString(), profile->getGuideString());
     expectReloadsSame();
+}
+
+// The server's elite day counts days since 1 January 1970; the home page
+// keeps the day of the year (0 for 1 January) and resets the attempts when
+// today's is later.
+TEST_F(LoginIntake, TheServersEliteDayIsStoredAsItsDayOfTheYear) {
+    struct Case {
+        const char* date;
+        int serverDay;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"2024-03-01", 19783, "60"}, Case{"2024-01-01", 19723, "0"},
+                          Case{"2024-12-31 (a leap year)", 20088, "365"}, Case{"2023-12-31", 19722, "364"},
+                          Case{"1970-01-01", 0, "0"}, Case{"1969-12-31", -1, "364"}}) {
+        SCOPED_TRACE(c.date);
+        login(reply([&](rapidjson::Document& d) {
+            putText(d, client(d), "elitenumber", "2:" + std::to_string(c.serverDay));
+        }));
+        EXPECT_EQ(savedText(file::kEliteDay), c.stored);
+        EXPECT_EQ(savedText(file::kEliteNumber), "2");
+    }
 }
 
 TEST_F(LoginIntake, DownloadedEventCountsAtTheirLimitStayInRange) {
