@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 namespace boss_wander {
@@ -50,6 +51,27 @@ int moveAndBounce(engine::Node& node, engine::Vec2& velocity, float dt, float bo
 engine::Vec2 randomHeading(float speed) {
     const float a = static_cast<float>(engine::Random::randomInt(0, 359)) * kRadiansPerDegree;
     return engine::Vec2(speed * std::sin(a), speed * std::cos(a));
+}
+
+std::array<Pair, 3> phaseTimes(const Pair* phase0, const Pair* phase1, const Pair* phase2) {
+    return {phase0 ? *phase0 : Pair{}, phase1 ? *phase1 : Pair{}, phase2 ? *phase2 : Pair{}};
+}
+
+std::array<Table, 3> phaseTables(const Pair* attackType0, const Pair* attackType1, const Pair* attackType2) {
+    return {actionTable(attackType0), actionTable(attackType1), actionTable(attackType2)};
+}
+
+NpcHPView* addBar(engine::Node& boss, engine::SpriteFrame* back, engine::SpriteFrame* bar, const engine::Vec2& at,
+                  int z) {
+    NpcHPView* view = NpcHPView::create(back, bar);
+    if (!view) {
+        engine::logError("bosses", "a boss's health bar could not be made");
+        return nullptr;
+    }
+    view->setPosition(at);
+    view->setProgress(1.f);
+    boss.addChild(view, z);
+    return view;
 }
 
 int drawAction(const std::array<Table, 3>& tables, int phase) {

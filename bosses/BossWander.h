@@ -32,6 +32,13 @@ Table actionTable(const Pair* attackType);
 int moveAndBounce(engine::Node& node, engine::Vec2& velocity, float dt, float bottom = kBottom, float top = kTop);
 // A heading drawn uniformly from the whole degrees 0..359 (0 up, 90 right).
 engine::Vec2 randomHeading(float speed);
+// The three phases' time pairs (null: 0 ms) and action tables.
+std::array<Pair, 3> phaseTimes(const Pair* phase0, const Pair* phase1, const Pair* phase2);
+std::array<Table, 3> phaseTables(const Pair* attackType0, const Pair* attackType1, const Pair* attackType2);
+// A full bar of those frames at `at` on the boss; null (logged) when it
+// cannot be made.
+NpcHPView* addBar(engine::Node& boss, engine::SpriteFrame* back, engine::SpriteFrame* bar, const engine::Vec2& at,
+                  int z = 0);
 // The slot drawn uniformly from the ten of the phase's table.
 int drawAction(const std::array<Table, 3>& tables, int phase);
 // The enemy's own hit (by the player or not), then the bar shows hp /

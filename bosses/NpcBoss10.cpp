@@ -108,19 +108,12 @@ bool NpcBoss10::init(float hp_, float damage_, float childDamage_, float speed, 
     maxHp = hp = hp_;
     score = bossScore > 0 ? static_cast<unsigned>(bossScore) : 0u;
     attackDamage = damage_;
-    phaseActionTimes = {actionTime0 ? *actionTime0 : Pair{}, actionTime1 ? *actionTime1 : Pair{},
-                        actionTime2 ? *actionTime2 : Pair{}};
+    phaseActionTimes = boss_wander::phaseTimes(actionTime0, actionTime1, actionTime2);
     moveSpeed = speed;
-    actionTable = {boss_wander::actionTable(attackType0), boss_wander::actionTable(attackType1),
-                   boss_wander::actionTable(attackType2)};
+    actionTable = boss_wander::phaseTables(attackType0, attackType1, attackType2);
     stepFunc = static_cast<StepFunc>(&NpcBoss10::downStep);
 
-    hpBar = NpcHPView::create(_frame_hp_back.get(), _frame_hp_bar.get());
-    if (hpBar) {
-        hpBar->setPosition(0, kBarY);
-        hpBar->setProgress(1.f);
-        addChild(hpBar);
-    }
+    hpBar = boss_wander::addBar(*this, _frame_hp_back.get(), _frame_hp_bar.get(), engine::Vec2(0, kBarY));
     countsAsEnemy = true;
     return true;
 }

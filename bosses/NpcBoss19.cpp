@@ -166,20 +166,14 @@ bool NpcBoss19::init(float hp_, float damage_, float, const Pair* actionTime0, c
     coinCount = 100;
     rocketDamage = rocketDamage_;
     score = bossScore > 0 ? static_cast<unsigned>(bossScore) : 0u;
-    phaseActionTimes = {actionTime0 ? *actionTime0 : Pair{}, actionTime1 ? *actionTime1 : Pair{},
-                        actionTime2 ? *actionTime2 : Pair{}};
+    phaseActionTimes = boss_wander::phaseTimes(actionTime0, actionTime1, actionTime2);
     maxHp = hp = hp_;
     attackDamage = damage_;
-    actionTable = {boss_wander::actionTable(attackType0), boss_wander::actionTable(attackType1),
-                   boss_wander::actionTable(attackType2)};
+    actionTable = boss_wander::phaseTables(attackType0, attackType1, attackType2);
     activeMotion();
 
-    hpBar = NpcHPView::create(_frame_hp_back.get(), _frame_hp_bar.get());
-    if (hpBar) {
-        hpBar->setPosition(0, H - kBarBelowTop);
-        hpBar->setProgress(1.f);
-        addChild(hpBar, kBarZ);
-    }
+    hpBar = boss_wander::addBar(*this, _frame_hp_back.get(), _frame_hp_bar.get(), engine::Vec2(0, H - kBarBelowTop),
+                                kBarZ);
     return true;
 }
 

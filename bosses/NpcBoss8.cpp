@@ -161,25 +161,18 @@ bool NpcBoss8::init(float hp_, float damage_, float speed, const Pair* actionTim
     coinCount = 30;
     score = bossScore > 0 ? static_cast<unsigned>(bossScore) : 0u;
     velocity = engine::Vec2(0, -speed);
-    phaseActionTimes = {actionTime0 ? *actionTime0 : Pair{}, actionTime1 ? *actionTime1 : Pair{},
-                        actionTime2 ? *actionTime2 : Pair{}};
+    phaseActionTimes = boss_wander::phaseTimes(actionTime0, actionTime1, actionTime2);
     maxHp = hp = hp_;
     attackDamage = damage_;
     moveSpeed = speed;
-    actionTable = {boss_wander::actionTable(attackType0), boss_wander::actionTable(attackType1),
-                   boss_wander::actionTable(attackType2)};
+    actionTable = boss_wander::phaseTables(attackType0, attackType1, attackType2);
 
     activeMotion();
     turnTimer = 0;
     // With no speed the first turn never comes.
     turnInterval = moveSpeed != 0 ? static_cast<float>(kFirstTurnDistance) / moveSpeed : INFINITY;
 
-    hpBar = NpcHPView::create(_frame_hp_back.get(), _frame_hp_bar.get());
-    if (hpBar) {
-        hpBar->setPosition(kBarX, kBarY);
-        hpBar->setProgress(1.f);
-        addChild(hpBar);
-    }
+    hpBar = boss_wander::addBar(*this, _frame_hp_back.get(), _frame_hp_bar.get(), engine::Vec2(kBarX, kBarY));
     return true;
 }
 
