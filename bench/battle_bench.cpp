@@ -10,7 +10,8 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
-//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12, BM_Boss8, BM_Boss19, BM_Boss10
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss12, BM_Boss17, BM_Boss8,
+//   BM_Boss19, BM_Boss10
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -30,7 +31,8 @@
 // workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
 // seen (replay); frames_per_second; for the barrage also rockets and puffs
 // (the most in flight and the most smoke puffs on the field at once) and
-// blasts (the barrage's rockets that blew up).
+// blasts (the barrage's rockets that blew up); for boss 17 sprites, the most
+// smoke clouds and trail puffs seen while measured.
 //
 // The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
 // program (build/assets).
@@ -44,6 +46,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,12 +58,17 @@
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss17.h"
+#include "bosses/NpcBoss17RSmoke.h"
 #include "bosses/NpcBoss19.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss8.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
@@ -101,8 +109,9 @@ constexpr size_t kBulletsWanted = 60;
 struct Samples {
     std::vector<double> frameMs;
     size_t enemies = 0, bullets = 0, workers = 0;
-    size_t children = 0;
-    bool reportChildren = false;
+    // The most seen of what the run counts (named countName), when it counts.
+    size_t counted = 0;
+    const char* countName = nullptr;
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -112,7 +121,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
-        if (reportChildren) state.counters["children"] = static_cast<double>(children);
+        if (countName) state.counters[countName] = static_cast<double>(counted);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -302,11 +311,12 @@ public:
         return ready();
     }
     // The benchmark's frames, timed, with the fewest enemies, bullets and
-    // workers seen; false (an error) when the boss of that class is gone.
+    // workers seen (and the most of what it counts, when it counts); false (an error)
+    // when the boss of that class is gone.
     template <class Boss>
-    bool measure(benchmark::State& state, bool countChildren = false) {
+    bool measure(benchmark::State& state, const char* countName = nullptr, const std::function<size_t()>& count = {}) {
         Samples samples;
-        samples.reportChildren = countChildren;
+        if (count) samples.countName = countName;
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -317,7 +327,7 @@ public:
             samples.enemies = std::min(samples.enemies, Battle::enemies());
             samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
             samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
-            if (countChildren) samples.children = std::max(samples.children, Battle::bossChildren());
+            if (count) samples.counted = std::max(samples.counted, count());
             samples.framesTotal += 1;
             samples.secondsTotal += ms / 1000;
         }
@@ -362,7 +372,8 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level, bool countChildren = false) {
+void runBossLevel(benchmark::State& state, const char* level, const char* countName = nullptr,
+                  const std::function<size_t()>& count = {}) {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -380,7 +391,22 @@ void runBossLevel(benchmark::State& state, const char* level, bool countChildren
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state, countChildren);
+    paced.measure<Boss>(state, countName, count);
+}
+
+// Boss 17's clouds and its bullets' puffs: the sprites beside it.
+size_t boss17Smoke() {
+    engine::Node* field = nullptr;
+    {
+        NPC::RegistryLock lock;
+        for (NPC* npc : NPC::LivingNPCs)
+            if (dynamic_cast<NpcBoss17*>(npc)) field = npc->getParent();
+    }
+    size_t n = 0;
+    if (field)
+        for (engine::Node* child : field->getChildren())
+            n += dynamic_cast<Boss17Smoke*>(child) || dynamic_cast<NpcBoss17RSmoke*>(child) ? 1 : 0;
+    return n;
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
@@ -392,16 +418,25 @@ BENCHMARK(BM_Boss3)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_Boss4(benchmark::State& state) { runBossLevel<NpcBoss4>(state, "boss_4"); }
 BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Boss5(benchmark::State& state) { runBossLevel<NpcBoss5>(state, "boss_5"); }
+BENCHMARK(BM_Boss5)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss6(benchmark::State& state) { runBossLevel<NpcBoss6>(state, "boss_6"); }
+BENCHMARK(BM_Boss6)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss8(benchmark::State& state) { runBossLevel<NpcBoss8>(state, "boss_8", true); }
+void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", "sprites", boss17Smoke); }
+BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss8(benchmark::State& state) { runBossLevel<NpcBoss8>(state, "boss_8", "children", Battle::bossChildren); }
 BENCHMARK(BM_Boss8)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss19(benchmark::State& state) { runBossLevel<NpcBoss19>(state, "boss_19", true); }
+void BM_Boss19(benchmark::State& state) { runBossLevel<NpcBoss19>(state, "boss_19", "children", Battle::bossChildren); }
 BENCHMARK(BM_Boss19)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss10(benchmark::State& state) { runBossLevel<NpcBoss10>(state, "boss_10", true); }
+void BM_Boss10(benchmark::State& state) { runBossLevel<NpcBoss10>(state, "boss_10", "children", Battle::bossChildren); }
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #include "SpriteBossFixture.h"
 
 #include "battle/BattleRunningData.h"
-#include "data/EnemyInfo.h"
 #include "weapons/GUN.h"
 #include "weapons/MachineGun.h"
 #include "weapons/RocketGun.h"
@@ -9,24 +8,18 @@
 
 namespace boss_test {
 
-namespace {
-
-void addRow(int id, int point) {
-    EnemyInfo row;
-    row.id = id;
-    row.point = point;
-    EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
-    EnemyInfo::infoList.push_back(row);
-}
-
-}  // namespace
-
 void SpriteBossFixture::SetUp() {
     CentreBossFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    addRow(NpcBoss8::kEnemyId, kBoss8Point);
-    addRow(NpcBoss10::kEnemyId, kBoss10Point);
-    addRow(NpcBoss19::kEnemyId, kBoss19Point);
+    addEnemyRow(NpcBoss8::kEnemyId, kBoss8Point);
+    addEnemyRow(NpcBoss10::kEnemyId, kBoss10Point);
+    addEnemyRow(NpcBoss19::kEnemyId, kBoss19Point);
+    preloadSpriteBosses();
+    for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
+    log.clear();
+}
+
+void SpriteBossFixture::preloadSpriteBosses() {
     GUN::preloadEffects();
     MachineGun::preloadEffects();
     ShotGun::preloadEffects();
@@ -34,8 +27,11 @@ void SpriteBossFixture::SetUp() {
     NpcBoss8::preloadStyles();
     NpcBoss19::preloadStyles();
     NpcBoss10::preloadStyles();
-    for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
-    log.clear();
+}
+
+void SpriteBossFixture::preloadArt() {
+    CentreBossFixture::preloadArt();
+    preloadSpriteBosses();
 }
 
 void SpriteBossFixture::TearDown() {

@@ -55,6 +55,11 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The weapons' effects (the bosses take their blasts, flashes and
+    // smoke) and the three classes' art; preloadArt loads the centre
+    // bosses' art first, for the pictures.
+    static void preloadSpriteBosses();
+    static void preloadArt();
 
     using GuardedArgs = boss_test::GuardedArgs;
     using Boss10Args = boss_test::Boss10Args;

@@ -6,24 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "BossPictures.h"
 #include "SpriteBossFixture.h"
 #include "battle/BattleWave.h"
 #include "battle/EnemyBoss10.h"
 #include "battle/EnemyBoss19.h"
 #include "battle/EnemyBoss8.h"
-#include "engine/GLRenderer.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "support/Screen.h"
-#include "weapons/GUN.h"
-#include "weapons/MachineGun.h"
-#include "weapons/RocketGun.h"
-#include "weapons/ShotGun.h"
 
 namespace {
 
@@ -121,56 +112,7 @@ TEST_F(SpriteBossFixture, TheBossPicturesAreBoxedWhereTheirHitBoxesLie) {
     }
 }
 
-class SpriteBossPictures : public SpriteBossFixture {
-protected:
-    void SetUp() override {
-        SpriteBossFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        renderer = holdline_test::openScreen("bosses");
-        if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-        // The art again, now with a renderer for its textures.
-        NpcBoss1::removeStyles();
-        removeCentreBosses();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->setStrict(true);
-        NPC::preloadTextures();
-        GUN::preloadEffects();
-        MachineGun::preloadEffects();
-        ShotGun::preloadEffects();
-        RocketGun::preloadEffects();
-        NpcBoss8::preloadStyles();
-        NpcBoss19::preloadStyles();
-        NpcBoss10::preloadStyles();
-        for (const std::string& line : log.lines) ADD_FAILURE() << line;
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
-        field = engine::Node::create();
-        scene->addChild(field);
-        director()->runWithScene(scene);
-        frame();
-    }
-    void TearDown() override {
-        SpriteBossFixture::TearDown();
-        renderer.reset();
-    }
-    template <class T>
-    T* show(T* npc, float x, float y) {
-        npc->setPosition(x, y);
-        field->addChild(npc, NPC::depthOrder(y));
-        return npc;
-    }
-    bool background(int x, int y) {
-        holdline_test::Screen screen;
-        EXPECT_TRUE(holdline_test::readScreen(*renderer, &screen));
-        const uint8_t* p = screen.pixel(x, y);
-        return p[0] == 70 && p[1] == 74 && p[2] == 66;
-    }
-    void save(const std::string& file) { holdline_test::savePicture(buildDir / "artefacts", file); }
-
-    std::unique_ptr<engine::GLRenderer> renderer;
-    engine::Node* field = nullptr;
-};
+using SpriteBossPictures = boss_test::BossPictures<SpriteBossFixture>;
 
 TEST_F(SpriteBossPictures, BossEightFiringItsLaserWithARocketFalling) {
     GuardedArgs a;
