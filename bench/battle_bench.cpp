@@ -10,8 +10,8 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
-//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss12, BM_Boss17, BM_Boss8,
-//   BM_Boss19, BM_Boss10
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
+//   BM_Boss8, BM_Boss19, BM_Boss10
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -54,6 +54,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/EnemyWave.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
@@ -67,6 +68,9 @@
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss7.h"
+#include "bosses/NpcBoss7Rocket.h"
+#include "bosses/NpcBoss7Smoke.h"
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss8.h"
@@ -109,9 +113,9 @@ constexpr size_t kBulletsWanted = 60;
 struct Samples {
     std::vector<double> frameMs;
     size_t enemies = 0, bullets = 0, workers = 0;
-    // The most seen of what the run counts (named countName), when it counts.
-    size_t counted = 0;
-    const char* countName = nullptr;
+    size_t sprites = 0;  // the most seen, when counted
+    bool spritesCounted = false;
+    const char* spritesName = "sprites";
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -121,7 +125,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
-        if (countName) state.counters[countName] = static_cast<double>(counted);
+        if (spritesCounted) state.counters[spritesName] = static_cast<double>(sprites);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -311,12 +315,14 @@ public:
         return ready();
     }
     // The benchmark's frames, timed, with the fewest enemies, bullets and
-    // workers seen (and the most of what it counts, when it counts); false (an error)
+    // workers seen (and the most sprites, when counted); false (an error)
     // when the boss of that class is gone.
     template <class Boss>
-    bool measure(benchmark::State& state, const char* countName = nullptr, const std::function<size_t()>& count = {}) {
+    bool measure(benchmark::State& state, const std::function<size_t()>& sprites = {},
+                 const char* spritesName = "sprites") {
         Samples samples;
-        if (count) samples.countName = countName;
+        samples.spritesCounted = static_cast<bool>(sprites);
+        samples.spritesName = spritesName;
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -327,7 +333,7 @@ public:
             samples.enemies = std::min(samples.enemies, Battle::enemies());
             samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
             samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
-            if (count) samples.counted = std::max(samples.counted, count());
+            if (sprites) samples.sprites = std::max(samples.sprites, sprites());
             samples.framesTotal += 1;
             samples.secondsTotal += ms / 1000;
         }
@@ -372,8 +378,8 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level, const char* countName = nullptr,
-                  const std::function<size_t()>& count = {}) {
+void runBossLevel(benchmark::State& state, const char* level, const std::function<size_t()>& sprites = {},
+                  const char* spritesName = "sprites") {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -391,7 +397,18 @@ void runBossLevel(benchmark::State& state, const char* level, const char* countN
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state, countName, count);
+    paced.measure<Boss>(state, sprites, spritesName);
+}
+
+// The world's children of any of those classes.
+template <class... Kinds>
+size_t worldChildrenOf() {
+    engine::Node* world = EnemyWave::world;
+    if (!world) return 0;
+    size_t n = 0;
+    for (engine::Node* child : world->getChildren())
+        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
+    return n;
 }
 
 // Boss 17's clouds and its bullets' puffs: the sprites beside it.
@@ -427,16 +444,26 @@ BENCHMARK(BM_Boss6)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", "sprites", boss17Smoke); }
+void BM_Boss7(benchmark::State& state) {
+    runBossLevel<NpcBoss7>(state, "boss_7", worldChildrenOf<NpcBoss7Rocket, NpcBoss7Smoke>, "children");
+}
+BENCHMARK(BM_Boss7)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", boss17Smoke); }
 BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss8(benchmark::State& state) { runBossLevel<NpcBoss8>(state, "boss_8", "children", Battle::bossChildren); }
+void BM_Boss8(benchmark::State& state) {
+    runBossLevel<NpcBoss8>(state, "boss_8", Battle::bossChildren, "children");
+}
 BENCHMARK(BM_Boss8)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss19(benchmark::State& state) { runBossLevel<NpcBoss19>(state, "boss_19", "children", Battle::bossChildren); }
+void BM_Boss19(benchmark::State& state) {
+    runBossLevel<NpcBoss19>(state, "boss_19", Battle::bossChildren, "children");
+}
 BENCHMARK(BM_Boss19)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Boss10(benchmark::State& state) { runBossLevel<NpcBoss10>(state, "boss_10", "children", Battle::bossChildren); }
+void BM_Boss10(benchmark::State& state) {
+    runBossLevel<NpcBoss10>(state, "boss_10", Battle::bossChildren, "children");
+}
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {

@@ -62,7 +62,7 @@ void resetBossStyles() {
     NpcBoss4::removeStyles();
     NpcBoss5::removeStyles();
     NpcBoss6::removeStyles();
-    NpcBoss7::styleCalls = {};
+    NpcBoss7::removeStyles();
     NpcBoss8::_frame_shadow.reset();  // the sprite-built bosses load frames only
     NpcBoss9::styleCalls = {};
     NpcBoss10::_frame_body.reset();

@@ -447,12 +447,13 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->defenceTimes[1], (EnemyWave::Pair{27, 28}));
              EXPECT_EQ(n->defenceTimes[2], (EnemyWave::Pair{29, 30}));
          })},
-        {"boss7", R"()",
+        {"boss7", R"("Skin": 2, )",
          checkAs<NpcBoss7>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->skin, 2);
+             EXPECT_EQ(n->enemyId, 92073);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->standY, 207.f);
          })},
         {"boss8", R"()", expectBoss8},
@@ -543,6 +544,22 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
     }
 }
 
+TEST_F(WaveTypes, ABoss7WithASkinOutsideItsFourIsLeftOutCountedAsSpawnedAndOut) {
+    for (const char* skin : {R"("Skin": 4, )", R"("Skin": -1, )"}) {
+        SCOPED_TRACE(skin);
+        load(levelOf({waveOf("boss7", skin)}));
+        const int left = BattleRunningData::data.enemiesLeft;
+        const int spawned = BattleRunningData::data.spawnedEnemies;
+        holdline_test::LogCapture log;
+        frame();
+        EXPECT_EQ(world->getChildrenCount(), 0u);
+        EXPECT_EQ(BattleRunningData::data.spawnedEnemies, spawned + 1);
+        EXPECT_EQ(BattleRunningData::data.enemiesLeft, left - 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        world->removeAllChildren();
+    }
+}
+
 TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
     load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4"), waveOf("boss6"), waveOf("boss17")}));
     ASSERT_EQ(waves().size(), 5u);
@@ -594,12 +611,14 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 12 and 17.
-    const std::array<engine::SkeletonData* const*, 9> skeletons = {
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12 and 17.
+    const std::array<engine::SkeletonData* const*, 13> skeletons = {
         &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
         &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
-        &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData};
-    std::array<const engine::SkeletonData*, 9> loaded{};
+        &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData,
+        &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1], &NpcBoss7::_skeletonData[2],
+        &NpcBoss7::_skeletonData[3]};
+    std::array<const engine::SkeletonData*, 13> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -611,12 +630,13 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss6::preloadStyles();
     NpcBoss12::preloadStyles();
     NpcBoss17::preloadStyles();
+    NpcBoss7::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 10> styles = {
-        &NpcBoss7::styleCalls,  &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls,
-        &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls,
-        &NpcBoss20::styleCalls, &NpcBoss21::styleCalls};
-    const std::array<int, 10> bossNumbers = {7, 9, 11, 13, 14, 15, 16, 18, 20, 21};
+    const std::array<const StyleCalls*, 9> styles = {
+        &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
+        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss20::styleCalls,
+        &NpcBoss21::styleCalls};
+    const std::array<int, 9> bossNumbers = {9, 11, 13, 14, 15, 16, 18, 20, 21};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
     // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
     const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
@@ -647,6 +667,10 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
     EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
+    for (size_t skin = 0; skin < 4; ++skin) {
+        EXPECT_EQ(NpcBoss7::_atlas[skin], nullptr) << skin;
+        EXPECT_EQ(NpcBoss7::_stateData[skin], nullptr) << skin;
+    }
     EXPECT_EQ(NpcBoss1::_atlas, nullptr);
     EXPECT_EQ(NpcBoss1::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
