@@ -365,10 +365,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"batman", R"()",
          checkAs<NpcBatMan>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(*n->actionTime, (EnemyWave::Pair{41, 42}));
-             EXPECT_EQ(*n->holdTime, (EnemyWave::Pair{37, 38}));
-             EXPECT_EQ(*n->attackDefence, (EnemyWave::Pair{43, 44}));
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->attackDamage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->actionTimeMin, 41);
+             EXPECT_EQ(n->actionTimeMax, 42);
+             EXPECT_EQ(n->holdTimeMin, 37);
+             EXPECT_EQ(n->holdTimeMax, 38);
+             // "AttackDefence" 43;44: more attacks than slots fill the table.
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->childHp, 201.f);
              EXPECT_EQ(n->childSpeed, 202.f);
@@ -376,18 +382,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         {"flyitem", R"()",
          checkAs<NpcItemUfo>([](auto* n) {
              EXPECT_EQ(n->stayTime, 2.5f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
              EXPECT_EQ(n->switchTime, 1.25f);
-             EXPECT_EQ(n->itemType0, 1);
-             EXPECT_EQ(n->itemType1, 2);
-             EXPECT_EQ(n->itemType2, 3);
+             EXPECT_EQ(n->typeThresholds, (std::array<int, 3>{1, 2, 3}));
          })},
-        {"train", R"()",
+        {"train", R"("BodyNumber": 6, )",
          checkAs<NpcTrain>([](auto* n) {
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->bodyNumber, 216);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->rushY, 217);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->trainLength, 552.f + 6 * 220.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->laneY, 217);
          })},
         {"boss1", R"()",
          checkAs<NpcBoss1>([](auto* n) {
@@ -602,6 +606,7 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     for (int boss = 1; boss <= 21; ++boss)
         for (int twice = 0; twice < 2; ++twice) level.push_back(waveOf("boss" + std::to_string(boss)));
     level.push_back(waveOf("batman"));
+    NpcBatMan::_animMove.clear();
     load(levelOf(level));
     ASSERT_EQ(waves().size(), 43u);
     // Boss 1 holds its real art: the skeleton of both waves, loaded once.
@@ -677,7 +682,7 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_stateData, nullptr);
     EXPECT_EQ(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_EQ(NpcBoss1Egg::_skeletonData[1], nullptr);
-    EXPECT_EQ(NpcBatMan::styleCalls.preloads, 0) << "the battle scene loads the final boss with the other enemies";
+    EXPECT_TRUE(NpcBatMan::_animMove.empty()) << "the battle scene loads the final boss with the other enemies";
 }
 
 class OneShotWaves : public battle_test::BattleFixture {
