@@ -17,8 +17,8 @@ EnemyBoss10::EnemyBoss10(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss10::createNpc() {
-    NpcBoss10* npc = NpcBoss10::create(hp, damage, childDamage, speed, actionTime0, actionTime1, actionTime2,
-                                       attackType0, attackType1, attackType2, childHp, childWeapon, hitSpeed);
+    NpcBoss10* npc = NpcBoss10::create(hp, damage, childDamage, speed, &actionTime0, &actionTime1, &actionTime2,
+                                       &attackType0, &attackType1, &attackType2, childHp, &childWeapon, hitSpeed);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

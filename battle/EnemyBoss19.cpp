@@ -20,9 +20,9 @@ EnemyBoss19::EnemyBoss19(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss19::createNpc() {
-    NpcBoss19* npc = NpcBoss19::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, attackType0,
-                                       attackType1, attackType2, blockerHp, blockerWeapon, sideHp, sideWeapon, rocketHp,
-                                       rocketWeapon, rocketDamage);
+    NpcBoss19* npc = NpcBoss19::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &attackType0,
+                                       &attackType1, &attackType2, blockerHp, &blockerWeapon, sideHp, &sideWeapon,
+                                       rocketHp, &rocketWeapon, rocketDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

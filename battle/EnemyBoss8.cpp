@@ -20,9 +20,9 @@ EnemyBoss8::EnemyBoss8(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss8::createNpc() {
-    NpcBoss8* npc = NpcBoss8::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, attackType0, attackType1,
-                                     attackType2, blockerHp, blockerWeapon, sideHp, sideWeapon, rocketHp, rocketWeapon,
-                                     rocketDamage);
+    NpcBoss8* npc = NpcBoss8::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &attackType0,
+                                     &attackType1, &attackType2, blockerHp, &blockerWeapon, sideHp, &sideWeapon,
+                                     rocketHp, &rocketWeapon, rocketDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -10,12 +10,15 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
-//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss12, BM_Boss17
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
+//   BM_Boss8, BM_Boss19, BM_Boss10
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
-//                       field (an error when the boss never comes or dies)
+//                       field (an error when the boss never comes or dies);
+//                       for bosses 8, 19 and 10 also children, the most of
+//                       their parts and projectiles registered at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -68,9 +71,11 @@
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
 #include "bosses/Boss17Smoke.h"
+#include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss17.h"
 #include "bosses/NpcBoss17RSmoke.h"
+#include "bosses/NpcBoss19.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
@@ -79,6 +84,7 @@
 #include "bosses/NpcBoss7Smoke.h"
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
+#include "bosses/NpcBoss8.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -245,6 +251,13 @@ public:
     static size_t enemies() {
         NPC::RegistryLock lock;
         return NPC::LivingNPCs.size();
+    }
+    // Registered enemies that are not counted as the wave's (boss parts and
+    // projectiles).
+    static size_t bossChildren() {
+        NPC::RegistryLock lock;
+        return static_cast<size_t>(std::count_if(NPC::LivingNPCs.begin(), NPC::LivingNPCs.end(),
+                                                 [](NPC* npc) { return !npc->countsAsEnemy; }));
     }
     template <class Boss = NpcBoss1>
     static bool bossOnField() {
@@ -451,6 +464,21 @@ void BM_Boss7(benchmark::State& state) {
 BENCHMARK(BM_Boss7)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", boss17Smoke); }
 BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss8(benchmark::State& state) {
+    runBossLevel<NpcBoss8>(state, "boss_8", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss8)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss19(benchmark::State& state) {
+    runBossLevel<NpcBoss19>(state, "boss_19", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss19)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss10(benchmark::State& state) {
+    runBossLevel<NpcBoss10>(state, "boss_10", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;

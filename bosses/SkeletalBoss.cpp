@@ -1,5 +1,7 @@
 #include "bosses/SkeletalBoss.h"
 
+#include "bosses/BossWander.h"
+
 #include <cmath>
 
 #include "engine/ActionInstant.h"
@@ -10,7 +12,6 @@
 namespace {
 
 constexpr float kCentreX = 320;
-constexpr float kLeft = 160, kRight = 480;
 constexpr int kFirstTurnDistance = 300;  // px: the first turn comes after this much way
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kAttackTime = 1.0f;
@@ -24,9 +25,7 @@ const engine::Color3B kWhite(255, 255, 255);
 
 }  // namespace
 
-float SkeletalBoss::drawSeconds(const Pair& pair) {
-    return static_cast<float>(engine::Random::randomInt(pair[0], pair[1])) * 0.001f;
-}
+float SkeletalBoss::drawSeconds(const Pair& pair) { return boss_wander::drawSeconds(pair); }
 
 bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float hp_, float damage_, float speed,
                             const Pair* actionTime0, const Pair* actionTime1, const Pair* actionTime2,
@@ -48,8 +47,7 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
                         actionTime2 ? *actionTime2 : Pair{}};
     attackDamage = damage_;
     moveSpeed = speed;
-    const int zeros = attackType ? (*attackType)[0] : 0;
-    for (size_t i = 0; i < actionTable.size(); ++i) actionTable[i] = static_cast<int>(i) < zeros ? 0 : 1;
+    actionTable = boss_wander::actionTable(attackType);
     activeMotion();
     turnTimer = 0;
     // With no speed the first turn never comes.
@@ -64,12 +62,7 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
     return true;
 }
 
-int SkeletalBoss::hpPhase() const {
-    if (!(hp > 0)) return 2;
-    const double ratio = static_cast<double>(maxHp) / static_cast<double>(hp);
-    if (!(ratio < 2)) return 2;
-    return ratio < 1 ? 0 : 1;
-}
+int SkeletalBoss::hpPhase() const { return boss_wander::healthPhase(hp, maxHp); }
 
 // --- the wander -----------------------------------------------------------------
 
@@ -99,22 +92,7 @@ void SkeletalBoss::wanderMove(float dt) {
 }
 
 int SkeletalBoss::moveAndBounce(float dt, float bottom, float top) {
-    const engine::Vec2 at = getPosition();
-    setPosition(at.x + velocity.x * dt, at.y + velocity.y * dt);
-    const float x = getPositionX(), y = getPositionY();
-    if (x < kLeft && velocity.x < 0)
-        velocity.x = -velocity.x;
-    else if (x > kRight && velocity.x > 0)
-        velocity.x = -velocity.x;
-    if (y < bottom && velocity.y < 0) {
-        velocity.y = -velocity.y;
-        return -1;
-    }
-    if (y > top && velocity.y > 0) {
-        velocity.y = -velocity.y;
-        return 1;
-    }
-    return 0;
+    return boss_wander::moveAndBounce(*this, velocity, dt, bottom, top);
 }
 
 bool SkeletalBoss::turnDue(int longestCentis) {
@@ -124,10 +102,7 @@ bool SkeletalBoss::turnDue(int longestCentis) {
     return true;
 }
 
-void SkeletalBoss::reSpeed() {
-    const float a = static_cast<float>(engine::Random::randomInt(0, 359)) * kRadiansPerDegree;
-    velocity = engine::Vec2(moveSpeed * std::sin(a), moveSpeed * std::cos(a));
-}
+void SkeletalBoss::reSpeed() { velocity = boss_wander::randomHeading(moveSpeed); }
 
 // --- the other states -----------------------------------------------------------
 

@@ -145,12 +145,27 @@ bool parseAtlasList(const std::string& text, const std::string& fileName, AtlasL
             continue;
         }
         const std::vector<std::string> parts = lineWords(line);
-        if (parts.size() != 3) return bad("expected \"frameName width height\", got \"" + line + "\"");
+        if (parts.size() != 3 && !(parts.size() == 9 && parts[3] == "in" && parts[6] == "at"))
+            return bad("expected \"frameName width height\" or \"frameName width height in pictureWidth "
+                       "pictureHeight at x y\", got \"" + line + "\"");
         AtlasFrame frame;
         frame.name = parts[0];
         if (!parseSide(parts[1], &frame.width) || !parseSide(parts[2], &frame.height))
             return bad("frame size must be whole numbers from 1 to " + std::to_string(kMaxFrameSide) + ": \"" +
                        line + "\"");
+        frame.pictureWidth = frame.width;
+        frame.pictureHeight = frame.height;
+        if (parts.size() == 9) {
+            if (!parseSide(parts[4], &frame.pictureWidth) || !parseSide(parts[5], &frame.pictureHeight))
+                return bad("picture size must be whole numbers from 1 to " + std::to_string(kMaxFrameSide) + ": \"" +
+                           line + "\"");
+            if (!allDigits(parts[7]) || !allDigits(parts[8]))
+                return bad("a box's place must be whole numbers from 0: \"" + line + "\"");
+            frame.boxX = std::stoi(parts[7]);
+            frame.boxY = std::stoi(parts[8]);
+            if (frame.boxX + frame.width > frame.pictureWidth || frame.boxY + frame.height > frame.pictureHeight)
+                return bad("the box must lie inside its picture: \"" + line + "\"");
+        }
         std::string badRun;
         if (runNames(frame.name, &frame.names, &badRun) && !badRun.empty()) return bad(badRun);
         if (frame.names.empty()) {
@@ -237,15 +252,29 @@ std::string atlasPlist(const AtlasList& list, const std::string& textureFile, in
       << "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const AtlasFrame& f : list.frames) {
         const std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+        const int pictureWidth = f.pictureWidth > 0 ? f.pictureWidth : f.width;
+        const int pictureHeight = f.pictureHeight > 0 ? f.pictureHeight : f.height;
+        const std::string picture = "{" + std::to_string(pictureWidth) + "," + std::to_string(pictureHeight) + "}";
+        // The box's centre from the picture's centre (y up); its rectangle
+        // in the picture from the top-left corner (y down).
+        const auto half = [](int twice) {
+            std::ostringstream number;
+            number << twice / 2.0;
+            return number.str();
+        };
+        const int twiceX = 2 * f.boxX + f.width - pictureWidth, twiceY = 2 * f.boxY + f.height - pictureHeight;
+        const std::string offset = "{" + half(twiceX) + "," + half(twiceY) + "}";
+        const std::string placed = "{{" + std::to_string(f.boxX) + "," +
+                                   std::to_string(pictureHeight - f.boxY - f.height) + "}," + size + "}";
         // A run's names all stand for its one box.
         for (const std::string& name : f.names.empty() ? std::vector<std::string>{f.name} : f.names)
             o << "        <key>" << xmlEscape(name) << "</key>\n        <dict>\n"
               << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "}," << size
               << "}</string>\n"
-              << "            <key>offset</key>\n            <string>{0,0}</string>\n"
+              << "            <key>offset</key>\n            <string>" << offset << "</string>\n"
               << "            <key>rotated</key>\n            <false/>\n"
-              << "            <key>sourceColorRect</key>\n            <string>{{0,0}," << size << "}</string>\n"
-              << "            <key>sourceSize</key>\n            <string>" << size << "</string>\n"
+              << "            <key>sourceColorRect</key>\n            <string>" << placed << "</string>\n"
+              << "            <key>sourceSize</key>\n            <string>" << picture << "</string>\n"
               << "        </dict>\n";
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n"

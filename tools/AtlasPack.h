@@ -8,6 +8,12 @@
 //   stem<first>..<last>.ext width height
 // ("boom_1_0..27.png 96 96" names boom_1_0.png to boom_1_27.png), drawn
 // as one box labelled with the run, each name still a frame of its own.
+// Either form may place its box inside a larger picture:
+//   frameName width height in pictureWidth pictureHeight at x y
+// ("wing.png 66 121 in 304 240 at 0 60": a 304 x 240 picture whose only
+// drawn part is the 66 x 121 box whose lower-left corner is 60 px up its
+// left edge); the plist then gives the picture's size and the box's offset,
+// so a sprite of the frame measures and anchors as the whole picture.
 // Blank lines and lines starting with '#' are ignored. Frames are
 // shelf-packed into one PNG, each a flat colour of its own with a 2 px
 // darker border, and described by a property list in the common format 2.
@@ -22,6 +28,10 @@ struct AtlasFrame {
     std::vector<std::string> names;  // a run's frames; empty for a single frame
     int width = 0, height = 0;
     int x = 0, y = 0;  // place in the texture, set by packFrames
+    // The picture the box lies in (its own size when not placed), and the
+    // box's lower-left corner in it, y up.
+    int pictureWidth = 0, pictureHeight = 0;
+    int boxX = 0, boxY = 0;
 };
 
 struct AtlasList {

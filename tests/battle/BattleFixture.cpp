@@ -60,9 +60,9 @@ void resetBossStyles() {
     NpcBoss5::removeStyles();
     NpcBoss6::removeStyles();
     NpcBoss7::removeStyles();
-    NpcBoss8::styleCalls = {};
+    NpcBoss8::_frame_shadow.reset();  // the sprite-built bosses load frames only
     NpcBoss9::styleCalls = {};
-    NpcBoss10::styleCalls = {};
+    NpcBoss10::_frame_body.reset();
     NpcBoss11::styleCalls = {};
     NpcBoss12::removeStyles();
     NpcBoss13::styleCalls = {};
@@ -71,7 +71,7 @@ void resetBossStyles() {
     NpcBoss16::styleCalls = {};
     NpcBoss17::removeStyles();
     NpcBoss18::styleCalls = {};
-    NpcBoss19::styleCalls = {};
+    NpcBoss19::_frame_center.reset();
     NpcBoss20::styleCalls = {};
     NpcBoss21::styleCalls = {};
 }

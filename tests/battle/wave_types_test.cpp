@@ -22,6 +22,7 @@
 #include "bosses/NpcBoss1.h"
 #include "bosses/NpcBoss1Egg.h"
 #include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss10Item.h"
 #include "bosses/NpcBoss11.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss13.h"
@@ -31,6 +32,7 @@
 #include "bosses/NpcBoss17.h"
 #include "bosses/NpcBoss18.h"
 #include "bosses/NpcBoss19.h"
+#include "bosses/NpcBoss19Item.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss20.h"
 #include "bosses/NpcBoss21.h"
@@ -42,6 +44,7 @@
 #include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss7.h"
 #include "bosses/NpcBoss8.h"
+#include "bosses/NpcBoss8Item.h"
 #include "bosses/NpcBoss9.h"
 #include "enemies/NpcBatMan.h"
 #include "enemies/NpcCivilian.h"
@@ -176,21 +179,64 @@ void expectTitanBody(const T* n) {
     EXPECT_EQ(n->moveSpeed, 103.f);
 }
 
-// A boss with blockers, sides and rockets of its own.
+// The phase tables of a sprite-built boss: AttackType0 to 2 give 9, 10 (all)
+// and 13 (all) zeros.
 template <class T>
-void expectGuardedBoss(NPC* npc) {
-    auto* n = as<T>(npc);
-    if (!n) return;
-    expectBody(n);
-    expectActionTimes(n);
-    expectAttackTypes(n);
-    EXPECT_EQ(n->blockerHp, 208.f);
-    EXPECT_EQ(*n->blockerWeapon, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 1.4f}));
-    EXPECT_EQ(n->sideHp, 209.f);
-    EXPECT_EQ(*n->sideWeapon, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 2.4f}));
+void expectPhaseTables(const T* n) {
+    EXPECT_EQ(n->actionTable[0], (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(n->actionTable[1], (std::array<int, 10>{}));
+    EXPECT_EQ(n->actionTable[2], (std::array<int, 10>{}));
+}
+
+// A sprite-built boss's parts and rockets: their hit points and factors
+// (the parts' fourth factor, blasts, is 0).
+template <class T>
+void expectRocketsOf(const T* n) {
     EXPECT_EQ(n->rocketHp, 210.f);
-    EXPECT_EQ(*n->rocketWeapon, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
+    EXPECT_EQ(n->rocketWeaponFactors, (EnemyWave::Factors{3.1f, 3.2f, 3.3f, 3.4f}));
     EXPECT_EQ(n->rocketDamage, 211.f);
+    for (const auto* side : n->sides) {
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(side->hp, 209.f);
+        EXPECT_EQ(side->weaponFactors, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 0.f}));
+    }
+}
+
+// Boss 8: its body, blockers, wings, plates and rockets.
+void expectBoss8(NPC* npc) {
+    auto* n = as<NpcBoss8>(npc);
+    if (!n) return;
+    expectSkeletalBody(n);
+    expectPhaseTables(n);
+    for (const NpcBoss8Item* blocker : n->blockers) {
+        ASSERT_NE(blocker, nullptr);
+        EXPECT_EQ(blocker->hp, 208.f);
+        EXPECT_EQ(blocker->weaponFactors, (EnemyWave::Factors{1.1f, 1.2f, 1.3f, 0.f}));
+    }
+    for (const NpcBoss8Item* plate : n->bodyPlates) {
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->hp, 209.f);
+        EXPECT_EQ(plate->weaponFactors, (EnemyWave::Factors{}));
+    }
+    expectRocketsOf(n);
+}
+
+// Boss 19: its body, pods, guns and rockets ("Speed" and the blocker keys
+// change nothing: see SpriteBoss19IgnoresSpeedAndBlockers).
+void expectBoss19(NPC* npc) {
+    auto* n = as<NpcBoss19>(npc);
+    if (!n) return;
+    EXPECT_EQ(n->hp, 101.f);
+    EXPECT_EQ(n->maxHp, 101.f);
+    EXPECT_EQ(n->attackDamage, 102.f);
+    expectSkeletalActionTimes(n);
+    expectPhaseTables(n);
+    for (const NpcBoss19Item* gun : n->guns) {
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->hp, 209.f);
+        EXPECT_EQ(gun->weaponFactors, (EnemyWave::Factors{2.1f, 2.2f, 2.3f, 0.f}));
+    }
+    expectRocketsOf(n);
 }
 
 // A boss with children and a blocking damage, the last of its wave.
@@ -414,17 +460,17 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->standY, 207.f);
          })},
-        {"boss8", R"()", expectGuardedBoss<NpcBoss8>},
-        {"boss19", R"()", expectGuardedBoss<NpcBoss19>},
+        {"boss8", R"()", expectBoss8},
+        {"boss19", R"()", expectBoss19},
         {"boss9", R"()", expectLastChildBoss<NpcBoss9>},
         {"boss13", R"()", expectLastChildBoss<NpcBoss13>},
         {"boss10", R"()",
          checkAs<NpcBoss10>([](auto* n) {
-             expectBody(n);
+             expectSkeletalBody(n);
              EXPECT_EQ(n->childDamage, 203.f);
-             expectActionTimes(n);
-             expectAttackTypes(n);
-             expectChildren(n);
+             expectPhaseTables(n);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->hitSpeed, 206.f);
          })},
         {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
@@ -531,6 +577,30 @@ TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
     EXPECT_EQ(dynamic_cast<EnemyBoss17&>(*waves()[4]).skin, 4);
 }
 
+TEST_F(WaveTypes, SpriteBoss19IgnoresSpeedAndBlockers) {
+    // The same boss whatever "Speed", "BlockerHp" and "BlockerWeapon" hold.
+    load(levelOf({waveOf("boss19"), waveOf("boss19", R"("Speed": 1, "BlockerHp": 2, "BlockerWeapon": "5;5;5;5", )")}));
+    ASSERT_EQ(waves().size(), 2u);
+    for (int i = 0; i < 3; ++i) frame();
+    const std::vector<NpcBoss19*> bosses = [this] {
+        std::vector<NpcBoss19*> found;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<NpcBoss19*>(child)) found.push_back(b);
+        return found;
+    }();
+    ASSERT_EQ(bosses.size(), 2u);
+    const NpcBoss19 &a = *bosses[0], &b = *bosses[1];
+    EXPECT_EQ(a.getPosition(), b.getPosition());
+    EXPECT_EQ(a.entranceOffset, b.entranceOffset);
+    EXPECT_EQ(a.hp, b.hp);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(a.sides[i]->hp, b.sides[i]->hp);
+        EXPECT_EQ(a.guns[i]->hp, b.guns[i]->hp);
+        EXPECT_EQ(a.sides[i]->weaponFactors, b.sides[i]->weaponFactors);
+        EXPECT_EQ(a.guns[i]->weaponFactors, b.guns[i]->weaponFactors);
+    }
+}
+
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     std::vector<std::string> level;
     for (int boss = 1; boss <= 21; ++boss)
@@ -567,13 +637,16 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss17::preloadStyles();
     NpcBoss7::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 12> styles = {
-        &NpcBoss8::styleCalls,  &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls,
-        &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls,
-        &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
+    const std::array<const StyleCalls*, 9> styles = {
+        &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
+        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss20::styleCalls,
         &NpcBoss21::styleCalls};
-    const std::array<int, 12> bossNumbers = {8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21};
+    const std::array<int, 9> bossNumbers = {9, 11, 13, 14, 15, 16, 18, 20, 21};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
+    // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
+    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
+        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body, &NpcBoss19::_frame_center};
+    for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr);
     for (size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE("boss " + bossOf(i));
         EXPECT_EQ(styles[i]->preloads, 2);
@@ -591,6 +664,7 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
         EXPECT_FALSE(styles[i]->loaded);
     }
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], nullptr) << "released: " << i;
+    for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr) << "frames are not released";
     EXPECT_EQ(NpcBoss5Child::_atlas, nullptr);
     EXPECT_EQ(NpcBoss6::_stateData, nullptr);
     EXPECT_EQ(NpcBoss17::_attachmentLoader, nullptr);

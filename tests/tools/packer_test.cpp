@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/TempDir.h"
 #include "tools/AtlasPack.h"
@@ -173,6 +174,60 @@ TEST_F(PackerTest, ANumberedRunIsOneBoxThatEveryNameOfTheRunShows) {
     const engine::Rect run = first->getRect();
     EXPECT_TRUE(single.getMaxX() <= run.getMinX() || run.getMaxX() <= single.getMinX() ||
                 single.getMaxY() <= run.getMinY() || run.getMaxY() <= single.getMinY());
+}
+
+TEST_F(PackerTest, ABoxPlacedInALargerPictureMeasuresAsThePictureAndDrawsWhereItLies) {
+    writeFile(dir / "src/placed.atlas.txt",
+              "Textures/Placed_Test\n"
+              "wing.png 66 121 in 304 240 at 0 60\n"
+              "core.png 57 65 in 304 240 at 123 128\n"
+              "beam_1..2.png 40 30 in 41 31 at 1 0\n"
+              "plain.png 20 10\n");
+    std::string error;
+    ASSERT_TRUE(packer::packAtlasFile((dir / "src/placed.atlas.txt").string(), (dir / "out").string(), &error))
+        << error;
+    engine::FileUtils::getInstance()->setSearchPaths({(dir / "out").string()});
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("Textures/Placed_Test.plist"));
+    struct Case {
+        const char* name;
+        engine::Size picture, box;
+        engine::Vec2 corner;  // the box's lower-left corner in the picture, y up
+    };
+    const Case cases[] = {
+        {"wing.png", {304, 240}, {66, 121}, {0, 60}},     {"core.png", {304, 240}, {57, 65}, {123, 128}},
+        {"beam_1.png", {41, 31}, {40, 30}, {1, 0}},       {"beam_2.png", {41, 31}, {40, 30}, {1, 0}},
+        {"plain.png", {20, 10}, {20, 10}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SpriteFrame* frame = cache->findSpriteFrame(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getOriginalSize(), c.picture);
+        EXPECT_EQ(frame->getRect().size, c.box);
+        // The box's centre from the picture's centre, y up.
+        EXPECT_EQ(frame->getOffset(), engine::Vec2(c.corner.x + c.box.width / 2 - c.picture.width / 2,
+                                                    c.corner.y + c.box.height / 2 - c.picture.height / 2));
+        // A sprite of the frame is the picture's size, its box drawn at the corner.
+        engine::RefPtr<engine::Sprite> sprite(engine::Sprite::createWithSpriteFrame(frame));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), c.picture);
+        EXPECT_EQ(sprite->getOffsetPosition(), c.corner);
+    }
+    EXPECT_EQ(cache->findSpriteFrame("beam_1.png")->getRect().origin,
+              cache->findSpriteFrame("beam_2.png")->getRect().origin)
+        << "a placed run still shares one box";
+
+    packer::AtlasList parsed;
+    for (const char* line : {"out.png 20 20 in 30 30 at 11 0", "out.png 20 20 in 30 30 at 0 11",
+                             "out.png 20 20 in 10 30 at 0 0", "bad.png 20 20 in 30 30 at -1 0",
+                             "bad.png 20 20 in 30 30 by 0 0", "bad.png 20 20 in 30 30 at 0",
+                             "bad.png 20 20 in 0 30 at 0 0"}) {
+        SCOPED_TRACE(line);
+        error.clear();
+        EXPECT_FALSE(packer::parseAtlasList(std::string("UI/Bad\n") + line + "\n", "bad.atlas.txt", &parsed, &error));
+        EXPECT_NE(error.find("bad.atlas.txt:2"), std::string::npos) << error;
+    }
 }
 
 TEST_F(PackerTest, ThePackerProgramFailsWithTheListsLineAndANonZeroExit) {

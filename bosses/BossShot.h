@@ -1,0 +1,32 @@
+#pragma once
+// A shot of boss 19 (its rockets and its gun shots): an enemy whose
+// picture is a child sprite (bodySprite) above its position. A hit flashes
+// the sprite red for 0.1 s. Once it gets through it costs the player its
+// damage with a world shake and blows up, as it does when shot down: the
+// sprite plays the class's blast once and the shot removes itself. It
+// never counts as an enemy of the wave, gives one point and no coin; no
+// moving floor carries it. Main thread only, apart from checkBullethit.
+
+#include "enemies/NPC.h"
+
+class BossShot : public NPC {
+public:
+    void setOtherDis(std::atomic<float>*) override {}
+    void removeOtherDis(std::atomic<float>*) override {}
+    bool forceMove(float, float) override { return false; }
+    void goHurt() override;
+    void goDeath() override;
+
+    void whiteBack(float dt);
+
+    engine::Sprite* bodySprite = nullptr;  // a child; a blank sprite when the frame is missing
+
+protected:
+    BossShot() = default;
+    bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
+    // It got through: the player's loss, the shake, the blast.
+    void getThrough();
+    // The blast the class shows, and whether its sprite turns green for it.
+    virtual engine::Animation* blastAnimation() const = 0;
+    virtual bool blastsGreen() const { return false; }
+};
