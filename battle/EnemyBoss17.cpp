@@ -15,8 +15,8 @@ EnemyBoss17::EnemyBoss17(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss17::createNpc() {
-    NpcBoss17* npc = NpcBoss17::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, shootSpeed0,
-                                       shootSpeed1, shootSpeed2, childHp, childWeapon);
+    NpcBoss17* npc = NpcBoss17::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2, shootSpeed0,
+                                       shootSpeed1, shootSpeed2, childHp, &childWeapon);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

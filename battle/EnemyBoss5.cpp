@@ -16,7 +16,7 @@ EnemyBoss5::EnemyBoss5(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss5::createNpc() {
-    NpcBoss5* npc = NpcBoss5::create(hp, damage, speed, childHp, actionTime0, actionTime1, actionTime2, attackType,
+    NpcBoss5* npc = NpcBoss5::create(hp, damage, speed, childHp, &actionTime0, &actionTime1, &actionTime2, &attackType,
                                      childNumber, childSpeed, childDamage, blockDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;

@@ -18,8 +18,8 @@ EnemyBoss6::EnemyBoss6(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss6::createNpc() {
-    NpcBoss6* npc = NpcBoss6::create(hp, damage, speed, childHp, childDamage, childWeapon, attackTime0, attackTime1,
-                                     attackTime2, defenceTime0, defenceTime1, defenceTime2, dashTime, blockDamage);
+    NpcBoss6* npc = NpcBoss6::create(hp, damage, speed, childHp, childDamage, &childWeapon, &attackTime0, &attackTime1,
+                                     &attackTime2, &defenceTime0, &defenceTime1, &defenceTime2, &dashTime, blockDamage);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

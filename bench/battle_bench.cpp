@@ -10,7 +10,7 @@
 //                       are on the field
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
-//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss12
+//   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss12, BM_Boss17
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -28,7 +28,8 @@
 // workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
 // seen (replay); frames_per_second; for the barrage also rockets and puffs
 // (the most in flight and the most smoke puffs on the field at once) and
-// blasts (the barrage's rockets that blew up).
+// blasts (the barrage's rockets that blew up); for boss 17 sprites, the most
+// smoke clouds and trail puffs seen while measured.
 //
 // The package is found under $HOLDLINE_BUILD_DIR/assets, else next to the
 // program (build/assets).
@@ -42,6 +43,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,10 +55,15 @@
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss17.h"
+#include "bosses/NpcBoss17RSmoke.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss6.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -96,6 +103,8 @@ constexpr size_t kBulletsWanted = 60;
 struct Samples {
     std::vector<double> frameMs;
     size_t enemies = 0, bullets = 0, workers = 0;
+    size_t sprites = 0;  // the most seen, when counted
+    bool spritesCounted = false;
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -105,6 +114,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
+        if (spritesCounted) state.counters["sprites"] = static_cast<double>(sprites);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -287,10 +297,12 @@ public:
         return ready();
     }
     // The benchmark's frames, timed, with the fewest enemies, bullets and
-    // workers seen; false (an error) when the boss of that class is gone.
+    // workers seen (and the most sprites, when counted); false (an error)
+    // when the boss of that class is gone.
     template <class Boss>
-    bool measure(benchmark::State& state) {
+    bool measure(benchmark::State& state, const std::function<size_t()>& sprites = {}) {
         Samples samples;
+        samples.spritesCounted = static_cast<bool>(sprites);
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -301,6 +313,7 @@ public:
             samples.enemies = std::min(samples.enemies, Battle::enemies());
             samples.bullets = std::min(samples.bullets, _battle.bulletsInFlight());
             samples.workers = std::min(samples.workers, engine::Clock::liveWorkers());
+            if (sprites) samples.sprites = std::max(samples.sprites, sprites());
             samples.framesTotal += 1;
             samples.secondsTotal += ms / 1000;
         }
@@ -345,7 +358,7 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level) {
+void runBossLevel(benchmark::State& state, const char* level, const std::function<size_t()>& sprites = {}) {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -363,7 +376,22 @@ void runBossLevel(benchmark::State& state, const char* level) {
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state);
+    paced.measure<Boss>(state, sprites);
+}
+
+// Boss 17's clouds and its bullets' puffs: the sprites beside it.
+size_t boss17Smoke() {
+    engine::Node* field = nullptr;
+    {
+        NPC::RegistryLock lock;
+        for (NPC* npc : NPC::LivingNPCs)
+            if (dynamic_cast<NpcBoss17*>(npc)) field = npc->getParent();
+    }
+    size_t n = 0;
+    if (field)
+        for (engine::Node* child : field->getChildren())
+            n += dynamic_cast<Boss17Smoke*>(child) || dynamic_cast<NpcBoss17RSmoke*>(child) ? 1 : 0;
+    return n;
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
@@ -375,8 +403,17 @@ BENCHMARK(BM_Boss3)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_Boss4(benchmark::State& state) { runBossLevel<NpcBoss4>(state, "boss_4"); }
 BENCHMARK(BM_Boss4)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Boss5(benchmark::State& state) { runBossLevel<NpcBoss5>(state, "boss_5"); }
+BENCHMARK(BM_Boss5)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss6(benchmark::State& state) { runBossLevel<NpcBoss6>(state, "boss_6"); }
+BENCHMARK(BM_Boss6)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", boss17Smoke); }
+BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;

@@ -1,36 +1,68 @@
 #pragma once
-// Boss 17, in its least form: it keeps what its wave hands to create (pairs
-// and factor sets as pointers into the wave, which outlives it) and counts the
-// loads and releases of its styles. The boss's own issue gives it its
-// behaviour and art.
+// Boss 17: a skeletal boss that never stops wandering. While it lives it
+// hides in a stream of smoke clouds (Boss17Smoke), two new ones every
+// 0.05 s of battle clock, drifting sideways across the field around it, and
+// on a clock its health phase sets it fires a volley of three eyeball
+// bullets (NpcBoss17Bullet) that circle a falling centre. Moving floors
+// carry it like an ordinary enemy.
+//
+// Volley intervals are seconds per volley; one that is not a finite
+// positive number (a rate of 0 gives an infinite one) stops the volleys.
 
 #include <array>
 
-#include "enemies/NPC.h"
+#include "bosses/SkeletalBoss.h"
 
-class NpcBoss17 : public NPC {
+class NpcBoss17 : public SkeletalBoss {
 public:
-    static NpcBoss17* create(float hp, float damage, float speed, int skin, const std::array<int, 2>& actionTime0,
-                             const std::array<int, 2>& actionTime1, const std::array<int, 2>& actionTime2,
-                             float shootSpeed0, float shootSpeed1, float shootSpeed2, float childHp,
-                             const std::array<float, 4>& childWeapon);
-    static void preloadStyles() { styleCalls.preload(); }
-    static void removeStyles() { styleCalls.remove(); }
-    static inline StyleCalls styleCalls;
+    using Factors = std::array<float, 4>;
 
-    float hp = 0;
-    float damage = 0;
-    float speed = 0;
-    int skin = 0;
-    const std::array<int, 2>* actionTime0 = nullptr;
-    const std::array<int, 2>* actionTime1 = nullptr;
-    const std::array<int, 2>* actionTime2 = nullptr;
-    float shootSpeed0 = 0;
-    float shootSpeed1 = 0;
-    float shootSpeed2 = 0;
+    // The pairs and factors are read at once (null: zeros, factors 1);
+    // skin is accepted and not used. Null when the enemy cannot be made.
+    static NpcBoss17* create(float hp, float damage, float speed, int skin, const Pair* actionTime0,
+                             const Pair* actionTime1, const Pair* actionTime2, float shotInterval0,
+                             float shotInterval1, float shotInterval2, float childHp, const Factors* childWeapon);
+    // Once per level however many waves of boss 17 it has: the score, the
+    // bullets' blast and frames, the puff and cloud frames, the bar frames
+    // and the skeleton.
+    static void preloadStyles();
+    // Gives back the class's skeleton references; the next preloadStyles
+    // loads again.
+    static void removeStyles();
+
+    static int bossScore;
+    static engine::RefPtr<engine::SpriteFrame> _frame_hp_back;
+    static engine::RefPtr<engine::SpriteFrame> _frame_hp_bar;
+    static engine::SkeletonAtlas* _atlas;
+    static engine::SkeletonAttachmentLoader* _attachmentLoader;
+    static engine::SkeletonData* _skeletonData;
+    static engine::SkeletonStateData* _stateData;
+    static engine::RefPtr<engine::SpriteFrame> _frame_smoke;  // the clouds
+    static engine::RefPtr<engine::SpriteFrame> smokeFrame;    // the bullets' trail puffs
+    static const Values values;
+
+    using NPC::init;
+    void activeMotion() override;
+    virtual bool init(float hp, float damage, float speed, int skin, const Pair* actionTime0,
+                      const Pair* actionTime1, const Pair* actionTime2, float shotInterval0, float shotInterval1,
+                      float shotInterval2, float childHp, const Factors* childWeapon);
+
+    // A pair of clouds when due.
+    void smokeStep();
+
+    float nextShotTime = 0;   // s on the battle clock; infinite: no more volleys
+    float nextCloudTime = 0;  // s on the battle clock
+    std::array<float, 3> shotIntervals{};  // s between volleys by health phase
     float childHp = 0;
-    const std::array<float, 4>* childWeapon = nullptr;
+    Factors childWeaponFactors{1.f, 1.f, 1.f, 1.f};
 
 protected:
     NpcBoss17() = default;
+    void wanderActs(float dt) override;
+
+private:
+    // The current phase's interval; infinite when it is not a finite positive number.
+    float shotInterval() const;
+    void volley();
+    void cloud(engine::Node& parent, float lifeSpan, float driftSpeed, float x);
 };

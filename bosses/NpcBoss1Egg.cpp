@@ -138,30 +138,36 @@ void NpcBoss1Egg::boomOut() {
     unschedule(schedule_selector(NpcBoss1Egg::whiteBack));
     setAnchorPoint(engine::Vec2(0.5f, 0.f));
     dropCoin();
+    engine::NodeHandle<NpcBoss1Egg> self(this);
+    const bool stained = bloodSplat(*this, _sfBlood, [self] {
+        if (NpcBoss1Egg* egg = self.get()) egg->removeFromParentAndCleanup(true);
+    });
+    // No stain to time the egg's end by: it goes on its own clock.
+    if (!stained) runAction(engine::Sequence::create(engine::DelayTime::create(1.1f), engine::RemoveSelf::create()));
+}
+
+bool NpcBoss1Egg::bloodSplat(NPC& npc, const std::vector<engine::RefPtr<engine::SpriteFrame>>& frames,
+                             const std::function<void()>& soaked) {
     const int pick = engine::Random::randomInt(0, 2);
     const bool flipX = engine::Random::randomInt(0, 1) != 0;
     const bool flipY = engine::Random::randomInt(0, 1) != 0;
-    engine::Node* parent = getParent();
+    engine::Node* parent = npc.getParent();
     engine::SpriteFrame* frame =
-        static_cast<size_t>(pick) < _sfBlood.size() ? _sfBlood[static_cast<size_t>(pick)].get() : nullptr;
+        static_cast<size_t>(pick) < frames.size() ? frames[static_cast<size_t>(pick)].get() : nullptr;
     engine::Sprite* splat = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
-    if (!parent || !splat) {
-        // No stain to time the egg's end by: it goes on its own clock.
-        runAction(engine::Sequence::create(engine::DelayTime::create(1.1f), engine::RemoveSelf::create()));
-        return;
-    }
-    splat->setColor(bloodColor);
+    if (!parent || !splat) return false;
+    splat->setColor(npc.bloodColor);
     splat->setFlippedX(flipX);
     splat->setFlippedY(flipY);
     parent->addChild(splat, -1);
-    splat->setPosition(getPosition());
+    splat->setPosition(npc.getPosition());
     splat->setOpacity(0);
-    engine::NodeHandle<NpcBoss1Egg> self(this);
     splat->runAction(engine::Sequence::create(engine::FadeTo::create(0.4f, 255), engine::DelayTime::create(0.7f),
-                                              engine::CallFunc::create([self] {
-                                                  if (NpcBoss1Egg* egg = self.get()) egg->removeFromParentAndCleanup(true);
+                                              engine::CallFunc::create([soaked] {
+                                                  if (soaked) soaked();
                                               }),
                                               engine::FadeTo::create(4.f, 0), engine::RemoveSelf::create()));
+    return true;
 }
 
 void NpcBoss1Egg::goHurt() {

@@ -8,6 +8,7 @@
 // Neither eggs nor hatchlings count as enemies of the wave.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "enemies/NPC.h"
@@ -25,6 +26,13 @@ public:
     static void preloadStyles();
     // Gives back both kinds' skeleton references; eggs on the field keep theirs.
     static void removeStyles();
+    // The stain a broken egg (or a shot brood child) leaves where the enemy
+    // stands: one of the three frames at random, in the enemy's blood
+    // colour, flipped at random either way, on its parent at z -1. It fades
+    // in over 0.4 s, stays 0.7 s, calls soaked (may be empty), fades out
+    // over 4 s and goes. False, and nothing made, off a parent.
+    static bool bloodSplat(NPC& npc, const std::vector<engine::RefPtr<engine::SpriteFrame>>& frames,
+                           const std::function<void()>& soaked);
 
     static std::vector<engine::RefPtr<engine::SpriteFrame>> _sfBlood;
     static std::array<engine::SkeletonAtlas*, 2> _atlas;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr float kCentreX = 320;
-constexpr float kLeft = 160, kRight = 480, kBottom = 480, kTop = 900;
+constexpr float kLeft = 160, kRight = 480;
 constexpr int kFirstTurnDistance = 300;  // px: the first turn comes after this much way
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kAttackTime = 1.0f;
@@ -83,25 +83,45 @@ void SkeletalBoss::activeMotion() {
 void SkeletalBoss::deactiveMotion() { destoryUpdate(); }
 
 void SkeletalBoss::motionStep(float dt) {
-    const engine::Vec2 at = getPosition();
-    setPosition(at.x + velocity.x * dt, at.y + velocity.y * dt);
+    wanderMove(dt);
+    wanderActs(dt);
+}
+
+void SkeletalBoss::wanderMove(float dt) {
     turnTimer += dt;
     stateTimer += dt;
+    const int bounce = moveAndBounce(dt, _values->wanderBottom, _values->wanderTop);
+    if (_values->bounceSkipsTurn && bounce != 0) {
+        if (bounce > 0) turnTimer = 0;
+        return;
+    }
+    if (turnDue(300)) turnHeading();
+}
+
+int SkeletalBoss::moveAndBounce(float dt, float bottom, float top) {
+    const engine::Vec2 at = getPosition();
+    setPosition(at.x + velocity.x * dt, at.y + velocity.y * dt);
     const float x = getPositionX(), y = getPositionY();
     if (x < kLeft && velocity.x < 0)
         velocity.x = -velocity.x;
     else if (x > kRight && velocity.x > 0)
         velocity.x = -velocity.x;
-    if (y < kBottom && velocity.y < 0)
+    if (y < bottom && velocity.y < 0) {
         velocity.y = -velocity.y;
-    else if (y > kTop && velocity.y > 0)
-        velocity.y = -velocity.y;
-    if (turnTimer > turnInterval) {
-        turnInterval = static_cast<float>(engine::Random::randomInt(0, 300)) * 0.01f;
-        turnTimer = 0;
-        reSpeed();
+        return -1;
     }
-    if (stateTimer > actionDelay) nextAction();
+    if (y > top && velocity.y > 0) {
+        velocity.y = -velocity.y;
+        return 1;
+    }
+    return 0;
+}
+
+bool SkeletalBoss::turnDue(int longestCentis) {
+    if (!(turnTimer > turnInterval)) return false;
+    turnInterval = static_cast<float>(engine::Random::randomInt(0, longestCentis)) * 0.01f;
+    turnTimer = 0;
+    return true;
 }
 
 void SkeletalBoss::reSpeed() {
@@ -218,7 +238,12 @@ bool SkeletalBoss::checkBullethit(const engine::Vec2& point) {
     if (!hitView.published || !_hittableView || !_values) return false;
     const float dy = point.y - hitView.position.y;
     const float dx = point.x - hitView.position.x;
-    return dy >= 0 && dy <= _values->boxHeight && dx >= -_values->boxHalfWidth && dx <= _values->boxHalfWidth;
+    if (_values->hitCircleRadius > 0) {
+        const float cy = dy - _values->hitCircleY;
+        return dx * dx + cy * cy <= _values->hitCircleRadius * _values->hitCircleRadius;
+    }
+    return dy >= _values->boxBottom && dy <= _values->boxHeight && dx >= -_values->boxHalfWidth &&
+           dx <= _values->boxHalfWidth;
 }
 
 void SkeletalBoss::updateBar() {
@@ -271,6 +296,7 @@ void SkeletalBoss::deadOut() {
     if (skeleton) {
         skeleton->setColor(kWhite);
         skeleton->setAnimation(0, _values->deathAnimation, false);
+        if (!_values->deathTrack1Animation.empty()) skeleton->setAnimation(1, _values->deathTrack1Animation, false);
     }
     setVisible(true);  // a boss that hid (under the ground) dies in sight
     engine::FiniteTimeAction* end = _values->deathShakes

@@ -32,8 +32,18 @@ public:
         int enemyId = 0;
         unsigned coinCount = 30;
         float barY = 160;          // the bar's place above the position
-        float boxHeight = 192;     // the hit box, standing on the position
-        float boxHalfWidth = 70;
+        float boxBottom = 0;       // the hit box: boxBottom to boxHeight above the position,
+        float boxHeight = 192;
+        float boxHalfWidth = 70;   // this far either side
+        // A round hit area instead, when the radius is above 0: a point hits
+        // within the radius of (0, hitCircleY) from the position.
+        float hitCircleY = 0;
+        float hitCircleRadius = 0;
+        float wanderBottom = 480;  // the wander's bounds in y (x: 160..480)
+        float wanderTop = 900;
+        // A bounce off the wander's top or bottom takes the place of that
+        // frame's turn, and the one off the top restarts the turn timer.
+        bool bounceSkipsTurn = false;
         float hurtFlash = 0.1f;    // s
         std::string moveAnimation;  // queued looping at init; none when empty
         std::string attackAnimation = "xiadan";
@@ -42,6 +52,7 @@ public:
         std::vector<std::string> healAnimations{"huixue1", "huixue2", "huixue3"};
         std::string downAnimation = "siwang";
         std::string deathAnimation = "siwang";
+        std::string deathTrack1Animation;  // set once on track 1 with the death animation; none when empty
         bool barShownInDeath = false;
         bool deathShakes = false;  // coins, a world shake and the removal at once, no fade
     };
@@ -112,6 +123,24 @@ protected:
 
     // A uniform draw in [pair's two values] ms, as seconds.
     static float drawSeconds(const Pair& pair);
+    // The wander's movement of a frame: the timers, the move and the
+    // bounces in the class's bounds, then the turn when due.
+    void wanderMove(float dt);
+    // position += velocity x dt, then x bounces back into 160..480 and y
+    // into bottom..top when moving out: -1 for a bounce off the bottom, 1
+    // off the top, else 0.
+    int moveAndBounce(float dt, float bottom, float top);
+    // When the turn timer is past the interval: a new interval of 0 to
+    // longestCentis hundredths of a second, the timer restarted, true (the
+    // caller picks the heading).
+    bool turnDue(int longestCentis);
+    // The wander's new heading at a turn.
+    virtual void turnHeading() { reSpeed(); }
+    // Every wander frame after the movement: by default the next action
+    // once the wait is over.
+    virtual void wanderActs(float) {
+        if (stateTimer > actionDelay) nextAction();
+    }
     // The next action after a wander: the attack, unless a class says otherwise.
     virtual void nextAction() { activeAttack(); }
     // The attack's 1 s is over: back to the wander, unless a class says otherwise.

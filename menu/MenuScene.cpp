@@ -23,6 +23,7 @@
 #include "login/MenuOptionPage.h"
 #include "menu/BuyMoneyBox.h"
 #include "menu/CenterUIBlocker.h"
+#include "menu/FirstBox.h"
 #include "menu/MenuCharacterSelecter.h"
 #include "menu/MenuMainPage.h"
 #include "profile/UserInfo.h"
@@ -304,7 +305,7 @@ void MenuScene::onExit() {
     forgetChildren();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->removeSpriteFramesFromFile(kAtlas);
-    frames->removeSpriteFramesFromFile(kFirstPayAtlas);
+    frames->removeSpriteFramesFromFile(FirstBox::kAtlas);
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     Layer::onExit();
@@ -424,8 +425,22 @@ void MenuScene::popAddDiamond() {
 }
 
 void MenuScene::popFirst() {
-    if (UserInfo::getInstance()->_login_type <= 0) return;
-    // A logged-in player gets the daily popup here once it is built.
+    if (!_page_container || UserInfo::getInstance()->_login_type <= 0) return;
+    FirstBox* box = FirstBox::create();
+    if (!box) return;
+    _first_box = box;
+    addChild(box, 6);
+    box->setVisible(true);
+    box->_touch_listener->setEnabled(true);
+    if (box->_step == FirstBox::kBanner) {
+        box->_banner_button->unlockButton();
+        box->_banner_button->runAction(
+            engine::EaseSineOut::create(engine::MoveTo::create(FirstBox::kMoveTime, box->bannerPosition())));
+    }
+    // Also cancels a close that the popup's init started.
+    box->stopAllActions();
+    box->runAction(engine::FadeTo::create(FirstBox::kMoveTime, FirstBox::kShownOpacity));
+    if (box->_step == FirstBox::kNothing) box->hideBack();
 }
 
 void MenuScene::loopCheckAction(float) { UserInfo::getInstance()->updateActionCooling(); }

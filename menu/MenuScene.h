@@ -10,7 +10,8 @@
 // the back (or mail) and option buttons, the marquee tip between them and
 // the touch shield that keeps touches on the bars away from the page. It
 // owns the scene's tutorial overlay, message box, loading overlay and
-// exchange box.
+// exchange box, and shows a logged-in player's daily popup when asked
+// (popFirst; _first_box names it while it is on stage).
 //
 // Page switching (replacePage): the stamina tick stops, the loading overlay
 // comes up, the back button locks and the mascot goes down. The first page
@@ -76,7 +77,6 @@ public:
     static constexpr const char* kAtlasTexture = "UI/Main_Common_UI.pvr.ccz";
     static constexpr const char* kMailAtlas = "UI/Menu_Option_Mail.plist";
     static constexpr const char* kMailAtlasTexture = "UI/Menu_Option_Mail.pvr.ccz";
-    static constexpr const char* kFirstPayAtlas = "UI/Menu_First_Pay_UI.plist";
     static constexpr float kSwitchWait = 0.3f;
     static constexpr float kTickInterval = 1.0f;
     static constexpr float kSplashTime = 0.6f;
@@ -109,7 +109,8 @@ public:
     void popAddAction();
     // The shop on its weapons tab; offline the login prompt.
     void popAddDiamond();
-    // The daily popup, for a logged-in player.
+    // The daily popup, for a logged-in player; it closes at once when it
+    // has nothing to show.
     void popFirst();
     // The hand-over to a battle: hooks at rest, no tick, no children, every
     // cache emptied. The layer stays the instance until it leaves.

@@ -60,8 +60,8 @@ void resetBossStyles() {
     NpcBoss2::removeStyles();
     NpcBoss3::removeStyles();
     NpcBoss4::removeStyles();
-    NpcBoss5::styleCalls = {};
-    NpcBoss6::styleCalls = {};
+    NpcBoss5::removeStyles();
+    NpcBoss6::removeStyles();
     NpcBoss7::styleCalls = {};
     NpcBoss8::styleCalls = {};
     NpcBoss9::styleCalls = {};
@@ -72,7 +72,7 @@ void resetBossStyles() {
     NpcBoss14::styleCalls = {};
     NpcBoss15::styleCalls = {};
     NpcBoss16::styleCalls = {};
-    NpcBoss17::styleCalls = {};
+    NpcBoss17::removeStyles();
     NpcBoss18::styleCalls = {};
     NpcBoss19::styleCalls = {};
     NpcBoss20::styleCalls = {};

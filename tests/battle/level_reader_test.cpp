@@ -21,6 +21,7 @@
 #include "battle/EnemyNormal.h"
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss5Child.h"
 #include "data/CodedForms.h"
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
@@ -372,7 +373,7 @@ TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn)
     const std::string boss5 = R"({"Type": "boss5", "WaveType": 0, "WaveInfo": "1;0;320;320"})";
     load(levelOf({boss2, boss5}));
     ASSERT_NE(NpcBoss2::_skeletonData, nullptr);
-    EXPECT_TRUE(NpcBoss5::styleCalls.loaded);
+    EXPECT_NE(NpcBoss5::_skeletonData, nullptr);
 
     // The first level's boss-2 data goes before the second level loads its
     // own: a dying boss of the first level keeps what it holds.
@@ -380,8 +381,8 @@ TEST_F(LevelReader, ASecondLevelReleasesTheFirstLevelsBossesBeforeItLoadsItsOwn)
     load(levelOf({boss2}));
     ASSERT_NE(NpcBoss2::_skeletonData, nullptr) << "released, then loaded by the new level";
     EXPECT_NE(NpcBoss2::_skeletonData, first.get());
-    EXPECT_EQ(NpcBoss5::styleCalls.removes, 1);
-    EXPECT_FALSE(NpcBoss5::styleCalls.loaded);
+    EXPECT_EQ(NpcBoss5::_skeletonData, nullptr) << "released, and the new level has no boss 5";
+    EXPECT_EQ(NpcBoss5Child::_skeletonData, nullptr);
 
     EnemyWave::clearWave();
     EXPECT_TRUE(waves().empty());

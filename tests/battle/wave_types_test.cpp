@@ -12,7 +12,9 @@
 #include "app/LogicTimer.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/EnemyBoss17.h"
 #include "battle/EnemyBoss4.h"
+#include "battle/EnemyBoss6.h"
 #include "battle/EnemyBoss7.h"
 #include "battle/EnemyFlyItem.h"
 #include "battle/EnemyGameOver.h"
@@ -36,6 +38,7 @@
 #include "bosses/NpcBoss3Child.h"
 #include "bosses/NpcBoss4.h"
 #include "bosses/NpcBoss5.h"
+#include "bosses/NpcBoss5Child.h"
 #include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss7.h"
 #include "bosses/NpcBoss8.h"
@@ -373,10 +376,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss5", R"()",
          checkAs<NpcBoss5>([](auto* n) {
-             expectBody(n);
+             expectSkeletalBody(n);
              EXPECT_EQ(n->childHp, 201.f);
-             expectActionTimes(n);
-             EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
+             // AttackType 7: the first seven of the ten action slots are 0.
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
@@ -384,17 +387,19 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss6", R"()",
          checkAs<NpcBoss6>([](auto* n) {
-             expectBody(n);
-             expectChildren(n);
+             EXPECT_EQ(n->hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->attackDamage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childDamage, 203.f);
-             EXPECT_EQ(*n->attackTime0, (EnemyWave::Pair{19, 20}));
-             EXPECT_EQ(*n->attackTime1, (EnemyWave::Pair{21, 22}));
-             EXPECT_EQ(*n->attackTime2, (EnemyWave::Pair{23, 24}));
-             EXPECT_EQ(*n->defenceTime0, (EnemyWave::Pair{25, 26}));
-             EXPECT_EQ(*n->defenceTime1, (EnemyWave::Pair{27, 28}));
-             EXPECT_EQ(*n->defenceTime2, (EnemyWave::Pair{29, 30}));
-             EXPECT_EQ(*n->dashTime, (EnemyWave::Pair{31, 32}));
-             EXPECT_EQ(n->blockDamage, 205.f);
+             EXPECT_EQ(n->phaseActionTimes[0], (EnemyWave::Pair{19, 20}));
+             EXPECT_EQ(n->phaseActionTimes[1], (EnemyWave::Pair{21, 22}));
+             EXPECT_EQ(n->phaseActionTimes[2], (EnemyWave::Pair{23, 24}));
+             EXPECT_EQ(n->defenceTimes[0], (EnemyWave::Pair{25, 26}));
+             EXPECT_EQ(n->defenceTimes[1], (EnemyWave::Pair{27, 28}));
+             EXPECT_EQ(n->defenceTimes[2], (EnemyWave::Pair{29, 30}));
          })},
         {"boss7", R"()",
          checkAs<NpcBoss7>([](auto* n) {
@@ -450,13 +455,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss17", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss17>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
-             EXPECT_EQ(n->shootSpeed0, 2.f);
-             EXPECT_EQ(n->shootSpeed1, 0.5f);
-             EXPECT_EQ(n->shootSpeed2, 4.f);
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
          })},
         {"boss20", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss20>([](auto* n) {
@@ -496,11 +498,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
 }
 
 TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
-    load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4")}));
-    ASSERT_EQ(waves().size(), 3u);
+    load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4"), waveOf("boss6"), waveOf("boss17")}));
+    ASSERT_EQ(waves().size(), 5u);
     EXPECT_EQ(dynamic_cast<EnemyBoss7&>(*waves()[0]).childSpeed, 202.f);
     EXPECT_EQ(dynamic_cast<EnemyFlyItem&>(*waves()[1]).itemType, (std::array<int, 4>{1, 2, 3, 4}));
     EXPECT_EQ(dynamic_cast<EnemyBoss4&>(*waves()[2]).blockDamage, 205.f) << "boss 4 takes it and uses none of it";
+    // Boss 6 takes these two and uses neither.
+    EXPECT_EQ(dynamic_cast<EnemyBoss6&>(*waves()[3]).dashTime, (EnemyWave::Pair{31, 32}));
+    EXPECT_EQ(dynamic_cast<EnemyBoss6&>(*waves()[3]).blockDamage, 205.f);
+    // Boss 17 takes its skin and uses none of it.
+    EXPECT_EQ(dynamic_cast<EnemyBoss17&>(*waves()[4]).skin, 4);
 }
 
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
@@ -517,11 +524,12 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4 and 12.
-    const std::array<engine::SkeletonData* const*, 5> skeletons = {
-        &NpcBoss2::_skeletonData, &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData, &NpcBoss4::_skeletonData,
-        &NpcBoss12::_skeletonData};
-    std::array<const engine::SkeletonData*, 5> loaded{};
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 12 and 17.
+    const std::array<engine::SkeletonData* const*, 9> skeletons = {
+        &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
+        &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
+        &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData};
+    std::array<const engine::SkeletonData*, 9> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -529,14 +537,18 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss2::preloadStyles();
     NpcBoss3::preloadStyles();
     NpcBoss4::preloadStyles();
+    NpcBoss5::preloadStyles();
+    NpcBoss6::preloadStyles();
     NpcBoss12::preloadStyles();
+    NpcBoss17::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 16> styles = {
-        &NpcBoss5::styleCalls,  &NpcBoss6::styleCalls,  &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,
-        &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls, &NpcBoss11::styleCalls, &NpcBoss13::styleCalls,
-        &NpcBoss14::styleCalls, &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss17::styleCalls,
-        &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls, &NpcBoss21::styleCalls};
-    const auto bossOf = [](size_t i) { return std::to_string(i < 7 ? i + 5 : i + 6); };
+    const std::array<const StyleCalls*, 13> styles = {
+        &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,  &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls,
+        &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls,
+        &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
+        &NpcBoss21::styleCalls};
+    const std::array<int, 13> bossNumbers = {7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21};
+    const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
     for (size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE("boss " + bossOf(i));
         EXPECT_EQ(styles[i]->preloads, 2);
@@ -554,6 +566,9 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
         EXPECT_FALSE(styles[i]->loaded);
     }
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], nullptr) << "released: " << i;
+    EXPECT_EQ(NpcBoss5Child::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss6::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss17::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss2::_atlas, nullptr);
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);

@@ -23,13 +23,7 @@ namespace {
 void setRows() {
     EnemyInfo::infoList.clear();
     EnemyInfo::searchMap.clear();
-    auto add = [](int id, int point) {
-        EnemyInfo row;
-        row.id = id;
-        row.point = point;
-        EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
-        EnemyInfo::infoList.push_back(row);
-    };
+    const auto add = &addEnemyRow;
     for (int i = 0; i < 21; ++i) add(11000 + i, 10 + i);
     for (int i = 0; i < 6; ++i) add(31025 + i, 15 + i);
     add(92010, kBossPoint);
@@ -61,9 +55,7 @@ void BossFixture::SetUp() {
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     setRows();
     NPC::preloadTextures();
-    NpcWalker::preloadStyles();
-    NpcRunner::preloadStyles();
-    NpcBoss1::preloadStyles();
+    preloadArt();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();
     holdline_test::freshBattleDataGatesShut();
@@ -86,6 +78,42 @@ void BossFixture::TearDown() {
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::getInstance()->reset();
     engine::setSkeletonTimeStep(0);
+}
+
+void BossFixture::preloadArt() {
+    NpcWalker::preloadStyles();
+    NpcRunner::preloadStyles();
+    NpcBoss1::preloadStyles();
+}
+
+void addEnemyRow(int id, int point) {
+    EnemyInfo row;
+    row.id = id;
+    row.point = point;
+    EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
+    EnemyInfo::infoList.push_back(row);
+}
+
+void BossFixture::expectSampleLevels(const std::vector<SampleBossLevel>& levels, void (*removeArt)()) {
+    EnemyWave::setWorldNode(world);
+    for (const SampleBossLevel& c : levels) {
+        SCOPED_TRACE(c.level);
+        removeArt();
+        EnemyWave::loadWave(c.level, BattleWave::options);
+        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
+        ASSERT_NE(*c.data, nullptr) << "the wave loads the boss";
+        EXPECT_FALSE((*c.data)->isPlaceholder());
+        EnemyWave* wave = EnemyWave::currentBattleList.back();
+        NPC* npc = wave->createNpc();
+        ASSERT_NE(npc, nullptr);
+        world->addChild(npc);
+        c.check(wave, npc);
+        EnemyWave::clearWave();
+        EXPECT_EQ(*c.data, nullptr);
+        world->removeAllChildren();
+    }
+    EnemyWave::setWorldNode(nullptr);
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
 }
 
 NpcBoss1* BossFixture::boss(float x, float y, const BossArgs& a) {

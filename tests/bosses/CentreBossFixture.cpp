@@ -5,18 +5,6 @@
 
 namespace boss_test {
 
-namespace {
-
-void addRow(int id, int point) {
-    EnemyInfo row;
-    row.id = id;
-    row.point = point;
-    EnemyInfo::searchMap[id] = static_cast<int>(EnemyInfo::infoList.size());
-    EnemyInfo::infoList.push_back(row);
-}
-
-}  // namespace
-
 void CentreBossFixture::preloadCentreBosses() {
     removeCentreBosses();
     NpcBoss2::preloadStyles();
@@ -35,9 +23,9 @@ void CentreBossFixture::removeCentreBosses() {
 void CentreBossFixture::SetUp() {
     BossFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    addRow(92020, kBoss2Point);
-    addRow(92030, kBoss3Point);
-    addRow(92120, kBoss12Point);
+    addEnemyRow(92020, kBoss2Point);
+    addEnemyRow(92030, kBoss3Point);
+    addEnemyRow(92120, kBoss12Point);
     preloadCentreBosses();
     for (const std::string& line : log.lines) ADD_FAILURE() << "loading the package: " << line;
     log.clear();

@@ -5,33 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "BossPictures.h"
 #include "CentreBossFixture.h"
-#include "battle/BattleWave.h"
 #include "battle/EnemyBoss12.h"
 #include "battle/EnemyBoss2.h"
 #include "battle/EnemyBoss3.h"
 #include "battle/EnemyBoss4.h"
-#include "engine/GLRenderer.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "support/Screen.h"
 
 namespace {
 
 using boss_test::CentreBossFixture;
 
 TEST_F(CentreBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
-    const struct {
-        const char* level;
-        engine::SkeletonData* const* data;
-        std::function<void(EnemyWave*, NPC*)> check;
-    } cases[] = {
+    const std::vector<boss_test::SampleBossLevel> cases = {
         {"boss_2", &NpcBoss2::_skeletonData,
          [](EnemyWave* w, NPC* npc) {
              ASSERT_NE(dynamic_cast<EnemyBoss2*>(w), nullptr);
@@ -72,71 +61,10 @@ TEST_F(CentreBossFixture, EachSampleBossLevelBringsItsBossWithItsValues) {
              EXPECT_EQ(b->childHp, 60.f);
          }},
     };
-    EnemyWave::setWorldNode(world);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        removeCentreBosses();
-        EnemyWave::loadWave(c.level, BattleWave::options);
-        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
-        ASSERT_NE(*c.data, nullptr) << "the wave loads the boss";
-        EXPECT_FALSE((*c.data)->isPlaceholder());
-        EnemyWave* wave = EnemyWave::currentBattleList.back();
-        NPC* npc = wave->createNpc();
-        ASSERT_NE(npc, nullptr);
-        world->addChild(npc);
-        c.check(wave, npc);
-        EnemyWave::clearWave();
-        EXPECT_EQ(*c.data, nullptr);
-        world->removeAllChildren();
-    }
-    EnemyWave::setWorldNode(nullptr);
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    expectSampleLevels(cases, &removeCentreBosses);
 }
 
-class CentreBossPictures : public CentreBossFixture {
-protected:
-    void SetUp() override {
-        CentreBossFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        renderer = holdline_test::openScreen("bosses");
-        if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
-        // The art again, now with a renderer for its textures.
-        NpcBoss1::removeStyles();
-        removeCentreBosses();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->setStrict(true);
-        NPC::preloadTextures();
-        preloadCentreBosses();
-        for (const std::string& line : log.lines) ADD_FAILURE() << line;
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create(engine::Color4B(70, 74, 66, 255)), -10);
-        field = engine::Node::create();
-        scene->addChild(field);
-        director()->runWithScene(scene);
-        frame();
-    }
-    void TearDown() override {
-        CentreBossFixture::TearDown();  // the class art lets its textures go while their renderer lives
-        renderer.reset();
-    }
-    template <class T>
-    T* show(T* npc, float x, float y) {
-        npc->setPosition(x, y);
-        field->addChild(npc, NPC::depthOrder(y));
-        return npc;
-    }
-    bool background(int x, int y) {
-        holdline_test::Screen screen;
-        EXPECT_TRUE(holdline_test::readScreen(*renderer, &screen));
-        const uint8_t* p = screen.pixel(x, y);
-        return p[0] == 70 && p[1] == 74 && p[2] == 66;
-    }
-    void save(const std::string& file) { holdline_test::savePicture(buildDir / "artefacts", file); }
-
-    std::unique_ptr<engine::GLRenderer> renderer;
-    engine::Node* field = nullptr;
-};
+using CentreBossPictures = boss_test::BossPictures<CentreBossFixture>;
 
 TEST_F(CentreBossPictures, BossTwoLandedWithItsOrbsFalling) {
     const SkeletalBoss::Pair times{100000, 100000}, attackType{5, 0};

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "data/DataController.h"
+#include "support/ZoneScope.h"
 
 namespace {
 
+using holdline_test::ZoneScope;
 using Pieces = std::vector<std::string>;
 
 TEST(Str2Int, KeepsItsOwnArithmeticForEveryInput) {
@@ -110,29 +112,6 @@ TEST(ChekStringLaw, TypicalTexts) {
     EXPECT_FALSE(DataController::chekStringLaw("a;b"));
     EXPECT_FALSE(DataController::chekStringLaw("line\nfeed"));
 }
-
-// Sets TZ for one test and puts the old value back.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        const char* old = std::getenv("TZ");
-        _had = old != nullptr;
-        if (_had) _old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (_had)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _had = false;
-    std::string _old;
-};
 
 TEST(GetTick, ReadsUtcDates) {
     ZoneScope zone("UTC");

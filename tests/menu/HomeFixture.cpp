@@ -38,12 +38,7 @@ void loadPackaged() {
 void HomeFixture::SetUp() {
     MenuFixture::SetUp();
     if (IsSkipped()) return;
-    if (const char* tz = std::getenv("TZ")) {
-        _had_tz = true;
-        _old_tz = tz;
-    }
-    setenv("TZ", "JST-9", 1);
-    tzset();
+    _zone.emplace("JST-9");
     loadPackaged<EndlessInfo, FarmInfo, TaskDailyInfo, TaskMissionInfo, TaskEventInfo, LevelInfo, WeaponInfo,
                  PayRewardInfo>();
     freshProfile();
@@ -93,11 +88,7 @@ void HomeFixture::TearDown() {
     emptyTable<LevelInfo>();
     emptyTable<WeaponInfo>();
     emptyTable<PayRewardInfo>();
-    if (_had_tz)
-        setenv("TZ", _old_tz.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    _zone.reset();
     MenuFixture::TearDown();
 }
 

@@ -9,12 +9,14 @@
 // at once) and lets its entry slide end.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "menu/MenuMainPage.h"
 #include "menu/MenuMainPageCell.h"
 #include "support/MenuFixture.h"
+#include "support/ZoneScope.h"
 
 namespace menu_test {
 
@@ -39,8 +41,7 @@ protected:
     MenuScene* menu = nullptr;
 
 private:
-    std::string _old_tz;
-    bool _had_tz = false;
+    std::optional<holdline_test::ZoneScope> _zone;
 };
 
 }  // namespace menu_test

@@ -7,6 +7,7 @@
 
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
+#include "menu/BuyMoneyBox.h"
 #include "profile/UserInfo.h"
 #include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
@@ -17,10 +18,7 @@ namespace {
 
 using engine::Color3B;
 
-class MenuChrome : public MenuFixture {
-protected:
-    static float height() { return engine::Director::getInstance()->getVisibleSize().height; }
-};
+class MenuChrome : public MenuFixture {};
 
 TEST_F(MenuChrome, TheCountersShowWhatTheProfileHands) {
     MenuScene* menu = runMenu();
@@ -96,7 +94,7 @@ TEST_F(MenuChrome, TheShieldKeepsTouchesOnTheBarsAwayFromThePage) {
     // The bars' buttons still get theirs.
     const int before = pageTouches;
     tapNode(menu->_add_gold_button);
-    EXPECT_TRUE(logged("the gold exchange"));
+    EXPECT_TRUE(menu->_buy_money_box->isVisible()) << "the gold exchange opens";
     EXPECT_EQ(pageTouches, before);
 }
 

@@ -1,11 +1,13 @@
 // The bar buttons: the login gate of option, mail and add-diamond, the
-// option page asked for once until it leaves, the popups still to come.
+// option page asked for once until it leaves, the popups still to come, and
+// the exchange box that opens without a gate.
 
 #include <string>
 #include <vector>
 
 #include "data/DataController.h"
 #include "login/MenuOptionPage.h"
+#include "menu/BuyMoneyBox.h"
 #include "profile/UserInfo.h"
 #include "support/MenuFixture.h"
 #include "ui/ClickButton.h"
@@ -80,10 +82,16 @@ TEST_F(MenuGates, APopupFactoryWithoutAPopupAddsNothing) {
 TEST_F(MenuGates, GoldAndStaminaOpenTheExchangeBoxWithoutALoginGate) {
     UserInfo::getInstance()->_login_type = -1;
     MenuScene* menu = runMenu();
+    BuyMoneyBox* box = menu->_buy_money_box;
     tapNode(menu->_add_gold_button);
+    EXPECT_TRUE(box->isVisible() && box->isListening());
+    EXPECT_EQ(box->_title_label->getString(), DataController::readStrFromId("10001"));
+    box->onCancle();
+    step(framesFor(BuyMoneyBox::kMoveTime) + 1);
+    ASSERT_FALSE(box->isVisible());
     tapNode(menu->_add_action_button);
-    EXPECT_TRUE(logged("the gold exchange"));
-    EXPECT_TRUE(logged("the stamina exchange"));
+    EXPECT_TRUE(box->isVisible() && box->isListening());
+    EXPECT_EQ(box->_title_label->getString(), DataController::readStrFromId("10002"));
     EXPECT_FALSE(promptShows(DataController::readStrFromId("10127")));
 }
 

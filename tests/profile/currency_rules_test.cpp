@@ -19,6 +19,8 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "host/Bridge.h"
+#include "engine/SpriteFrameCache.h"
+#include "menu/BuyMoneyBox.h"
 #include "menu/MenuScene.h"
 #include "support/LogCapture.h"
 #include "ui/TheMessageBox.h"
@@ -307,11 +309,13 @@ TEST_F(CurrencyRules, TooLittleGoldAsksToBuySomeAndChangesNothing) {
     EXPECT_FALSE(exists("userdata_gold"));
     EXPECT_EQ(box->getMessageLabel()->getString(), "Not enough gold");
     EXPECT_EQ(box->getTitleLabel()->getString(), "Please confirm");
+    BuyMoneyBox* exchange = MenuScene::getInstance()->_buy_money_box;
+    ASSERT_NE(exchange, nullptr);
+    EXPECT_FALSE(exchange->isVisible());
     box->onConfirm();
-    bool asked = false;
-    for (const auto& line : log.all())
-        asked |= line.tag == "menu" && line.message.find("gold exchange") != std::string::npos;
-    EXPECT_TRUE(asked) << "confirm opens the menu's gold panel";
+    EXPECT_TRUE(exchange->isVisible() && exchange->isListening()) << "confirm opens the menu's gold exchange";
+    EXPECT_TRUE(exchange->_icon->isFrameDisplayed(
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("add_ui_icon_gold.png")));
 }
 
 TEST_F(CurrencyRules, TheGoldBoxConfirmWithoutAMenuDoesNothing) {

@@ -67,6 +67,8 @@ protected:
     // Moves the profile's clock on.
     void advance(int64_t seconds) { now += seconds; }
 
+    static float width() { return engine::Director::getInstance()->getVisibleSize().width; }
+    static float height() { return engine::Director::getInstance()->getVisibleSize().height; }
     // Where a node stands on the screen.
     static engine::Vec2 onScreen(const engine::Node* node) { return holdline_test::onScreen(node); }
     static void tap(const engine::Vec2& at);
