@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "tasks/MenuRankingPage.h"
 #include "ui/NumberedFrames.h"
 
 namespace lobby {
@@ -60,6 +61,13 @@ void loopFrames(engine::Sprite* sprite, const std::string& stem, int first, int 
     if (!sprite) return;
     if (engine::Animation* animation = numberedAnimation(stem, first, last, delay, MissingFrame::kSkip, kEndlessLoops))
         sprite->runAction(engine::Animate::create(animation));
+}
+
+void showRanking(engine::Node* page, int z) {
+    MenuRankingPage* ranking = MenuRankingPage::createPage();
+    if (!page || !ranking) return;
+    page->addChild(ranking, z);
+    ranking->popUp();
 }
 
 void turnForever(engine::Node* node) {

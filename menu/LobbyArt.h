@@ -33,6 +33,9 @@ void blinkOnce(engine::Sprite* portrait, const std::vector<engine::SpriteFrame*>
 
 // Loops the frames stem + i + ".png", first to last, `delay` s each, forever.
 void loopFrames(engine::Sprite* sprite, const std::string& stem, int first, int last, float delay);
+// Adds the ranking popup to the page at z and pops it up; nothing when it
+// cannot be built.
+void showRanking(engine::Node* page, int z);
 // Turns the node by 360 degrees clockwise every 10 s, forever.
 void turnForever(engine::Node* node);
 

@@ -20,7 +20,6 @@
 #include "menu/MenuEndlessPageButton.h"
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
-#include "tasks/MenuRankingPage.h"
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "ui/NumberView.h"
@@ -295,12 +294,7 @@ void MenuEndlessPage::onRankingButton() {
     });
 }
 
-void MenuEndlessPage::showRanking() {
-    MenuRankingPage* ranking = MenuRankingPage::createPage();
-    if (!ranking) return;
-    addChild(ranking, kRankingZ);
-    ranking->popUp();
-}
+void MenuEndlessPage::showRanking() { lobby::showRanking(this, kRankingZ); }
 
 void MenuEndlessPage::PageIn() {
     const float w = _visible_size.width, h = _visible_size.height;

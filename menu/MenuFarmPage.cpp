@@ -18,7 +18,6 @@
 #include "menu/MenuMainPageCell.h"
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
-#include "tasks/MenuRankingPage.h"
 #include "ui/ClickButton.h"
 #include "ui/TheMessageBox.h"
 #include "ui/UiAtlas.h"
@@ -193,12 +192,7 @@ void MenuFarmPage::onRankingButton() {
     });
 }
 
-void MenuFarmPage::showRanking() {
-    MenuRankingPage* ranking = MenuRankingPage::createPage();
-    if (!ranking) return;
-    addChild(ranking, kRankingZ);
-    ranking->popUp();
-}
+void MenuFarmPage::showRanking() { lobby::showRanking(this, kRankingZ); }
 
 void MenuFarmPage::PageIn() {
     const float w = _visible_size.width, h = _visible_size.height;
