@@ -13,7 +13,7 @@ EnemyBatman::EnemyBatman(const rapidjson::Value& wave) : EnemyWave(wave) {
 
 NPC* EnemyBatman::createNpc() {
     NpcBatMan* npc =
-        NpcBatMan::create(hp, speed, damage, actionTime, holdTime, attackDefence, childNumber, childHp, childSpeed);
+        NpcBatMan::create(hp, speed, damage, &actionTime, &holdTime, &attackDefence, childNumber, childHp, childSpeed);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

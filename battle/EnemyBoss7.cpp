@@ -15,7 +15,7 @@ EnemyBoss7::EnemyBoss7(const rapidjson::Value& wave) : EnemyWave(wave) {
 
 NPC* EnemyBoss7::createNpc() {
     NpcBoss7* npc =
-        NpcBoss7::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, childHp, childWeapon, standY);
+        NpcBoss7::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2, childHp, &childWeapon, standY);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

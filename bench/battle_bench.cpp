@@ -51,6 +51,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
+#include "battle/EnemyWave.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
@@ -62,6 +63,9 @@
 #include "bosses/NpcBoss2.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
+#include "bosses/NpcBoss7.h"
+#include "bosses/NpcBoss7Rocket.h"
+#include "bosses/NpcBoss7Smoke.h"
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
 #include "enemies/NPC.h"
@@ -105,6 +109,7 @@ struct Samples {
     size_t enemies = 0, bullets = 0, workers = 0;
     size_t sprites = 0;  // the most seen, when counted
     bool spritesCounted = false;
+    const char* spritesName = "sprites";
     double framesTotal = 0, secondsTotal = 0;
 
     void report(benchmark::State& state) {
@@ -114,7 +119,7 @@ struct Samples {
         state.counters["enemies"] = static_cast<double>(enemies);
         state.counters["bullets"] = static_cast<double>(bullets);
         state.counters["workers"] = static_cast<double>(workers);
-        if (spritesCounted) state.counters["sprites"] = static_cast<double>(sprites);
+        if (spritesCounted) state.counters[spritesName] = static_cast<double>(sprites);
         if (secondsTotal > 0) state.counters["frames_per_second"] = framesTotal / secondsTotal;
     }
 };
@@ -300,9 +305,11 @@ public:
     // workers seen (and the most sprites, when counted); false (an error)
     // when the boss of that class is gone.
     template <class Boss>
-    bool measure(benchmark::State& state, const std::function<size_t()>& sprites = {}) {
+    bool measure(benchmark::State& state, const std::function<size_t()>& sprites = {},
+                 const char* spritesName = "sprites") {
         Samples samples;
         samples.spritesCounted = static_cast<bool>(sprites);
+        samples.spritesName = spritesName;
         samples.enemies = Battle::enemies();
         samples.bullets = _battle.bulletsInFlight();
         samples.workers = engine::Clock::liveWorkers();
@@ -358,7 +365,8 @@ BENCHMARK(BM_HeavyWaveStepped)->Iterations(600)->UseManualTime()->Unit(benchmark
 // One boss's sample level, swept in real time; measured once the boss and
 // 60 bullets are on the field.
 template <class Boss>
-void runBossLevel(benchmark::State& state, const char* level, const std::function<size_t()>& sprites = {}) {
+void runBossLevel(benchmark::State& state, const char* level, const std::function<size_t()>& sprites = {},
+                  const char* spritesName = "sprites") {
     Battle battle(engine::Clock::Mode::RealTime);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -376,7 +384,18 @@ void runBossLevel(benchmark::State& state, const char* level, const std::functio
                                                          : "the boss never came");
         return;
     }
-    paced.measure<Boss>(state, sprites);
+    paced.measure<Boss>(state, sprites, spritesName);
+}
+
+// The world's children of any of those classes.
+template <class... Kinds>
+size_t worldChildrenOf() {
+    engine::Node* world = EnemyWave::world;
+    if (!world) return 0;
+    size_t n = 0;
+    for (engine::Node* child : world->getChildren())
+        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
+    return n;
 }
 
 // Boss 17's clouds and its bullets' puffs: the sprites beside it.
@@ -412,6 +431,10 @@ BENCHMARK(BM_Boss6)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_Boss12(benchmark::State& state) { runBossLevel<NpcBoss12>(state, "boss_12"); }
 BENCHMARK(BM_Boss12)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Boss7(benchmark::State& state) {
+    runBossLevel<NpcBoss7>(state, "boss_7", worldChildrenOf<NpcBoss7Rocket, NpcBoss7Smoke>, "children");
+}
+BENCHMARK(BM_Boss7)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_Boss17(benchmark::State& state) { runBossLevel<NpcBoss17>(state, "boss_17", boss17Smoke); }
 BENCHMARK(BM_Boss17)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,10 @@
 //                      quarter of each class: titans, shield bearers,
 //                      copiers of five figures (their clones on top) and
 //                      throwers throwing
+//   BM_TrainCrossing   300 walkers no train can kill, 30 of them standing in
+//                      the lane of a 3-car train that crosses again and again
+//                      (its hold sound off); counter victims: enemies hit
+//                      per lane test
 // Each reports the median and the 99th percentile of its frames in ms.
 
 #include <benchmark/benchmark.h>
@@ -29,6 +33,7 @@
 #include "enemies/NpcStander.h"
 #include "enemies/NpcTaller.h"
 #include "enemies/NpcThrower.h"
+#include "enemies/NpcTrain.h"
 #include "enemies/NpcTitan.h"
 #include "enemies/NpcWalker.h"
 #include "enemies/ThrowerItem.h"
@@ -38,6 +43,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "tests/support/SpecialWorld.h"
 #include "tests/support/TitanWorld.h"
 #include "tests/support/WalkerWorld.h"
 
@@ -231,3 +237,64 @@ BENCHMARK(BM_TitanFamilyFrame)->Arg(100)->UseManualTime()->Unit(benchmark::kMicr
 }  // namespace
 
 BENCHMARK_MAIN();
+
+void BM_TrainCrossing(benchmark::State& state) {
+    constexpr int kLane = 600;
+    constexpr float kLife = 1e7f;  // whole hits of 1 stay exact in a float
+    Field field;
+    holdline_test::addSpecialWorld();
+    NpcTrain::preloadStyles();
+    std::vector<NpcWalker*> inLane;
+    std::vector<float> laneY;
+    for (int i = 0; i < 300; ++i) {
+        const bool lane = i % 10 == 0;
+        NpcWalker* w = NpcWalker::create(engine::Random::randomInt(0, 20), kLife, 5, lane ? 0.f : 40.f);
+        // The others walk below the lane and start again just under it.
+        const int y = lane ? engine::Random::randomInt(kLane, kLane + 90) : engine::Random::randomInt(260, kLane - 10);
+        w->setPosition(static_cast<float>(engine::Random::randomInt(20, 620)), static_cast<float>(y));
+        field.root->addChild(w, NPC::depthOrder(w->getPositionY()));
+        if (lane) {
+            inLane.push_back(w);
+            laneY.push_back(w->getPositionY());
+        }
+    }
+    NpcTrain* train = NpcTrain::create(600, 3, 1, kLane);
+    field.root->addChild(train, NPC::depthOrder(kLane));
+    // Each hold sound is a worker the stepped frame waits for: a thread
+    // hand-over, not the train's work.
+    for (int i = 0; i < 61; ++i) field.frame();
+    train->unschedule(schedule_selector(NpcTrain::soundLoop));
+    auto keepCrossing = [&] {
+        if (train->getPositionX() < -train->trainLength + 60) train->setPositionX(644);
+        // Every hit pushes a walker 5 px back up: those in the lane stay.
+        for (size_t k = 0; k < inLane.size(); ++k) inLane[k]->setPositionY(laneY[k]);
+        for (engine::Node* child : field.root->getChildren())
+            if (child->getPositionY() < 250 && dynamic_cast<NpcWalker*>(child)) child->setPositionY(kLane - 10);
+    };
+    auto hits = [&] {
+        double n = 0;
+        for (NpcWalker* w : inLane) n += static_cast<double>(kLife - w->NPC::hp);
+        return n;
+    };
+    for (int i = 0; i < 60; ++i) {
+        keepCrossing();
+        field.frame();
+    }
+    const double hitsBefore = hits();
+    double tests = 0;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        keepCrossing();
+        NPC::_need_reorder = false;
+        NPC::_reorder_count = 0;
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        const double ms = msSince(start);
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        tests += train->bandTimer == 0;
+    }
+    reportFrameTimes(state, samples, 99);
+    state.counters["victims"] = tests > 0 ? (hits() - hitsBefore) / tests : 0;
+}
+BENCHMARK(BM_TrainCrossing)->UseManualTime()->Unit(benchmark::kMicrosecond);

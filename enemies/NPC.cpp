@@ -167,6 +167,13 @@ bool NPC::forceMove(float lower, float upper) {
 
 bool NPC::checkBullethit(const engine::Vec2&) { return false; }
 
+bool NPC::boxHit(const engine::Vec2& point, float halfWidth, float height, float low) const {
+    if (!hitView.published) return false;
+    const float dy = point.y - hitView.position.y;
+    const float dx = point.x - hitView.position.x;
+    return dy >= low && dy <= height && dx >= -halfWidth && dx <= halfWidth;
+}
+
 bool NPC::checkBoomHit(const engine::Vec2& point, float radius) const {
     if (!hitView.published) return false;
     return hitView.position.distance(point) < static_cast<float>(hitView.hitRadius) + radius;

@@ -226,6 +226,10 @@ protected:
     // The last main-thread release runs pushOut while the whole object stands.
     void releaseAction() override;
 
+    // Whether the published position has the point in the box standing on
+    // it: from `low` to `height` px up, halfWidth px either side.
+    bool boxHit(const engine::Vec2& point, float halfWidth, float height, float low = 0) const;
+
     // A speech bubble of one of these frames, popHeight up.
     void showPopOf(const std::vector<engine::RefPtr<engine::SpriteFrame>>& frames);
 

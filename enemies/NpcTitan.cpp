@@ -211,13 +211,6 @@ void NpcTitan::arrive() {
     runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::RemoveSelf::create()));
 }
 
-bool NpcTitan::boxHit(const engine::Vec2& point, float halfWidth, float height, float low) const {
-    if (!hitView.published) return false;
-    const float dy = point.y - hitView.position.y;
-    const float dx = point.x - hitView.position.x;
-    return dy >= low && dy <= height && dx >= -halfWidth && dx <= halfWidth;
-}
-
 bool NpcTitan::checkBullethit(const engine::Vec2& point) { return boxHit(point, kBoxHalfWidth, kBoxHeight); }
 
 bool NpcTitan::actionFramesStep(float dt) {

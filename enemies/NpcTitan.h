@@ -135,9 +135,6 @@ protected:
     bool actionFramesStep(float dt);
     // The kill id and the score from the look's row.
     void scoreAsStyle();
-    // Whether the published position has the point in the box standing on
-    // it: from `low` to `height` px up, halfWidth px either side.
-    bool boxHit(const engine::Vec2& point, float halfWidth, float height, float low = 0) const;
     // The titan's arrival: the damage, the way out and removal 0.1 s later.
     void arrive();
 };

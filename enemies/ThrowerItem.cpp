@@ -120,9 +120,4 @@ void ThrowerItem::goHurt() {
 
 void ThrowerItem::whiteBack(float) { itemSprite->setColor(kWhite); }
 
-bool ThrowerItem::checkBullethit(const engine::Vec2& point) {
-    if (!hitView.published) return false;
-    const float dy = point.y - hitView.position.y;
-    const float dx = point.x - hitView.position.x;
-    return dy >= kBoxLow && dy <= kBoxHigh && dx >= -kBoxHalfWidth && dx <= kBoxHalfWidth;
-}
+bool ThrowerItem::checkBullethit(const engine::Vec2& point) { return boxHit(point, kBoxHalfWidth, kBoxHigh, kBoxLow); }

@@ -33,7 +33,6 @@
 #include "data/CodedForms.h"
 #include "data/EnemyInfo.h"
 #include "enemies/NPC.h"
-#include "enemies/NpcBatMan.h"
 #include "enemies/NpcCivilian.h"
 #include "enemies/NpcCommander.h"
 #include "enemies/NpcRunner.h"
@@ -51,18 +50,16 @@ namespace battle_test {
 
 namespace {
 
-// The least forms' load counters are class-wide and only ever counted up
-// (the battle scene loads the final boss at every set-up), so each test
-// starts them afresh.
+// The least forms' load counters are class-wide and only ever counted up,
+// so each test starts them afresh.
 void resetBossStyles() {
     NpcBoss1::removeStyles();
-    NpcBatMan::styleCalls = {};
     NpcBoss2::removeStyles();
     NpcBoss3::removeStyles();
     NpcBoss4::removeStyles();
     NpcBoss5::removeStyles();
     NpcBoss6::removeStyles();
-    NpcBoss7::styleCalls = {};
+    NpcBoss7::removeStyles();
     NpcBoss8::styleCalls = {};
     NpcBoss9::styleCalls = {};
     NpcBoss10::styleCalls = {};

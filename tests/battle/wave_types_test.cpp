@@ -319,10 +319,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"batman", R"()",
          checkAs<NpcBatMan>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(*n->actionTime, (EnemyWave::Pair{41, 42}));
-             EXPECT_EQ(*n->holdTime, (EnemyWave::Pair{37, 38}));
-             EXPECT_EQ(*n->attackDefence, (EnemyWave::Pair{43, 44}));
+             EXPECT_EQ(n->NPC::hp, 101.f);
+             EXPECT_EQ(n->maxHp, 101.f);
+             EXPECT_EQ(n->attackDamage, 102.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->actionTimeMin, 41);
+             EXPECT_EQ(n->actionTimeMax, 42);
+             EXPECT_EQ(n->holdTimeMin, 37);
+             EXPECT_EQ(n->holdTimeMax, 38);
+             // "AttackDefence" 43;44: more attacks than slots fill the table.
+             EXPECT_EQ(n->actionTable, (std::array<int, 10>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
              EXPECT_EQ(n->childNumber, 204);
              EXPECT_EQ(n->childHp, 201.f);
              EXPECT_EQ(n->childSpeed, 202.f);
@@ -330,18 +336,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
         {"flyitem", R"()",
          checkAs<NpcItemUfo>([](auto* n) {
              EXPECT_EQ(n->stayTime, 2.5f);
-             EXPECT_EQ(n->speed, 103.f);
+             EXPECT_EQ(n->moveSpeed, 103.f);
              EXPECT_EQ(n->switchTime, 1.25f);
-             EXPECT_EQ(n->itemType0, 1);
-             EXPECT_EQ(n->itemType1, 2);
-             EXPECT_EQ(n->itemType2, 3);
+             EXPECT_EQ(n->typeThresholds, (std::array<int, 3>{1, 2, 3}));
          })},
-        {"train", R"()",
+        {"train", R"("BodyNumber": 6, )",
          checkAs<NpcTrain>([](auto* n) {
-             EXPECT_EQ(n->speed, 103.f);
-             EXPECT_EQ(n->bodyNumber, 216);
-             EXPECT_EQ(n->damage, 102.f);
-             EXPECT_EQ(n->rushY, 217);
+             EXPECT_EQ(n->moveSpeed, 103.f);
+             EXPECT_EQ(n->trainLength, 552.f + 6 * 220.f);
+             EXPECT_EQ(n->NPC::damage, 102.f);
+             EXPECT_EQ(n->laneY, 217);
          })},
         {"boss1", R"()",
          checkAs<NpcBoss1>([](auto* n) {
@@ -401,12 +405,13 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->defenceTimes[1], (EnemyWave::Pair{27, 28}));
              EXPECT_EQ(n->defenceTimes[2], (EnemyWave::Pair{29, 30}));
          })},
-        {"boss7", R"()",
+        {"boss7", R"("Skin": 2, )",
          checkAs<NpcBoss7>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->skin, 2);
+             EXPECT_EQ(n->enemyId, 92073);
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->standY, 207.f);
          })},
         {"boss8", R"()", expectGuardedBoss<NpcBoss8>},
@@ -497,6 +502,22 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
     }
 }
 
+TEST_F(WaveTypes, ABoss7WithASkinOutsideItsFourIsLeftOutCountedAsSpawnedAndOut) {
+    for (const char* skin : {R"("Skin": 4, )", R"("Skin": -1, )"}) {
+        SCOPED_TRACE(skin);
+        load(levelOf({waveOf("boss7", skin)}));
+        const int left = BattleRunningData::data.enemiesLeft;
+        const int spawned = BattleRunningData::data.spawnedEnemies;
+        holdline_test::LogCapture log;
+        frame();
+        EXPECT_EQ(world->getChildrenCount(), 0u);
+        EXPECT_EQ(BattleRunningData::data.spawnedEnemies, spawned + 1);
+        EXPECT_EQ(BattleRunningData::data.enemiesLeft, left - 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        world->removeAllChildren();
+    }
+}
+
 TEST_F(WaveTypes, KeysReadThatAreNotPassedOnStayInTheWave) {
     load(levelOf({waveOf("boss7"), waveOf("flyitem"), waveOf("boss4"), waveOf("boss6"), waveOf("boss17")}));
     ASSERT_EQ(waves().size(), 5u);
@@ -515,6 +536,7 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     for (int boss = 1; boss <= 21; ++boss)
         for (int twice = 0; twice < 2; ++twice) level.push_back(waveOf("boss" + std::to_string(boss)));
     level.push_back(waveOf("batman"));
+    NpcBatMan::_animMove.clear();
     load(levelOf(level));
     ASSERT_EQ(waves().size(), 43u);
     // Boss 1 holds its real art: the skeleton of both waves, loaded once.
@@ -524,12 +546,14 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 12 and 17.
-    const std::array<engine::SkeletonData* const*, 9> skeletons = {
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12 and 17.
+    const std::array<engine::SkeletonData* const*, 13> skeletons = {
         &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
         &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
-        &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData};
-    std::array<const engine::SkeletonData*, 9> loaded{};
+        &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData,
+        &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1], &NpcBoss7::_skeletonData[2],
+        &NpcBoss7::_skeletonData[3]};
+    std::array<const engine::SkeletonData*, 13> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -541,13 +565,14 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss6::preloadStyles();
     NpcBoss12::preloadStyles();
     NpcBoss17::preloadStyles();
+    NpcBoss7::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 13> styles = {
-        &NpcBoss7::styleCalls,  &NpcBoss8::styleCalls,  &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls,
+    const std::array<const StyleCalls*, 12> styles = {
+        &NpcBoss8::styleCalls,  &NpcBoss9::styleCalls,  &NpcBoss10::styleCalls,
         &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls, &NpcBoss15::styleCalls,
         &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss19::styleCalls, &NpcBoss20::styleCalls,
         &NpcBoss21::styleCalls};
-    const std::array<int, 13> bossNumbers = {7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21};
+    const std::array<int, 12> bossNumbers = {8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
     for (size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE("boss " + bossOf(i));
@@ -573,13 +598,17 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
     EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
+    for (size_t skin = 0; skin < 4; ++skin) {
+        EXPECT_EQ(NpcBoss7::_atlas[skin], nullptr) << skin;
+        EXPECT_EQ(NpcBoss7::_stateData[skin], nullptr) << skin;
+    }
     EXPECT_EQ(NpcBoss1::_atlas, nullptr);
     EXPECT_EQ(NpcBoss1::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss1::_skeletonData, nullptr);
     EXPECT_EQ(NpcBoss1::_stateData, nullptr);
     EXPECT_EQ(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_EQ(NpcBoss1Egg::_skeletonData[1], nullptr);
-    EXPECT_EQ(NpcBatMan::styleCalls.preloads, 0) << "the battle scene loads the final boss with the other enemies";
+    EXPECT_TRUE(NpcBatMan::_animMove.empty()) << "the battle scene loads the final boss with the other enemies";
 }
 
 class OneShotWaves : public battle_test::BattleFixture {

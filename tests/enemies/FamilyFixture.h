@@ -55,6 +55,10 @@ protected:
         for (engine::Node* child : world->getChildren()) n += dynamic_cast<T*>(child) != nullptr;
         return n;
     }
+    // The name of the frame the sprite shows; empty for none.
+    static std::string frameOf(engine::Sprite* s) {
+        return s && s->getSpriteFrame() ? s->getSpriteFrame()->getName() : "";
+    }
     // Loads the five families again (after a cache change).
     static void preloadFamily();
 };

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FamilyFixture.h"
+#include "battle/BattleWave.h"
+#include "battle/EnemyWave.h"
 #include "enemies/NpcDefenser.h"
 #include "enemies/NpcStander.h"
 #include "enemies/NpcThrower.h"
@@ -23,6 +26,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "support/SamplePackage.h"
+#include "support/SpecialWorld.h"
 #include "support/Screen.h"
 
 namespace enemy_test {
@@ -60,6 +64,7 @@ protected:
         NpcThrower::allStyles.clear();
         ThrowerItem::allStyles.clear();
         ThrowerItemStyle::_animBoom.reset();
+        holdline_test::dropSpecialArt();
         NPC::_monster_pops.clear();
         NPC::_gold_coin_frame.reset();
         NPC::_gold_coin_efc.reset();
@@ -98,6 +103,15 @@ protected:
             field->addChild(npc, NPC::depthOrder(y));
         }
         return npc;
+    }
+
+    // The waves of the package's level, read whole, that `is` accepts.
+    static int countWaves(const std::string& level, const std::function<bool(EnemyWave*)>& is) {
+        BattleOptions options;
+        EnemyWave::loadWave(level, options);
+        int found = 0;
+        for (EnemyWave* w : EnemyWave::currentBattleList) found += is(w);
+        return found;
     }
 
     // Saves the picture on the screen as artefacts/<file> in the build.

@@ -61,6 +61,25 @@ inline int applyShot(Shot& shot, float damage) {
     return kills;
 }
 
+// The hits every shot recorded so far; the kills among them.
+inline int applyShots(const std::vector<std::shared_ptr<Shot>>& shots, float damage) {
+    int kills = 0;
+    for (const auto& shot : shots) kills += applyShot(*shot, damage);
+    return kills;
+}
+
+// The workers' turn after a frame (half a millisecond), then their hits.
+inline int shotsTurn(const std::vector<std::shared_ptr<Shot>>& shots, float damage) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return applyShots(shots, damage);
+}
+
+// Every registered enemy taken out and sent to its death.
+inline void clearField() {
+    while (NPC::forceDeadOne()) {
+    }
+}
+
 // Real-time shots running forever (passes 1 << 30, retry and pass 1 ms),
 // one at each point; every second one passes through.
 inline std::vector<std::shared_ptr<Shot>> startShots(const std::vector<engine::Vec2>& points) {

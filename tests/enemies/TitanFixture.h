@@ -50,9 +50,6 @@ protected:
                      x, y);
     }
 
-    static std::string frameOf(engine::Sprite* s) {
-        return s && s->getSpriteFrame() ? s->getSpriteFrame()->getName() : "";
-    }
     // The world's sprites at z -1: the stains.
     std::vector<engine::Sprite*> stains() const;
     BattleRunningData& run = BattleRunningData::data;

@@ -121,14 +121,7 @@ TEST_F(TitanPackage, TheLevelsWithTitanFamilyWavesReadWhole) {
          }},
         {"level_thrower", [](EnemyWave* w) { return dynamic_cast<EnemyThrower*>(w) != nullptr; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        BattleOptions options;
-        EnemyWave::loadWave(c.level, options);
-        int found = 0;
-        for (EnemyWave* w : EnemyWave::currentBattleList) found += c.is(w);
-        EXPECT_GE(found, 1);
-    }
+    for (const auto& c : cases) EXPECT_GE(countWaves(c.level, c.is), 1) << c.level;
 }
 
 // A picture for a person to look at: titans mid-walk, a shield bearer

@@ -18,8 +18,6 @@
 namespace {
 
 using engine::Vec2;
-using enemy_test::applyShot;
-using enemy_test::runShot;
 using enemy_test::Shot;
 
 class TitanThreads : public enemy_test::TitanFixture {};
@@ -50,17 +48,13 @@ TEST_F(TitanThreads, RealTimeWorkersAgainstTheTitanFamilyAtWork) {
             }
         }
         frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(500));  // the workers' turn
-        for (auto& shot : shots) kills += applyShot(*shot, 25);
-        if (n % 100 == 99) {  // now and then the field is cleared under the workers' feet
-            while (NPC::forceDeadOne()) {
-            }
-        }
+        kills += enemy_test::shotsTurn(shots, 25);
+        // Now and then the field is cleared under the workers' feet.
+        if (n % 100 == 99) enemy_test::clearField();
     }
     ASSERT_TRUE(enemy_test::stopShots(shots)) << "a worker is stuck";
-    for (auto& shot : shots) kills += applyShot(*shot, 25);
-    while (NPC::forceDeadOne()) {
-    }
+    kills += enemy_test::applyShots(shots, 25);
+    enemy_test::clearField();
     frames(200);
     ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::Stepped));
 

@@ -85,10 +85,11 @@ TEST_F(Barrage, SeventyTwoRocketsOnTheTicksFourOnEachCellTheFirst31SoundedAndThe
             if (firstLaunchFrame < 0) firstLaunchFrame = frameNo;
             const float t = barrage->elapsed;
             const float a = 2 * t - 1.6f;
-            if (a > 0 && a < 3.1415929f)
+            if (a > 0 && a < 3.1415929f) {
                 EXPECT_FLOAT_EQ(LogicTimer::logicScale, 1 - 0.8f * std::sin(a)) << t;
-            else if (t < 0.8f)
+            } else if (t < 0.8f) {
                 EXPECT_EQ(LogicTimer::logicScale.load(), 1.f) << "untouched before 0.8 s, at " << t;
+            }
             if (barrage->launchCount == 72) {
                 EXPECT_GT(t, 3.55f);
                 EXPECT_LE(elapsedBefore, 3.55f);
@@ -157,13 +158,17 @@ TEST_F(Barrage, AStoppedBattleClockEndsItAtOnceAndLeavesTheLogicScaleAsItWas) {
         framesUntil([&] { return barrage->elapsed >= c.stopAt; }, 600);
         const int launched = barrage->launchCount;
         const float scale = LogicTimer::logicScale;
-        if (c.stopAt > 0) EXPECT_LT(scale, 0.9f);
+        if (c.stopAt > 0) {
+            EXPECT_LT(scale, 0.9f);
+        }
         LogicTimer::setTimerAvailable(false);
         frame();
         EXPECT_FALSE(running());
         EXPECT_EQ(barrage->launchCount, launched) << "nothing more goes";
         EXPECT_EQ(LogicTimer::logicScale.load(), scale);
-        if (c.stopAt == 0) EXPECT_TRUE(inBatch<Rocket>().empty());
+        if (c.stopAt == 0) {
+            EXPECT_TRUE(inBatch<Rocket>().empty());
+        }
         settleWorkers();
     }
 }
