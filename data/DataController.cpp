@@ -254,6 +254,104 @@ int64_t DataController::GetTick(const std::string& text) {
     return static_cast<int64_t>(std::mktime(&when));
 }
 
+namespace {
+
+constexpr int kFormatFieldCap = 64;
+
+// Reads decimal digits at text[i...], capped, never overflowing.
+int readFormatNumber(const std::string& text, size_t& i) {
+    int n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (n <= kFormatFieldCap) n = n * 10 + (text[i] - '0');
+        ++i;
+    }
+    return n > kFormatFieldCap ? kFormatFieldCap : n;
+}
+
+std::string formatOneInteger(int64_t value, bool isUnsigned, bool left, bool plus, bool space, bool zero, int width,
+                             int precision) {
+    uint64_t magnitude = 0;
+    std::string sign;
+    if (isUnsigned) {
+        magnitude = static_cast<uint64_t>(value);
+    } else if (value < 0) {
+        magnitude = 0 - static_cast<uint64_t>(value);
+        sign = "-";
+    } else {
+        magnitude = static_cast<uint64_t>(value);
+        if (plus) sign = "+";
+        else if (space) sign = " ";
+    }
+    std::string digits;
+    if (!(magnitude == 0 && precision == 0)) {
+        do {
+            digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    if (precision > 0 && static_cast<int>(digits.size()) < precision)
+        digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+    std::string body = sign + digits;
+    const size_t w = static_cast<size_t>(width);
+    if (body.size() >= w) return body;
+    const size_t pad = w - body.size();
+    if (left) return body + std::string(pad, ' ');
+    if (zero && precision < 0) return sign + std::string(pad, '0') + digits;
+    return std::string(pad, ' ') + body;
+}
+
+}  // namespace
+
+std::string DataController::formatIntegers(const std::string& text, const std::vector<int64_t>& values) {
+    std::string out;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '%') {
+            out += text[i++];
+            continue;
+        }
+        const size_t start = i++;
+        if (i < text.size() && text[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        bool left = false, plus = false, space = false, zero = false;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '-') left = true;
+            else if (c == '+') plus = true;
+            else if (c == ' ') space = true;
+            else if (c == '0') zero = true;
+            else if (c != '#') break;
+        }
+        const int width = readFormatNumber(text, i);
+        int precision = -1;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            precision = readFormatNumber(text, i);
+        }
+        if (i < text.size() && (text[i] == 'h' || text[i] == 'l')) {
+            const char c = text[i++];
+            if (i < text.size() && text[i] == c) ++i;
+        } else if (i < text.size() && (text[i] == 'j' || text[i] == 'z' || text[i] == 't')) {
+            ++i;
+        }
+        const char conv = i < text.size() ? text[i] : '\0';
+        const bool integer = conv == 'd' || conv == 'i' || conv == 'u';
+        if (!integer || next >= values.size()) {
+            // Not ours, or nothing left to fill it: the text as written, from
+            // the '%' on (what follows is copied by the loop).
+            out.append(text, start, i - start);
+            continue;
+        }
+        ++i;
+        out += formatOneInteger(values[next++], conv == 'u', left, plus, space, zero, width, precision);
+    }
+    return out;
+}
+
 int64_t DataController::GetCurrentS() {
     if (g_timeSourceSet.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(g_timeSourceMutex);

@@ -41,6 +41,13 @@ public:
     static long long str2longlong(const std::string& text);
     static std::string int2str(int32_t value);
     static std::string long2str(int64_t value);
+    // Fills the integer conversions of a text from packaged or server files:
+    // %d, %i and %u with optional flags (- + space # 0), width, precision and
+    // length modifier (hh h l ll j z t), from values in order. Width and
+    // precision are capped at 64; %u prints the value's 64-bit two's-
+    // complement pattern; %% gives %. Any other conversion, a conversion with
+    // no value left and a dangling % stay as written. Never reaches printf.
+    static std::string formatIntegers(const std::string& text, const std::vector<int64_t>& values);
 
     // Split at ',' (the first) or at flag; empty pieces are dropped.
     static void readStringsFromStringLine(const std::string& line, std::vector<std::string>& pieces);

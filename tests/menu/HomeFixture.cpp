@@ -74,8 +74,6 @@ void HomeFixture::freshProfile() {
     p->_farm_data_time = 0;
     p->_farm_last_time = now;
     p->_selected_farm = 0;
-    MenuEndlessPage::_asked_difficulty = 0;
-    MenuFarmPage::_asked_difficulty = 0;
     p->_login_type = 1;
     p->_mails.clear();
     p->_tip_data.clear();

@@ -223,7 +223,6 @@ TEST_F(HomeCells, DifficultyButtonsOpenTheirLobbies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshProfile();
-        MenuEndlessPage::_asked_difficulty = MenuFarmPage::_asked_difficulty = 0;
         MenuMainPage* page = home(100);
         ASSERT_NE(page, nullptr);
         Cell* cell = c.farm ? page->_farm_cell : page->_endless_cell;
@@ -233,9 +232,16 @@ TEST_F(HomeCells, DifficultyButtonsOpenTheirLobbies) {
         EXPECT_EQ(UserInfo::getInstance()->_selected_farm, c.selectedFarm) << "set before the lobby opens";
         EXPECT_TRUE(switching(menu));
         step(framesFor(0.3f));
-        EXPECT_EQ(MenuFarmPage::_asked_difficulty, c.farm ? c.difficulty : 0);
-        EXPECT_EQ(MenuEndlessPage::_asked_difficulty, c.farm ? 0 : c.difficulty);
-        EXPECT_TRUE(logged(c.farm ? "MenuFarmPage is not built yet" : "MenuEndlessPage is not built yet"));
+        step(framesFor(0.3f));
+        if (c.farm) {
+            auto* lobby = dynamic_cast<MenuFarmPage*>(menu->_current_page);
+            ASSERT_NE(lobby, nullptr);
+            EXPECT_EQ(lobby->_difficulty, c.difficulty);
+        } else {
+            auto* lobby = dynamic_cast<MenuEndlessPage*>(menu->_current_page);
+            ASSERT_NE(lobby, nullptr);
+            EXPECT_EQ(lobby->_difficulty, c.difficulty);
+        }
     }
 }
 
