@@ -14,9 +14,12 @@
 #include "ui/ProgressView.h"
 #include "ui/TheMessageBox.h"
 #include "ui/UiPicture.h"
+#include "ui/NodePlacement.h"
 
 using engine::Color3B;
 using engine::Vec2;
+
+using ui::placed;
 
 namespace {
 
@@ -76,15 +79,6 @@ std::string percentText(float fraction) {
 }
 
 float tenths(int low, int high) { return static_cast<float>(engine::Random::randomInt(low, high)) * 0.1f; }
-
-template <class T>
-T* placed(T* node, engine::Node* parent, const Vec2& at, const Vec2& anchor, int z = 0) {
-    if (!node) return nullptr;
-    node->setAnchorPoint(anchor);
-    node->setPosition(at);
-    parent->addChild(node, z);
-    return node;
-}
 
 const Vec2 kCentre(0.5f, 0.5f);
 const Vec2 kLeftMiddle(0.f, 0.5f);

@@ -27,10 +27,13 @@
 #include "ui/SwitchSlot.h"
 #include "ui/TheMessageBox.h"
 #include "ui/UiPicture.h"
+#include "ui/NodePlacement.h"
 
 using engine::Color3B;
 using engine::Color4F;
 using engine::Vec2;
+
+using ui::placed;
 
 namespace {
 
@@ -120,14 +123,6 @@ std::vector<std::string> digitFrames() {
     for (int i = 0; i <= 9; ++i) names.push_back("mian_common_ui_number_" + std::to_string(i) + ".png");
     names.push_back("mian_common_ui_number_..png");
     return names;
-}
-
-template <class T>
-T* placed(T* node, engine::Node* parent, const Vec2& at, int z = 0) {
-    if (!node) return nullptr;
-    node->setPosition(at);
-    parent->addChild(node, z);
-    return node;
 }
 
 engine::Sprite* spriteOf(const std::string& frame) { return engine::Sprite::createWithSpriteFrameName(frame); }

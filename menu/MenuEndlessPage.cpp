@@ -27,9 +27,12 @@
 #include "ui/ScrollHolder.h"
 #include "ui/TheMessageBox.h"
 #include "ui/UiAtlas.h"
+#include "ui/NodePlacement.h"
 
 using engine::Color3B;
 using engine::Vec2;
+
+using ui::placed;
 
 namespace {
 
@@ -39,14 +42,6 @@ const char* const kDigitStem = "gameplay_hit_combo_";
 constexpr float kEntryTime = 0.2f;
 constexpr float kExitTime = 0.25f;
 constexpr float kSlideIn = 0.15f;
-
-template <class T>
-T* placed(T* node, engine::Node* parent, const Vec2& at, int z = 0) {
-    if (!node) return nullptr;
-    node->setPosition(at);
-    parent->addChild(node, z);
-    return node;
-}
 
 engine::Sprite* sprite(const char* frame) { return engine::Sprite::createWithSpriteFrameName(frame); }
 

@@ -16,9 +16,12 @@
 #include "ui/NumberView.h"
 #include "ui/NumberedFrames.h"
 #include "ui/UiPicture.h"
+#include "ui/NodePlacement.h"
 
 using engine::Color3B;
 using engine::Vec2;
+
+using ui::placed;
 
 namespace {
 
@@ -29,15 +32,6 @@ const Color3B kPriceColour(255, 221, 0);
 const Vec2 kCentre(0.5f, 0.5f);
 const Vec2 kLeftMiddle(0.f, 0.5f);
 const Vec2 kRightMiddle(1.f, 0.5f);
-
-template <class T>
-T* placed(T* node, engine::Node* parent, const Vec2& at, const Vec2& anchor) {
-    if (!node) return nullptr;
-    node->setAnchorPoint(anchor);
-    node->setPosition(at);
-    parent->addChild(node);
-    return node;
-}
 
 struct Grade {
     const char* badge;

@@ -22,9 +22,12 @@
 #include "ui/TheMessageBox.h"
 #include "ui/UiAtlas.h"
 #include "ui/UiPicture.h"
+#include "ui/NodePlacement.h"
 
 using engine::Color3B;
 using engine::Vec2;
+
+using ui::placed;
 
 namespace {
 
@@ -32,14 +35,6 @@ const char* const kTextFont = "fonts/text.ttf";
 const char* const kNumberFont = "fonts/04B_24__.TTF";
 constexpr float kEntryTime = 0.2f;
 constexpr float kExitTime = 0.25f;
-
-template <class T>
-T* placed(T* node, engine::Node* parent, const Vec2& at, int z = 0) {
-    if (!node) return nullptr;
-    node->setPosition(at);
-    parent->addChild(node, z);
-    return node;
-}
 
 engine::Sprite* sprite(const char* frame) { return engine::Sprite::createWithSpriteFrameName(frame); }
 

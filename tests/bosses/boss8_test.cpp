@@ -162,7 +162,9 @@ TEST_F(Boss8, TheLaserTicksInPairsFrom1386MsTo4950MsAndIsNotRestartedWhileActive
         frame();
         if (playerHp() != last) ticks.emplace_back(static_cast<float>(i) / 60, last - playerHp());
         last = playerHp();
-        if (i < 4.9f * 60) EXPECT_TRUE(b->laserActive) << i;
+        if (i < 4.9f * 60) {
+            EXPECT_TRUE(b->laserActive) << i;
+        }
     }
     EXPECT_FALSE(b->laserActive);
     ASSERT_EQ(ticks.size(), 10u) << "the two beams tick in the same frame";

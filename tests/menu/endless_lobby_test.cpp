@@ -223,7 +223,9 @@ TEST_F(Lobbies, OfflineTheGiftRowGrantsItsWeaponAndKeepsTheKills) {
         step(2);
         EXPECT_EQ(gift->_type, MenuEndlessPageButton::kExchanged);
         EXPECT_GT(p->getWvisibleWeaponsDataByName(301).weaponId, 0);
-        if (build == 1) EXPECT_EQ(p->_weapon_kills.size(), records) << "no second record";
+        if (build == 1) {
+            EXPECT_EQ(p->_weapon_kills.size(), records) << "no second record";
+        }
         EXPECT_EQ(p->_endless_coin, coins);
         EXPECT_TRUE(p->_endless_exchange.empty());
         // The unlock box goes before the next build.
