@@ -270,7 +270,12 @@ void SkeletalBoss::deadOut() {
     engine::Node* shown = skeleton ? static_cast<engine::Node*>(skeleton) : this;
     if (skeleton) {
         skeleton->setColor(kWhite);
-        skeleton->setAnimation(0, _values->deathAnimation, false);
+        if (_values->deathQueued) {
+            skeleton->setTimeScale(1);
+            skeleton->queueAnimation(0, _values->deathAnimation, false);
+        } else {
+            skeleton->setAnimation(0, _values->deathAnimation, false);
+        }
         if (!_values->deathTrack1Animation.empty()) skeleton->setAnimation(1, _values->deathTrack1Animation, false);
     }
     setVisible(true);  // a boss that hid (under the ground) dies in sight
