@@ -30,11 +30,15 @@ bool BossShot::initShot(int enemyId_, engine::SpriteFrame* frame, float hp_, flo
 }
 
 void BossShot::getThrough() {
+    costThePlayer();
+    goDeath();
+}
+
+void BossShot::costThePlayer() {
     Rocket::worldShake();
     BattleRunningData::data.changeHP(-damage);
     damage = 0;
     destoryUpdate();
-    goDeath();
 }
 
 void BossShot::goHurt() {

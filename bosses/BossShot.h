@@ -1,5 +1,6 @@
 #pragma once
-// A shot of boss 19 (its rockets and its gun shots): an enemy whose
+// A boss's shot (boss 19's rockets and gun shots, boss 7's rockets, the
+// knives of bosses 9 and 13): an enemy whose
 // picture is a child sprite (bodySprite) above its position. A hit flashes
 // the sprite red for 0.1 s. Once it gets through it costs the player its
 // damage with a world shake and blows up, as it does when shot down: the
@@ -26,6 +27,8 @@ protected:
     bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
+    // The shake and the player's loss of its damage, once; no more steps.
+    void costThePlayer();
     // The blast the class shows, and whether its sprite turns green for it.
     virtual engine::Animation* blastAnimation() const = 0;
     virtual bool blastsGreen() const { return false; }

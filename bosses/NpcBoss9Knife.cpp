@@ -2,11 +2,8 @@
 
 #include <new>
 
-#include "battle/BattleRunningData.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "weapons/Rocket.h"
 
 namespace {
 
@@ -14,10 +11,8 @@ constexpr int kId = 92091;
 constexpr float kBodyY = 64;
 constexpr float kBoxLow = 36, kBoxTop = 92, kBoxHalfWidth = 28;
 constexpr float kSpin = 900;  // degrees a second
-constexpr float kFlash = 0.1f;
 constexpr float kGoneAfter = 0.1f;  // s from passing the line to removal
 constexpr uint8_t kShadowOpacity = 64;
-const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kBlack(0, 0, 0);
 
@@ -38,23 +33,15 @@ bool NpcBoss9Knife::init(float hp_, float damage_, float speed) {
 bool NpcBoss9Knife::initKnife(engine::SpriteFrame* frame, engine::Animation* boom, int id, float hp_, float damage_,
                               float speed) {
     fallSpeed = speed;
-    if (!NPC::init()) return false;
-    bodySprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
-    shadowSprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
-    if (!bodySprite || !shadowSprite) return false;
+    if (!initShot(id, frame, hp_, damage_)) return false;
     bodySprite->setPosition(0, kBodyY);
-    addChild(bodySprite);
+    shadowSprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create();
+    if (!shadowSprite) return false;
     shadowSprite->setColor(kBlack);
     shadowSprite->setOpacity(kShadowOpacity);
     addChild(shadowSprite, -1);
     _boom = boom;
-    hp = hp_;
-    damage = damage_;
     stepFunc = static_cast<StepFunc>(&NpcBoss9Knife::motionStep);
-    enemyId = id;
-    score = 1;
-    coinCount = 0;
-    countsAsEnemy = false;
     return true;
 }
 
@@ -67,10 +54,7 @@ void NpcBoss9Knife::fall(float dt) {
 void NpcBoss9Knife::motionStep(float dt) {
     fall(dt);
     if (!(getPositionY() < 0)) return;
-    Rocket::worldShake();
-    BattleRunningData::data.changeHP(-damage);
-    damage = 0;
-    destoryUpdate();
+    costThePlayer();
     pushOut();
     runAction(engine::Sequence::create(engine::DelayTime::create(kGoneAfter), engine::RemoveSelf::create()));
 }
@@ -79,23 +63,12 @@ bool NpcBoss9Knife::checkBullethit(const engine::Vec2& point) {
     return boxHit(point, kBoxHalfWidth, kBoxTop, kBoxLow);
 }
 
-void NpcBoss9Knife::goHurt() {
-    bodySprite->setColor(kRed);
-    unschedule(schedule_selector(NpcBoss9Knife::whiteBack));
-    scheduleOnce(schedule_selector(NpcBoss9Knife::whiteBack), kFlash);
-}
-
-void NpcBoss9Knife::whiteBack(float) { bodySprite->setColor(kWhite); }
-
 void NpcBoss9Knife::goDeath() {
-    destoryUpdate();
-    pushOut();
-    stopAllActions();
-    unschedule(schedule_selector(NpcBoss9Knife::whiteBack));
-    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     shadowSprite->setVisible(false);
     bodySprite->setColor(kWhite);
-    engine::Animation* boom = _boom ? _boom.get() : cachedAnimation("weapon_boom_boss_effect_0");
-    bodySprite->runAction(engine::Sequence::create(engine::Animate::create(boom),
-                                                   engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+    BossShot::goDeath();
+}
+
+engine::Animation* NpcBoss9Knife::blastAnimation() const {
+    return _boom ? _boom.get() : cachedAnimation("weapon_boom_boss_effect_0");
 }

@@ -4,9 +4,9 @@
 // the player its damage once, with a world shake, and goes 0.1 s later; shot
 // down it blows up. No coin, no sound, never counted.
 
-#include "enemies/NPC.h"
+#include "bosses/BossShot.h"
 
-class NpcBoss9Knife : public NPC {
+class NpcBoss9Knife : public BossShot {
 public:
     // Hit points, damage to the player, fall speed (px/s). Null when it
     // cannot be made.
@@ -19,25 +19,21 @@ public:
     using NPC::init;
     virtual bool init(float hp, float damage, float speed);
 
-    void setOtherDis(std::atomic<float>*) override {}
-    void removeOtherDis(std::atomic<float>*) override {}
-    bool forceMove(float, float) override { return false; }
     bool checkBullethit(const engine::Vec2& point) override;
-    void goHurt() override;
+    // The shadow goes and the body, white again, blows up.
     void goDeath() override;
     void motionStep(float dt);
-    void whiteBack(float dt);
 
     float fallSpeed = 480;  // px/s
-    engine::Sprite* bodySprite = nullptr;
     engine::Sprite* shadowSprite = nullptr;
 
 protected:
     NpcBoss9Knife() = default;
-    // The knife's init on that frame with that enemy id.
+    // The knife's init on that frame and blast with that enemy id.
     bool initKnife(engine::SpriteFrame* frame, engine::Animation* boom, int id, float hp, float damage, float speed);
     // The fall of a frame: down by the speed, and whatever else the kind does.
     virtual void fall(float dt);
+    engine::Animation* blastAnimation() const override;
 
 private:
     engine::RefPtr<engine::Animation> _boom;  // the kind's blast
