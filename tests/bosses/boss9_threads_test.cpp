@@ -75,6 +75,7 @@ TEST_F(Boss9Threads, ABulletSplitsBothBossesAndABlastKillsBoss13sIntoBoss9s) {
     EXPECT_EQ(thirteen->hp, 300.f);
 
     // A blast over the three boss 13s kills them; each leaves a boss 9 from inside the blast's hit.
+    realFrame();  // the copies are published: the blast's worker sees them
     Rocket* blast = Rocket::createBoom(nullptr, nullptr, engine::Vec2(480, 700), 1000, 40);
     ASSERT_NE(blast, nullptr);
     world->addChild(blast, 1300);
