@@ -37,6 +37,17 @@ void BossShot::getThrough() {
     goDeath();
 }
 
+void BossShot::fallTo(float dt, float speed, float line) {
+    setPositionY(getPositionY() - speed * dt);
+    if (getPositionY() < line) getThrough();
+}
+
+bool BossShot::blastColour(engine::Color3B* colour) const {
+    if (!blastsGreen()) return false;
+    *colour = kGreen;
+    return true;
+}
+
 void BossShot::goHurt() {
     bodySprite->setColor(kRed);
     unschedule(schedule_selector(BossShot::whiteBack));
@@ -51,7 +62,8 @@ void BossShot::goDeath() {
     stopAllActions();
     unschedule(schedule_selector(BossShot::whiteBack));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    if (blastsGreen()) bodySprite->setColor(kGreen);
+    engine::Color3B colour;
+    if (blastColour(&colour)) bodySprite->setColor(colour);
     engine::Animation* blast = blastAnimation();
     bodySprite->runAction(engine::Sequence::create(engine::Animate::create(blast ? blast : engine::Animation::create()),
                                                    engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));

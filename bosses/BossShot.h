@@ -26,7 +26,12 @@ protected:
     bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
+    // A step of a straight fall at that speed; once below the line it gets through.
+    void fallTo(float dt, float speed, float line);
     // The blast the class shows, and whether its sprite turns green for it.
     virtual engine::Animation* blastAnimation() const = 0;
     virtual bool blastsGreen() const { return false; }
+    // The colour the sprite takes for the blast, if any (by default green
+    // where blastsGreen says so).
+    virtual bool blastColour(engine::Color3B* colour) const;
 };
