@@ -9,6 +9,8 @@
 namespace {
 
 constexpr float kFlash = 0.1f;
+constexpr float kBulletBodyY = 47;
+constexpr float kBulletBoxBottom = 23, kBulletBoxTop = 72, kBulletHalfWidth = 24;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kGreen(0, 255, 0);
@@ -27,6 +29,16 @@ bool BossShot::initShot(int enemyId_, engine::SpriteFrame* frame, float hp_, flo
     hp = hp_;
     damage = damage_;
     return true;
+}
+
+bool BossShot::initFallingBullet(int enemyId_, engine::SpriteFrame* frame, float hp_, float damage_) {
+    if (!initShot(enemyId_, frame, hp_, damage_)) return false;
+    bodySprite->setPosition(0, kBulletBodyY);
+    return true;
+}
+
+bool BossShot::fallingBulletHit(const engine::Vec2& point) const {
+    return boxHit(point, kBulletHalfWidth, kBulletBoxTop, kBulletBoxBottom);
 }
 
 void BossShot::getThrough() {

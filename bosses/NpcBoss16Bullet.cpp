@@ -2,12 +2,6 @@
 
 #include <new>
 
-namespace {
-constexpr float kBodyY = 47;
-constexpr float kLine = 106;
-constexpr float kBoxBottom = 23, kBoxTop = 72, kBoxHalfWidth = 24;
-}  // namespace
-
 engine::RefPtr<engine::SpriteFrame> NpcBoss16Bullet::_frame_body;
 engine::RefPtr<engine::Animation> NpcBoss16Bullet::_anim_boom;
 
@@ -18,17 +12,14 @@ NpcBoss16Bullet* NpcBoss16Bullet::create(float hp, float damage) {
 
 bool NpcBoss16Bullet::init(float hp_, float damage_) {
     fallSpeed = 720;
-    if (!initShot(kEnemyId, _frame_body.get(), hp_, damage_)) return false;
-    bodySprite->setPosition(0, kBodyY);
+    if (!initFallingBullet(kEnemyId, _frame_body.get(), hp_, damage_)) return false;
     stepFunc = static_cast<StepFunc>(&NpcBoss16Bullet::motionStep);
     return true;
 }
 
-void NpcBoss16Bullet::motionStep(float dt) { fallTo(dt, fallSpeed, kLine); }
+void NpcBoss16Bullet::motionStep(float dt) { fallTo(dt, fallSpeed, kBulletLine); }
 
-bool NpcBoss16Bullet::checkBullethit(const engine::Vec2& point) {
-    return boxHit(point, kBoxHalfWidth, kBoxTop, kBoxBottom);
-}
+bool NpcBoss16Bullet::checkBullethit(const engine::Vec2& point) { return fallingBulletHit(point); }
 
 bool NpcBoss16Bullet::blastColour(engine::Color3B* colour) const {
     *colour = engine::Color3B(255, 0, 0);

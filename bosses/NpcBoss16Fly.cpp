@@ -9,7 +9,6 @@ namespace {
 constexpr float kBodyY = 47;
 constexpr int kBodyZ = 2;
 constexpr float kWingBeat = 0.03333f;  // s a body frame shows
-constexpr float kLine = 106;
 constexpr float kBoxBottom = 20, kBoxTop = 75, kBoxHalfWidth = 28;
 constexpr float kShadowFade = 0.2f;
 }  // namespace
@@ -43,7 +42,7 @@ void NpcBoss16Fly::motionStep(float dt) {
     const double beats = std::floor(static_cast<double>(flapTimer) / kWingBeat);
     engine::SpriteFrame* wings = bodyFrames()[std::fmod(beats, 2.0) != 0 ? 1 : 0].get();
     if (wings && bodySprite->getSpriteFrame() != wings) bodySprite->setSpriteFrame(wings);
-    fallTo(dt, fallSpeed, kLine);
+    fallTo(dt, fallSpeed, kBulletLine);  // the bullets' line
 }
 
 bool NpcBoss16Fly::checkBullethit(const engine::Vec2& point) {
