@@ -490,13 +490,22 @@ void BM_Boss10(benchmark::State& state) {
 }
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Boss 18's bullets and muzzle flashes (the plain sprites on the field).
+// Boss 18's bullets and muzzle flashes (the plain sprites on the field
+// that show a frame of the flash).
 size_t boss18Shots() {
     engine::Node* world = EnemyWave::world;
     if (!world) return 0;
+    std::vector<const engine::SpriteFrame*> flash;
+    if (NpcBoss18::_fire_effect)
+        for (const auto& f : NpcBoss18::_fire_effect->getFrames()) flash.push_back(f->getSpriteFrame());
+    const auto isFlash = [&flash](engine::Node* child) {
+        if (typeid(*child) != typeid(engine::Sprite)) return false;
+        const engine::SpriteFrame* shown = static_cast<engine::Sprite*>(child)->getSpriteFrame();
+        return std::find(flash.begin(), flash.end(), shown) != flash.end();
+    };
     size_t n = 0;
     for (engine::Node* child : world->getChildren())
-        n += dynamic_cast<NpcBoss18Bullet*>(child) || typeid(*child) == typeid(engine::Sprite) ? 1 : 0;
+        n += dynamic_cast<NpcBoss18Bullet*>(child) || isFlash(child) ? 1 : 0;
     return n;
 }
 
