@@ -13,6 +13,7 @@
 #include "bosses/NpcBoss9.h"
 #include "bosses/NpcBoss9Knife.h"
 #include "engine/SkeletonNode.h"
+#include "support/WeaponArt.h"
 #include "weapons/Rocket.h"
 #include "weapons/RocketGun.h"
 
@@ -58,9 +59,7 @@ protected:
         NpcBoss9Knife::_anim_boom.reset();
         NpcBoss13Knife::_frame_body.reset();
         NpcBoss13Knife::_anim_boom.reset();
-        RocketGun::rocketAnimations.clear();
-        RocketGun::effectAnimations.clear();
-        Rocket::smokeFrame.reset();
+        holdline_test::dropWeaponArt();  // the boss blast
     }
     // The walker styles and boss 1's art, the boss blast, then both bosses'
     // afresh (boss 13's preload brings boss 9's).
@@ -82,6 +81,36 @@ protected:
     // Boss 13 when thirteen, else boss 9.
     NpcBoss9* makeEither(bool thirteen, float x, float y, const Args& a = Args()) {
         return thirteen ? static_cast<NpcBoss9*>(make<NpcBoss13>(x, y, a)) : make<NpcBoss9>(x, y, a);
+    }
+    // A boss of the wave at (300, 700) waiting by ActionTime0 1 s, 2 s and
+    // 3 s in its phases, with damage factors of its own.
+    template <class Boss>
+    Boss* waveBoss() {
+        Args a;
+        a.actionTime0 = {1000, 1000};
+        a.actionTime1 = {2000, 2000};
+        a.actionTime2 = {3000, 3000};
+        Boss* b = make<Boss>(300, 700, a);
+        if (b) b->weaponFactors = {1.f, 1.f, 1.f, 0.5f};
+        return b;
+    }
+    // npc is a full boss of 300 that never splits nor counts, at b's place
+    // with b's factors and values and a wait of 1 s (b's first phase) in
+    // every phase.
+    static void expectLeftBy(const NpcBoss9* npc, const NpcBoss9* b) {
+        EXPECT_EQ(npc->hp, 300.f);
+        EXPECT_EQ(npc->maxHp, 300.f);
+        EXPECT_FALSE(npc->splitPending);
+        EXPECT_FALSE(npc->countsAsEnemy);
+        EXPECT_EQ(npc->getPosition(), b->getPosition());
+        EXPECT_EQ(npc->getLocalZOrder(), b->getLocalZOrder());
+        EXPECT_EQ(npc->weaponFactors, b->weaponFactors);
+        EXPECT_EQ(npc->childWeaponFactors, b->childWeaponFactors);
+        EXPECT_EQ(npc->childHp, b->childHp);
+        EXPECT_EQ(npc->childDamage, b->childDamage);
+        EXPECT_EQ(npc->blockDamage, b->blockDamage);
+        EXPECT_EQ(npc->attackDamage, b->attackDamage);
+        for (const Pair& p : npc->phaseActionTimes) EXPECT_EQ(p, (Pair{1000, 1000}));
     }
     // Whether the boss is in that step now.
     template <class Step>

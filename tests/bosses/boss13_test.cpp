@@ -29,34 +29,6 @@ protected:
         return found;
     }
     std::vector<NpcBoss9*> boss9s() const { return exactlyOnWorld<NpcBoss9>(); }
-    // A boss 13 at (300, 700) waiting by ActionTime0 1 s, 2 s and 3 s in
-    // its phases, with factors of its own.
-    NpcBoss13* waveBoss() {
-        Args a;
-        a.actionTime0 = {1000, 1000};
-        a.actionTime1 = {2000, 2000};
-        a.actionTime2 = {3000, 3000};
-        NpcBoss13* b = make<NpcBoss13>(300, 700, a);
-        if (b) b->weaponFactors = {1.f, 1.f, 1.f, 0.5f};
-        return b;
-    }
-    // Whether npc is a full boss of 300 that never splits nor counts, at b's
-    // place with b's factors and its first phase's wait in every phase.
-    static void expectLeftBy(const NpcBoss9* npc, const NpcBoss9* b) {
-        EXPECT_EQ(npc->hp, 300.f);
-        EXPECT_EQ(npc->maxHp, 300.f);
-        EXPECT_FALSE(npc->splitPending);
-        EXPECT_FALSE(npc->countsAsEnemy);
-        EXPECT_EQ(npc->getPosition(), b->getPosition());
-        EXPECT_EQ(npc->getLocalZOrder(), b->getLocalZOrder());
-        EXPECT_EQ(npc->weaponFactors, b->weaponFactors);
-        EXPECT_EQ(npc->childWeaponFactors, b->childWeaponFactors);
-        EXPECT_EQ(npc->childHp, b->childHp);
-        EXPECT_EQ(npc->childDamage, b->childDamage);
-        EXPECT_EQ(npc->blockDamage, b->blockDamage);
-        EXPECT_EQ(npc->attackDamage, b->attackDamage);
-        for (const Pair& p : npc->phaseActionTimes) EXPECT_EQ(p, (Pair{1000, 1000}));
-    }
 };
 
 TEST_F(Boss13, AThrowIsThreeVolleysOfThreeSwayingKnivesPointTwoSecondsApart) {
@@ -119,7 +91,7 @@ TEST_F(Boss13, AThrowIsThreeVolleysOfThreeSwayingKnivesPointTwoSecondsApart) {
 }
 
 TEST_F(Boss13, TheWavesBossSplitsBelowAThirdIntoThreeBoss13sOfThatThird) {
-    NpcBoss13* b = waveBoss();
+    NpcBoss13* b = waveBoss<NpcBoss13>();
     ASSERT_NE(b, nullptr);
     hit(b, 600);
     EXPECT_TRUE(othersThan(b).empty()) << "a third is not below a third";
@@ -140,7 +112,7 @@ TEST_F(Boss13, TheWavesBossSplitsBelowAThirdIntoThreeBoss13sOfThatThird) {
 }
 
 TEST_F(Boss13, EachOfTheThreeLeavesOneBoss9WhenKilledSixKillsAnd180CoinsOnlyTheWavesBossCounting) {
-    NpcBoss13* b = waveBoss();
+    NpcBoss13* b = waveBoss<NpcBoss13>();
     ASSERT_NE(b, nullptr);
     const int left = BattleRunningData::data.enemiesLeft;
     hit(b, 700);
@@ -173,7 +145,7 @@ TEST_F(Boss13, EachOfTheThreeLeavesOneBoss9WhenKilledSixKillsAnd180CoinsOnlyTheW
 }
 
 TEST_F(Boss13, ALethalSplittingHitMakesTheCopiesWhileTheBossDiesAndLeavesNoBoss9) {
-    NpcBoss13* b = waveBoss();
+    NpcBoss13* b = waveBoss<NpcBoss13>();
     ASSERT_NE(b, nullptr);
     hit(b, 1000);
     EXPECT_TRUE(b->isKilled);

@@ -360,12 +360,8 @@ TEST_F(Boss9, Boss9SplitsOnceBelowAThirdIntoTwoFullBossesOfThatThird) {
     } cases[] = {{{600}, false, false}, {{600, 1}, true, false}, {{601}, true, false}, {{1000}, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.hits));
-        Args a;
-        a.actionTime0 = {1000, 1000};
-        a.actionTime1 = {2000, 2000};
-        a.actionTime2 = {3000, 3000};
-        NpcBoss9* b = make<NpcBoss9>(300, 700, a);
-        b->weaponFactors = {1.f, 1.f, 1.f, 0.5f};
+        NpcBoss9* b = waveBoss<NpcBoss9>();
+        ASSERT_NE(b, nullptr);
         for (float d : c.hits) hit(b, d);
         const std::vector<NpcBoss9*> copies = othersThan(b);
         if (!c.splits) {
@@ -382,16 +378,8 @@ TEST_F(Boss9, Boss9SplitsOnceBelowAThirdIntoTwoFullBossesOfThatThird) {
         EXPECT_EQ(b->hp, 300.f);
         EXPECT_EQ(b->maxHp, 300.f);
         EXPECT_FALSE(b->splitPending);
-        EXPECT_EQ(copy->hp, 300.f);
-        EXPECT_EQ(copy->maxHp, 300.f);
-        EXPECT_FALSE(copy->splitPending);
-        EXPECT_FALSE(copy->countsAsEnemy);
-        EXPECT_EQ(copy->getPosition(), b->getPosition());
-        EXPECT_EQ(copy->getLocalZOrder(), b->getLocalZOrder());
-        EXPECT_EQ(copy->weaponFactors, b->weaponFactors);
-        EXPECT_EQ(copy->childWeaponFactors, a.childWeapon);
-        EXPECT_EQ(copy->attackType, a.attackType);
-        for (const Pair& p : copy->phaseActionTimes) EXPECT_EQ(p, (Pair{1000, 1000})) << "waits by ActionTime0";
+        expectLeftBy(copy, b);
+        EXPECT_EQ(copy->attackType, b->attackType);
         // Once only.
         if (!c.lethal) {
             hit(b, 250);
