@@ -104,27 +104,37 @@ void UserInfo::updataEventRed() {
     updataTipData(10, count);
 }
 
+namespace {
+
+// An optional '-' and at least one digit, nothing else.
+bool isDecimal(const std::string& text) {
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start == text.size()) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<UserInfo::TopUp> UserInfo::topUpRecords() const {
     std::vector<TopUp> records;
     for (const std::string& record : profile_text::cut(_recharge_last, ';')) {
         const profile_text::Fields f(record, ':');
-        if (f.size() < 2) continue;
+        if (f.size() < 2 || !isDecimal(f.text(0)) || !isDecimal(f.text(1))) continue;
         records.push_back(TopUp{f.integer64(0), f.integer(1)});
     }
     return records;
 }
 
 int64_t UserInfo::topUpSum(int first, int last) const {
-    // Saturating: a sum of 64-bit amounts cannot wrap into a small one.
-    int64_t sum = 0;
-    for (const TopUp& t : topUpRecords()) {
-        if (t.day < first || t.day > last) continue;
-        int64_t next = 0;
-        if (__builtin_add_overflow(sum, t.amount, &next))
-            next = t.amount > 0 ? INT64_MAX : INT64_MIN;
-        sum = next;
-    }
-    return sum;
+    // Exact, then held to 64 bits: no sum of amounts wraps.
+    __int128 sum = 0;
+    for (const TopUp& t : topUpRecords())
+        if (t.day >= first && t.day <= last) sum += t.amount;
+    if (sum > INT64_MAX) return INT64_MAX;
+    if (sum < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(sum);
 }
 
 bool UserInfo::topUpReached(const PayRewardInfo& tier) const {
