@@ -27,25 +27,13 @@ protected:
         if (!renderer) GTEST_SKIP() << "no OpenGL ES context here";
     }
 
-    // Each button stands on screen and is drawn over the popup's backdrop:
-    // its centre is not the colour of the screen's corner. Then the picture
-    // is kept.
-    void expectDrawnAndKeep(const std::vector<const ClickButton*>& buttons, const std::string& file) {
+    // The buttons drawn where they stand, then the picture kept.
+    void expectDrawnAndKeep(const std::vector<const engine::Node*>& buttons, const std::string& file) {
         step(1);
         holdline_test::Screen screen;
         ASSERT_TRUE(holdline_test::readScreen(*renderer, &screen));
         ASSERT_EQ(screen.w, 640);
-        const auto pixel = [&](engine::Vec2 p) {
-            const uint8_t* rgb = screen.pixel(int(p.x), int(p.y));
-            return std::vector<uint8_t>(rgb, rgb + 3);
-        };
-        const std::vector<uint8_t> corner = pixel(engine::Vec2(2, 2));
-        for (const ClickButton* button : buttons) {
-            ASSERT_NE(button, nullptr) << file;
-            const engine::Vec2 at = onScreen(button);
-            ASSERT_TRUE(at.x > 0 && at.x < 640 && at.y > 0 && at.y < 1136) << file << " " << at.x << "," << at.y;
-            EXPECT_NE(pixel(at), corner) << file << " button at " << at.x << "," << at.y;
-        }
+        holdline_test::expectDrawnOnScreen(screen, buttons, file);
         holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), file);
     }
 
