@@ -65,7 +65,9 @@ void lock(ClickButton* button) {
 
 }  // namespace
 
-MenuOptionBinding::MenuOptionBinding() { _done_callback = [this] { doNothing(); }; }
+MenuOptionBinding::MenuOptionBinding() {
+    _done_callback = [this] { doNothing(); };
+}
 
 MenuOptionBinding* MenuOptionBinding::createPage() {
     auto* popup = new (std::nothrow) MenuOptionBinding;
@@ -78,9 +80,8 @@ bool MenuOptionBinding::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, kOpacity))) return false;
     LoginScene::loadLoginArt();
     _visible_size = engine::Director::getInstance()->getVisibleSize();
-    _touch_blocker = listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBeganBlock(t, e);
-    });
+    _touch_blocker =
+        listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganBlock(t, e); });
     _holder = ui::placed(engine::Layer::create(), this, Vec2(_visible_size.width, _visible_size.height / 2.f));
     if (!_holder) return false;
     buildPlatformPanel();
@@ -98,8 +99,8 @@ void MenuOptionBinding::buildPlatformPanel() {
                              [this] { popDown(); });
     _platform0_button = addButton(panel, "login_btn_qq_0.png", "login_btn_qq_1.png", Vec2(354.f, 214.f),
                                   [this] { doLoginPlatform(0); });
-    _platform1_button = addButton(panel, "login_btn_wx_0.png", "login_btn_wx_1.png", Vec2(354.f, 96.f),
-                                  [this] { doLoginPlatform(1); });
+    _platform1_button =
+        addButton(panel, "login_btn_wx_0.png", "login_btn_wx_1.png", Vec2(354.f, 96.f), [this] { doLoginPlatform(1); });
 }
 
 void MenuOptionBinding::buildRenamePanel() {
@@ -109,8 +110,8 @@ void MenuOptionBinding::buildRenamePanel() {
     addTitleAndHint(panel, "10015", "10114");
     const Vec2 field(259.f, 216.f);
     ui::placed(engine::Sprite::createWithSpriteFrameName("game_login_label_back_0.png"), panel, field);
-    _nickname_label =
-        ui::placed(engine::Label::createWithTTF(AccountTools::getAccountNickName(), kTextFont, kNameSize), panel, field);
+    _nickname_label = ui::placed(engine::Label::createWithTTF(AccountTools::getAccountNickName(), kTextFont, kNameSize),
+                                 panel, field);
     _ok_button = addButton(panel, "messagebox_ui_ok_0.png", "messagebox_ui_ok_1.png", Vec2(378.f, 108.f),
                            [this] { doRegister(); });
     _cancel_button = addButton(panel, "messagebox_ui_cancle_0.png", "messagebox_ui_cancle_1.png", Vec2(140.f, 108.f),
@@ -177,12 +178,11 @@ void MenuOptionBinding::close(const Vec2& holderTo, bool platformsToo) {
     }
     moveHolder(holderTo, true);
     stopAllActions();
-    runAction(engine::Sequence::create(
-        engine::EaseSineIn::create(engine::FadeTo::create(kMove, 0)), engine::Hide::create(),
-        engine::CallFunc::create([this] {
-            if (_touch_blocker) _touch_blocker->setEnabled(false);
-        }),
-        engine::RemoveSelf::create(), nullptr));
+    runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::FadeTo::create(kMove, 0)),
+                                       engine::Hide::create(), engine::CallFunc::create([this] {
+                                           if (_touch_blocker) _touch_blocker->setEnabled(false);
+                                       }),
+                                       engine::RemoveSelf::create(), nullptr));
 }
 
 // --- the host's platform login -------------------------------------------------------
@@ -258,9 +258,7 @@ void MenuOptionBinding::checkAccountSuccess(const char* text) {
         LoadingMask::hideLoading();
         TheMessageBox::pushMessage(textOf("10168"), textOf("10009"), MessageEmptyCall);
         return;
-    default:
-        LoadingMask::hideLoading();
-        UserInfo::getInstance()->pushReconect();
+    default: LoadingMask::hideLoading(); UserInfo::getInstance()->pushReconect();
     }
 }
 

@@ -34,7 +34,9 @@ constexpr float kPanelTextSize = 20.f;
 constexpr float kPanelTextWidth = 400.f;
 
 // A button from its "_0" (normal) and "_1" (pressed and locked) frames.
-ClickButton* stemButton(const std::string& stem) { return ClickButton::create(stem + "_0.png", stem + "_1.png", stem + "_1.png"); }
+ClickButton* stemButton(const std::string& stem) {
+    return ClickButton::create(stem + "_0.png", stem + "_1.png", stem + "_1.png");
+}
 
 engine::Label* leftLabel(const std::string& text, float size, engine::Node* parent, const Vec2& at,
                          const Vec2& anchor) {
@@ -73,7 +75,8 @@ void MenuOptionPageAccount::buildNamePanel() {
         return;
     }
     const Vec2 leftMiddle(0.f, 0.5f);
-    _nickname_label = leftLabel(UserInfo::getInstance()->_nickname, kNameSize, _name_panel, Vec2(190.f, 155.f), leftMiddle);
+    _nickname_label =
+        leftLabel(UserInfo::getInstance()->_nickname, kNameSize, _name_panel, Vec2(190.f, 155.f), leftMiddle);
     _binding_label = leftLabel(kBindingText, kNameSize, _name_panel, Vec2(190.f, 66.f), leftMiddle);
 
     const struct {
@@ -98,8 +101,9 @@ void MenuOptionPageAccount::buildNamePanel() {
 engine::Sprite* MenuOptionPageAccount::buildTextPanel(float y, const char* textId, const char* buttonStem,
                                                       void (MenuOptionPageAccount::*onPress)(), engine::Label** label,
                                                       ClickButton** button) {
-    engine::Sprite* panel = ui::placed(engine::Sprite::createWithSpriteFrameName("Menu_Option_Page_account_mail_bg.png"),
-                                       this, Vec2(_visible_size.width / 2.f, y));
+    engine::Sprite* panel =
+        ui::placed(engine::Sprite::createWithSpriteFrameName("Menu_Option_Page_account_mail_bg.png"), this,
+                   Vec2(_visible_size.width / 2.f, y));
     if (!panel) return nullptr;
     *label = leftLabel(DataController::readStrFromId(textId), kPanelTextSize, panel, Vec2(25.f, 106.f), Vec2(0.f, 1.f));
     if (*label) (*label)->setMaxLineWidth(kPanelTextWidth);

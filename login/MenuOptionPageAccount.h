@@ -101,7 +101,8 @@ private:
     void buildNamePanel();
     // A panel with a description and one button, as the redeem and upload
     // panels are.
-    engine::Sprite* buildTextPanel(float y, const char* textId, const char* buttonStem, void (MenuOptionPageAccount::*onPress)(),
-                                   engine::Label** label, ClickButton** button);
+    engine::Sprite* buildTextPanel(float y, const char* textId, const char* buttonStem,
+                                   void (MenuOptionPageAccount::*onPress)(), engine::Label** label,
+                                   ClickButton** button);
     void buildContactPanel();
 };

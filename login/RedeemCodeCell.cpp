@@ -31,30 +31,30 @@ bool RedeemCodeCell::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, kOpacity))) return false;
     LoginScene::loadLoginArt();
     _visible_size = engine::Director::getInstance()->getVisibleSize();
-    _touch_blocker = listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBeganBlock(t, e);
-    });
+    _touch_blocker =
+        listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganBlock(t, e); });
     _panel = ui::placed(engine::Sprite::createWithSpriteFrameName("game_login_box_little.png"), this,
                         Vec2(_visible_size.width / 2.f, _visible_size.height / 2.f));
     if (!_panel) return false;
 
-    if (engine::Label* title = ui::placed(
-            engine::Label::createWithTTF(DataController::readStrFromId("50009"), "fonts/title.ttf", 40.f), _panel,
-            Vec2(259.f, 303.f)))
+    if (engine::Label* title =
+            ui::placed(engine::Label::createWithTTF(DataController::readStrFromId("50009"), "fonts/title.ttf", 40.f),
+                       _panel, Vec2(259.f, 303.f)))
         title->setColor(Color3B(255, 178, 56));
-    _input_button = ui::placed(
-        ClickButton::create("game_login_label_back_0.png", "game_login_label_back_1.png", "game_login_label_back_0.png"),
-        _panel, Vec2(259.f, 216.f));
-    _ok_button = ui::placed(ClickButton::create("messagebox_ui_ok_0.png", "messagebox_ui_ok_1.png", "messagebox_ui_ok_0.png"),
-                            _panel, Vec2(378.f, 108.f));
+    _input_button = ui::placed(ClickButton::create("game_login_label_back_0.png", "game_login_label_back_1.png",
+                                                   "game_login_label_back_0.png"),
+                               _panel, Vec2(259.f, 216.f));
+    _ok_button =
+        ui::placed(ClickButton::create("messagebox_ui_ok_0.png", "messagebox_ui_ok_1.png", "messagebox_ui_ok_0.png"),
+                   _panel, Vec2(378.f, 108.f));
     if (_ok_button) _ok_button->setReleasedCallBack([this] { doRedeemCode(); });
     _cancel_button = ui::placed(
         ClickButton::create("messagebox_ui_cancle_0.png", "messagebox_ui_cancle_1.png", "messagebox_ui_cancle_0.png"),
         _panel, Vec2(140.f, 108.f));
     if (_cancel_button) _cancel_button->setReleasedCallBack([this] { popDownPage(); });
-    if (engine::Label* hint = ui::placed(
-            engine::Label::createWithTTF(DataController::readStrFromId("200002"), "fonts/text.ttf", 17.f), _panel,
-            Vec2(259.f, 48.f), Vec2(0.5f, 1.f))) {
+    if (engine::Label* hint =
+            ui::placed(engine::Label::createWithTTF(DataController::readStrFromId("200002"), "fonts/text.ttf", 17.f),
+                       _panel, Vec2(259.f, 48.f), Vec2(0.5f, 1.f))) {
         hint->setColor(Color3B(194, 87, 168));
         hint->setMaxLineWidth(440.f);
     }

@@ -45,9 +45,9 @@ TEST_F(AccountPictures, TheTabAndItsPopups) {
     MenuOptionPageAccount* tab = buildTab(2, "Platform_2");
     ASSERT_NE(tab, nullptr);
     step(30);
-    expectDrawnAndKeep({tab->_rename_button, tab->_logout_button, tab->_redeem_button, tab->_update_button,
-                        tab->_share_button},
-                       "account_tab.png");
+    expectDrawnAndKeep(
+        {tab->_rename_button, tab->_logout_button, tab->_redeem_button, tab->_update_button, tab->_share_button},
+        "account_tab.png");
 
     hostAccount.setAccount("A100", "2", "Host Name");
     tapNode(tab->_bind_button->isVisible() ? tab->_bind_button : tab->_rename_button);

@@ -198,11 +198,8 @@ TEST_F(AccountTab, TheSharePollEndsOnTheHostsResultOrAfterTheFourthTick) {
         int endsOnTick;
         int progress;
     } cases[] = {
-        {0, true, 1, 1},
-        {2, true, 3, 1},
-        {0, false, 1, 0},
-        {3, true, 4, 1},   // finished on the fourth tick
-        {4, true, 4, 0},   // not finished by then: given up
+        {0, true, 1, 1},   {2, true, 3, 1}, {0, false, 1, 0}, {3, true, 4, 1},  // finished on the fourth tick
+        {4, true, 4, 0},                                                        // not finished by then: given up
         {100, true, 4, 0},
     };
     for (const Case& c : cases) {
@@ -267,11 +264,12 @@ TEST_F(AccountTab, ThePackageHoldsTheArtOfTheTabAndItsPopups) {
     engine::SpriteFrameCache::getInstance()->setStrict(true);
     logs.clear();
     MenuOptionPageAccount* tab = buildTab(2, "Platform_2");
-    for (const void* node : {static_cast<const void*>(tab->_name_panel), static_cast<const void*>(tab->_rename_button),
-                             static_cast<const void*>(tab->_bind_button), static_cast<const void*>(tab->_logout_button),
-                             static_cast<const void*>(tab->_redeem_panel), static_cast<const void*>(tab->_redeem_button),
-                             static_cast<const void*>(tab->_update_panel), static_cast<const void*>(tab->_update_button),
-                             static_cast<const void*>(tab->_contact_panel), static_cast<const void*>(tab->_share_button)})
+    for (const void* node :
+         {static_cast<const void*>(tab->_name_panel), static_cast<const void*>(tab->_rename_button),
+          static_cast<const void*>(tab->_bind_button), static_cast<const void*>(tab->_logout_button),
+          static_cast<const void*>(tab->_redeem_panel), static_cast<const void*>(tab->_redeem_button),
+          static_cast<const void*>(tab->_update_panel), static_cast<const void*>(tab->_update_button),
+          static_cast<const void*>(tab->_contact_panel), static_cast<const void*>(tab->_share_button)})
         EXPECT_NE(node, nullptr);
     tapNode(tab->_rename_button);
     MenuOptionBinding* popup = binding();
