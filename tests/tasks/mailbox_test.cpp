@@ -81,6 +81,8 @@ TEST_F(Mailbox, OkLocksTheButtonsSlidesDownFadesAndRemovesTheMailbox) {
     setMails({mail(1, "First")});
     MenuOptionMail* mailbox = openFilled();
     ASSERT_NE(mailbox, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(MenuOptionMail::kIconAtlas)) << "the attachment icons";
     tapNode(mailbox->_ok_button);
     for (const ClickButton* button : mailbox->_buttons) EXPECT_TRUE(button->isLocked());
     ASSERT_EQ(mailbox->_buttons.size(), 3u);
@@ -90,6 +92,8 @@ TEST_F(Mailbox, OkLocksTheButtonsSlidesDownFadesAndRemovesTheMailbox) {
     EXPECT_LT(mailbox->getOpacity(), MenuOptionMail::kShade);
     step(framesFor(MenuOptionMail::kSlide) + 1);
     EXPECT_FALSE(onMenu(mailbox));
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(MenuOptionMail::kIconAtlas));
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(MenuScene::kMailAtlas)) << "the menu keeps its own";
 
     const int before = pageTouches;
     tap(besideThePanel());
