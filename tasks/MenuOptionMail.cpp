@@ -84,8 +84,6 @@ Vec2 MenuOptionMail::hiddenPosition() const {
 
 bool MenuOptionMail::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, kShade))) return false;
-    // The attachment boxes' icons.
-    loadUiAtlas(kIconAtlas, kIconAtlasTexture);
     _touch_blocker =
         listenTouches(this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganBlock(t, e); });
 
@@ -115,6 +113,9 @@ bool MenuOptionMail::init() {
     MenuOptionMaillayer* view = _mail_view;
     _mail_view->_back_button->setReleasedCallBack([this, view] { onShowMailListButton(view); });
     _mail_view->_receive_button->setReleasedCallBack([this, view] { recivedMail(view); });
+    // The attachment boxes' icons, held until the mailbox leaves (a mailbox
+    // that failed to build never loads them).
+    loadUiAtlas(kIconAtlas, kIconAtlasTexture);
     return true;
 }
 
