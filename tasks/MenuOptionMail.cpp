@@ -63,6 +63,18 @@ std::function<void(std::string)> whileOpen(MenuOptionMail* mailbox, Handler hand
     };
 }
 
+// Sends the profile's read or delete request for a row's mail, which
+// becomes the current one. The reply may rebuild the list, and the row with
+// it, before this returns.
+using MailRequest = void (UserInfo::*)(int, std::function<void(std::string)>);
+template <class Handler>
+void askForRow(MenuOptionMail* mailbox, engine::Node* row, MailRequest request, Handler handler) {
+    auto* cell = dynamic_cast<MenuOptionMailCell*>(row);
+    if (!cell) return;
+    mailbox->_current_mail_id = cell->_mail_id;
+    (UserInfo::getInstance()->*request)(mailbox->_current_mail_id, whileOpen(mailbox, handler));
+}
+
 }  // namespace
 
 MenuOptionMail* MenuOptionMail::createPage() {
@@ -255,10 +267,7 @@ void MenuOptionMail::onNoticeButton() {
 // --- reading a mail ------------------------------------------------------------
 
 void MenuOptionMail::lookMail(engine::Node* row) {
-    auto* cell = dynamic_cast<MenuOptionMailCell*>(row);
-    if (!cell) return;
-    _current_mail_id = cell->_mail_id;
-    UserInfo::getInstance()->lookMail(_current_mail_id, whileOpen(this, &MenuOptionMail::lookMailSuccess));
+    askForRow(this, row, &UserInfo::lookMail, &MenuOptionMail::lookMailSuccess);
 }
 
 void MenuOptionMail::lookMailSuccess(std::string text) {
@@ -351,12 +360,7 @@ void MenuOptionMail::recivedMailSuccess(MenuOptionMaillayer* view) {
 // --- deleting --------------------------------------------------------------------
 
 void MenuOptionMail::deleteMail(engine::Node* row) {
-    auto* cell = dynamic_cast<MenuOptionMailCell*>(row);
-    if (!cell) return;
-    _current_mail_id = cell->_mail_id;
-    // The reply may rebuild the list, and the row with it, before this
-    // returns.
-    UserInfo::getInstance()->deletedMail(_current_mail_id, whileOpen(this, &MenuOptionMail::deleteMailSuccess));
+    askForRow(this, row, &UserInfo::deletedMail, &MenuOptionMail::deleteMailSuccess);
 }
 
 void MenuOptionMail::deleteMailSuccess(std::string text) {

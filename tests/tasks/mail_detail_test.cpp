@@ -190,10 +190,11 @@ TEST_F(MailDetail, EachRewardTypeHasItsBoxIconAndRewardIcon) {
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->getPosition(), Vec2(78.f, 90.f));
         EXPECT_EQ(icon->getScale(), c.scale);
-        if (c.boxFrame)
+        if (c.boxFrame) {
             EXPECT_TRUE(icon->isFrameDisplayed(frame(c.boxFrame)));
-        else
+        } else {
             EXPECT_EQ(icon->getTexture(), engine::TextureCache::getInstance()->getTextureForKey(c.boxFile));
+        }
 
         engine::SpriteFrame* reward = v->getSpriteForIcon(c.type, c.id);
         EXPECT_EQ(reward != nullptr, c.reward);
