@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FullBattleFixture.h"
 #include "battle/BattleRunningData.h"
@@ -18,7 +19,9 @@
 #include "battle/TrailScene.h"
 #include "data/EndlessInfo.h"
 #include "data/FarmInfo.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "enemies/NPC.h"
 #include "profile/UserInfo.h"
 
 namespace battle_test {
@@ -91,11 +94,26 @@ protected:
         return json + "]}";
     }
 
-    // Every enemy on the field dies now.
+    // Every enemy on the field takes a player's deadly hit now.
     static void killAll() {
-        while (NPC::forceDeadOne()) {
+        std::vector<engine::RefPtr<NPC>> all;
+        {
+            NPC::RegistryLock lock;
+            for (NPC* npc : NPC::LivingNPCs) all.emplace_back(npc);
         }
+        for (const engine::RefPtr<NPC>& npc : all) npc->getHits(1e9f, 101);
     }
+    // Plays on, killing what stands on the field, until `done` holds; at
+    // most `limit` frames. Whether it held.
+    bool killUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            killAll();
+            step(1);
+        }
+        return done();
+    }
+    // The name of the running scene (the class of its main layer).
+    static std::string sceneName() { return runningSceneName(); }
 };
 
 }  // namespace battle_test
