@@ -27,6 +27,10 @@
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
 //                       replay's speed
+//   BM_ReplayFarm       the package's easy farm row in stepped time from
+//                       FarmScene::createScene() to its result board, the
+//                       sweep aiming throughout; counters as the replay
+//                       of level 1000
 // Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
 // workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
 // seen (replay); frames_per_second; for the barrage also rockets and puffs
@@ -66,10 +70,12 @@
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/EnemyWave.h"
+#include "battle/FarmScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "data/FarmInfo.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss12.h"
@@ -198,6 +204,18 @@ public:
     bool start() {
         return start([](BattleData&) {});
     }
+    // The profile's farm set-up of the package's easy farm row, then a new
+    // farm scene in place of the running one; false when none came.
+    bool startFarm() {
+        _profile->_selected_farm = FarmInfo::getInfoByType(2).id;
+        if (!_profile->setBattleDataFarm()) return false;
+        engine::Scene* next = FarmScene::createScene();
+        if (!next) return false;
+        Director::getInstance()->replaceScene(next);
+        frame();
+        _battle = BattleScene::runningBattle;
+        return _battle != nullptr;
+    }
     // Gives the stage to an empty scene, so the battle leaves it.
     void leave() {
         lift();
@@ -244,6 +262,14 @@ public:
     bool victoryBoardUp() const {
         GamePauseUI* p = panel();
         engine::Sprite* board = p ? p->getVictoryBoard() : nullptr;
+        return board && board->isVisible() && p->getCurrentBoard() == board &&
+               board->getNumberOfRunningActions() == 0;
+    }
+
+    // The mode panels' one result board, for defeat and victory alike.
+    bool resultBoardUp() const {
+        GamePauseUI* p = panel();
+        engine::Sprite* board = p ? p->getOverBoard() : nullptr;
         return board && board->isVisible() && p->getCurrentBoard() == board &&
                board->getNumberOfRunningActions() == 0;
     }
@@ -753,6 +779,47 @@ void BM_ReplayLevel1000(benchmark::State& state) {
     samples.report(state);
 }
 BENCHMARK(BM_ReplayLevel1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplayFarm(benchmark::State& state) {
+    Battle battle(engine::Clock::Mode::Stepped);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    Samples samples;
+    for (auto _ : state) {
+        int frames = 0;
+        const Clock::time_point begin = Clock::now();
+        if (!battle.startFarm()) {
+            state.SkipWithError("the farm battle did not start");
+            return;
+        }
+        ++frames;
+        for (int i = 0; i < 60 * 120 && !battle.resultBoardUp(); ++i) {
+            battle.queueSweep();
+            const Clock::time_point frameBegin = Clock::now();
+            battle.frame();
+            samples.frameMs.push_back(msBetween(frameBegin, Clock::now()));
+            samples.enemies = std::max(samples.enemies, Battle::enemies());
+            samples.bullets = std::max(samples.bullets, battle.bulletsInFlight());
+            samples.workers = std::max(samples.workers, engine::Clock::liveWorkers());
+            ++frames;
+        }
+        const double seconds = msBetween(begin, Clock::now()) / 1000;
+        if (!battle.resultBoardUp()) {
+            state.SkipWithError("the farm's result board did not come within two minutes");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        samples.framesTotal += frames;
+        samples.secondsTotal += seconds;
+        state.PauseTiming();
+        battle.leave();
+        state.ResumeTiming();
+    }
+    samples.report(state);
+}
+BENCHMARK(BM_ReplayFarm)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
