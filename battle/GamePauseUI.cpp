@@ -113,13 +113,18 @@ void GamePauseUI::onExit() {
 
 bool GamePauseUI::onTouchBegan(Touch*, Event*) { return true; }
 
-bool GamePauseUI::init() {
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, kShownOpacity))) return false;
+bool GamePauseUI::initLayer(uint8_t alpha) {
+    if (!LayerColor::initWithColor(Color4B(0, 0, 0, alpha))) return false;
     _self.open(this);
     const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _w = visible.width;
     _h = visible.height;
+    return true;
+}
+
+bool GamePauseUI::init() {
+    if (!initLayer(kShownOpacity)) return false;
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const BattleData setup = UserInfo::getInstance()->getBattleData();
     _starInfo = {LevelStarInfo::getInfoById(setup.level.starId0), LevelStarInfo::getInfoById(setup.level.starId1),
                  LevelStarInfo::getInfoById(setup.level.starId2)};
@@ -505,12 +510,8 @@ void GamePauseUI::quitToMoney() {
 // --- the endless and farm panels ---------------------------------------------
 
 bool GamePauseUI::initModePanel(const char* modePicture, NumberView*& coinView, const Action& onOk) {
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, kShownOpacity))) return false;
-    _self.open(this);
-    const Size visible = Director::getInstance()->getVisibleSize();
+    if (!initLayer(kShownOpacity)) return false;
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    _w = visible.width;
-    _h = visible.height;
     // The third board takes the victory board's slot and stays empty.
     for (Sprite** board : {&_pauseBoard, &_overBoard, &_victoryBoard})
         if (!(*board = buildBoard(Vec2(origin.x + _w / 2.f, origin.y + _h / 2.f)))) return false;

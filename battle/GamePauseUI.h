@@ -148,6 +148,9 @@ protected:
     void slideIn(engine::Sprite* board);
     void showBoard(engine::Sprite* board, ClickButton* quit, ClickButton* middle, ClickButton* retry);
 
+    // The black layer at `alpha`, the stage cell opened and the visible
+    // size kept; the first step of every panel's init.
+    bool initLayer(uint8_t alpha);
     // A hidden board of the panel at `at`; null when its frame is missing.
     engine::Sprite* buildBoard(const engine::Vec2& at);
     // The swallowing listener (onTouchBegan), switched off; the panel

@@ -7,8 +7,4 @@ GameTrailUI* GameTrailUI::create() {
     return engine::finishCreate(panel, panel && panel->init());
 }
 
-bool GameTrailUI::init() {
-    if (!LayerColor::initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
-    _self.open(this);
-    return true;
-}
+bool GameTrailUI::init() { return initLayer(0); }

@@ -723,7 +723,13 @@ void BM_AirStrikeHeavyWave(benchmark::State& state) {
 }
 BENCHMARK(BM_AirStrikeHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReplayLevel1000(benchmark::State& state) {
+// Replays in stepped time, one per iteration: `start` makes the battle,
+// then `play` runs it to its end, every frame it measures through
+// timedFrame and the frames it runs otherwise counted in `frames`; an
+// error text when the end never came. The battle then leaves the stage
+// outside the timing.
+template <class Start, class Play>
+void runReplays(benchmark::State& state, Start start, Play play) {
     Battle battle(engine::Clock::Mode::Stepped);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -742,33 +748,16 @@ void BM_ReplayLevel1000(benchmark::State& state) {
             ++frames;
         };
         const Clock::time_point begin = Clock::now();
-        if (!battle.start()) {
-            state.SkipWithError("level 1000's battle did not start");
+        if (!start(battle)) {
+            state.SkipWithError("the battle did not start");
             return;
         }
         ++frames;
-        // Sweep until the treasure box stands, then lift and let it rise.
-        for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
-            battle.queueSweep();
-            timedFrame();
-        }
-        if (!battle.panel() || !battle.panel()->getBoxButton()) {
-            state.SkipWithError("no treasure box within a minute of battle");
+        if (const char* error = play(battle, timedFrame, frames)) {
+            state.SkipWithError(error);
             return;
         }
-        battle.lift();
-        ++frames;
-        for (int i = 0; i < 13; ++i) timedFrame();
-        if (ClickButton* box = battle.panel()->getBoxButton()) {
-            battle.tap(box);
-            frames += 2;
-        }
-        for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
         const double seconds = msBetween(begin, Clock::now()) / 1000;
-        if (!battle.victoryBoardUp()) {
-            state.SkipWithError("the victory board did not come");
-            return;
-        }
         state.SetIterationTime(seconds);
         samples.framesTotal += frames;
         samples.secondsTotal += seconds;
@@ -778,46 +767,40 @@ void BM_ReplayLevel1000(benchmark::State& state) {
     }
     samples.report(state);
 }
+
+void BM_ReplayLevel1000(benchmark::State& state) {
+    runReplays(
+        state, [](Battle& battle) { return battle.start(); },
+        [](Battle& battle, auto& timedFrame, int& frames) -> const char* {
+            // Sweep until the treasure box stands, then lift and let it rise.
+            for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            if (!battle.panel() || !battle.panel()->getBoxButton()) return "no treasure box within a minute of battle";
+            battle.lift();
+            ++frames;
+            for (int i = 0; i < 13; ++i) timedFrame();
+            if (ClickButton* box = battle.panel()->getBoxButton()) {
+                battle.tap(box);
+                frames += 2;
+            }
+            for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
+            return battle.victoryBoardUp() ? nullptr : "the victory board did not come";
+        });
+}
 BENCHMARK(BM_ReplayLevel1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReplayFarm(benchmark::State& state) {
-    Battle battle(engine::Clock::Mode::Stepped);
-    if (!battle.error().empty()) {
-        state.SkipWithError(battle.error().c_str());
-        return;
-    }
-    Samples samples;
-    for (auto _ : state) {
-        int frames = 0;
-        const Clock::time_point begin = Clock::now();
-        if (!battle.startFarm()) {
-            state.SkipWithError("the farm battle did not start");
-            return;
-        }
-        ++frames;
-        for (int i = 0; i < 60 * 120 && !battle.resultBoardUp(); ++i) {
-            battle.queueSweep();
-            const Clock::time_point frameBegin = Clock::now();
-            battle.frame();
-            samples.frameMs.push_back(msBetween(frameBegin, Clock::now()));
-            samples.enemies = std::max(samples.enemies, Battle::enemies());
-            samples.bullets = std::max(samples.bullets, battle.bulletsInFlight());
-            samples.workers = std::max(samples.workers, engine::Clock::liveWorkers());
-            ++frames;
-        }
-        const double seconds = msBetween(begin, Clock::now()) / 1000;
-        if (!battle.resultBoardUp()) {
-            state.SkipWithError("the farm's result board did not come within two minutes");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        samples.framesTotal += frames;
-        samples.secondsTotal += seconds;
-        state.PauseTiming();
-        battle.leave();
-        state.ResumeTiming();
-    }
-    samples.report(state);
+    runReplays(
+        state, [](Battle& battle) { return battle.startFarm(); },
+        [](Battle& battle, auto& timedFrame, int&) -> const char* {
+            for (int i = 0; i < 60 * 120 && !battle.resultBoardUp(); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            return battle.resultBoardUp() ? nullptr : "the farm's result board did not come within two minutes";
+        });
 }
 BENCHMARK(BM_ReplayFarm)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

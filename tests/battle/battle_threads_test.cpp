@@ -148,8 +148,9 @@ TEST_F(BattleThreads, Level1004WithEveryFurySkillGunAndItemQuitsCleanly) {
         // The role's slots hold as many of the three guns as it has.
         const bool* used[] = {&GUN::_used_M, &GUN::_used_S, &GUN::_used_R, &GUN::_used_B};
         int equipped = 0;
+        const BattleData setup = profile->getBattleData();
         for (int i = 0; i < 3; ++i) {
-            const WeaponData& slot = profile->getBattleData().slots[static_cast<size_t>(i)];
+            const WeaponData& slot = setup.slots[static_cast<size_t>(i)];
             if (!slot.enabled || slot.type < 0 || slot.type > 3) continue;
             ++equipped;
             EXPECT_TRUE(*used[slot.type]) << "the gun of slot " << i << " fired";

@@ -65,18 +65,7 @@ const ModeCase kModes[] = {
 
 class ModePanel : public PanelFixture {
 protected:
-    GamePauseUI* makeModePanel(const ModeCase& mode) {
-        panel = mode.make();
-        EXPECT_NE(panel, nullptr) << mode.name;
-        if (!panel) return nullptr;
-        scene->addChild(panel, 9);
-        panel->setResumeCallBack([this] { calls.push_back("resume"); });
-        panel->setRestartCallBack([this] { calls.push_back("restart"); });
-        panel->setQuitCallBack([this] { calls.push_back("quit"); });
-        panel->setNextCallBack([this] { calls.push_back("next"); });
-        step(1);
-        return panel;
-    }
+    GamePauseUI* makeModePanel(const ModeCase& mode) { return addPanel(mode.make()); }
     void dropPanel() {
         if (panel) panel->removeFromParentAndCleanup(true);
         panel = nullptr;
@@ -214,13 +203,7 @@ TEST_F(ModePanel, ARunWithoutGoldOrCoinsIsStillReported) {
 
 TEST_F(ModePanel, TheTrialPanelShowsNothingAndQuitsAtTheEnd) {
     for (void (GamePauseUI::*end)() : {&GamePauseUI::showOver, &GamePauseUI::showVictory}) {
-        panel = GameTrailUI::create();
-        ASSERT_NE(panel, nullptr);
-        scene->addChild(panel, 9);
-        panel->setResumeCallBack([this] { calls.push_back("resume"); });
-        panel->setRestartCallBack([this] { calls.push_back("restart"); });
-        panel->setNextCallBack([this] { calls.push_back("next"); });
-        panel->setQuitCallBack([this] { calls.push_back("quit"); });
+        ASSERT_NE(addPanel(GameTrailUI::create()), nullptr);
         EXPECT_EQ(panel->getOpacity(), 0);
         EXPECT_TRUE(panel->getChildren().empty());
         EXPECT_EQ(panel->getTouchListener(), nullptr);

@@ -33,7 +33,9 @@ TEST_F(ModeRun, SampleRunsEndOnTheirBoardAndLeaveThroughTheReLoginScene) {
         SCOPED_TRACE(c.name);
         profile->_login_type = -1;
         ASSERT_NE(c.endless ? startEndless(1) : startFarm(1), nullptr);
-        if (!c.endless) EXPECT_EQ(BattleRunningData::data.totalEnemies, FarmInfo::getInfoByType(2).maxMonster);
+        if (!c.endless) {
+            EXPECT_EQ(BattleRunningData::data.totalEnemies, FarmInfo::getInfoByType(2).maxMonster);
+        }
         untilActive();
         ASSERT_TRUE(sweepUntil([this] { return boardUp(&GamePauseUI::getOverBoard); }, 60 * 120))
             << "no result within two minutes";
