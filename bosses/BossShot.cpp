@@ -11,7 +11,6 @@ namespace {
 constexpr float kFlash = 0.1f;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhite(255, 255, 255);
-const engine::Color3B kGreen(0, 255, 0);
 
 }  // namespace
 
@@ -38,12 +37,12 @@ void BossShot::getThrough() {
 }
 
 void BossShot::goHurt() {
-    bodySprite->setColor(kRed);
+    flashedSprite()->setColor(kRed);
     unschedule(schedule_selector(BossShot::whiteBack));
     scheduleOnce(schedule_selector(BossShot::whiteBack), kFlash);
 }
 
-void BossShot::whiteBack(float) { bodySprite->setColor(kWhite); }
+void BossShot::whiteBack(float) { flashedSprite()->setColor(kWhite); }
 
 void BossShot::goDeath() {
     destoryUpdate();
@@ -51,7 +50,8 @@ void BossShot::goDeath() {
     stopAllActions();
     unschedule(schedule_selector(BossShot::whiteBack));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    if (blastsGreen()) bodySprite->setColor(kGreen);
+    engine::Color3B tint;
+    if (blastTint(&tint)) bodySprite->setColor(tint);
     engine::Animation* blast = blastAnimation();
     bodySprite->runAction(engine::Sequence::create(engine::Animate::create(blast ? blast : engine::Animation::create()),
                                                    engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));

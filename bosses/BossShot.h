@@ -1,7 +1,8 @@
 #pragma once
-// A shot of boss 19 (its rockets and its gun shots): an enemy whose
-// picture is a child sprite (bodySprite) above its position. A hit flashes
-// the sprite red for 0.1 s. Once it gets through it costs the player its
+// A boss's shot or small flyer (boss 19's rockets and gun shots, the
+// falling shots of the sprite boss template, boss 11's escorts): an enemy
+// whose picture is a child sprite (bodySprite) above its position. A hit
+// flashes a sprite red for 0.1 s (bodySprite unless the class says another). Once it gets through it costs the player its
 // damage with a world shake and blows up, as it does when shot down: the
 // sprite plays the class's blast once and the shot removes itself. It
 // never counts as an enemy of the wave, gives one point and no coin; no
@@ -26,7 +27,10 @@ protected:
     bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
-    // The blast the class shows, and whether its sprite turns green for it.
+    // The blast the class shows, and the colour its sprite takes for it
+    // (false: it keeps its own).
     virtual engine::Animation* blastAnimation() const = 0;
-    virtual bool blastsGreen() const { return false; }
+    virtual bool blastTint(engine::Color3B*) const { return false; }
+    // What a hit flashes.
+    virtual engine::Sprite* flashedSprite() { return bodySprite; }
 };

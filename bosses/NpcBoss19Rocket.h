@@ -30,5 +30,8 @@ public:
 protected:
     NpcBoss19Rocket() = default;
     engine::Animation* blastAnimation() const override { return _anim_boom.get(); }
-    bool blastsGreen() const override { return true; }
+    bool blastTint(engine::Color3B* colour) const override {
+        *colour = engine::Color3B(0, 255, 0);
+        return true;
+    }
 };

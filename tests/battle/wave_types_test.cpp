@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -24,6 +25,7 @@
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss10Item.h"
 #include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss11Fly.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss13.h"
 #include "bosses/NpcBoss14.h"
@@ -253,17 +255,21 @@ void expectLastChildBoss(NPC* npc) {
     EXPECT_TRUE(n->last);
 }
 
-// A boss with a skin and children with an action time of their own.
+// Bosses 11 and 21: their body, their escorts and what each escort takes.
 template <class T>
-void expectChildActionBoss(NPC* npc) {
+void expectFortress(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    expectBody(n);
-    EXPECT_EQ(n->skin, 4);
-    expectActionTimes(n);
-    expectChildren(n);
-    EXPECT_EQ(n->childDamage, 203.f);
-    EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+    expectSkeletalBody(n);
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    ASSERT_FALSE(n->escorts.empty());
+    for (const NpcBoss11Fly* escort : n->escorts) {
+        EXPECT_EQ(escort->hp, 201.f);
+        EXPECT_EQ(escort->damage, 203.f);
+        EXPECT_EQ(escort->childActionTime, (EnemyWave::Pair{17, 18}));
+        EXPECT_EQ(escort->weaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    }
 }
 
 // A boss with a skin and three shooting speed ranges.
@@ -473,8 +479,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->hitSpeed, 206.f);
          })},
-        {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
-        {"boss21", R"()", expectChildActionBoss<NpcBoss21>},
+        {"boss11", R"()", expectFortress<NpcBoss11>},
+        {"boss21", R"()", expectFortress<NpcBoss21>},
         {"boss12", R"()",
          checkAs<NpcBoss12>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
@@ -488,11 +494,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss14", R"()",
          checkAs<NpcBoss14>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->sizeLevel, 0) << "skin 4 is no size: the small ball";
          })},
-        {"boss15", R"()", expectShootingBoss<NpcBoss15>},
+        {"boss15", R"()",
+         checkAs<NpcBoss15>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shootIntervals[0], (std::array<float, 2>{2.f, 1.f}));
+             EXPECT_EQ(n->shootIntervals[1], (std::array<float, 2>{0.5f, 0.25f}));
+             EXPECT_EQ(n->shootIntervals[2], (std::array<float, 2>{4.f, 3.f}));
+         })},
         {"boss18", R"()", expectShootingBoss<NpcBoss18>},
         {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss16>([](auto* n) {
@@ -601,6 +612,27 @@ TEST_F(WaveTypes, SpriteBoss19IgnoresSpeedAndBlockers) {
     }
 }
 
+TEST_F(WaveTypes, SpriteBosses11And21And15AreTheSameWhateverTheSkin) {
+    for (const char* type : {"boss11", "boss21", "boss15"}) {
+        SCOPED_TRACE(type);
+        load(levelOf({waveOf(type), waveOf(type, R"("Skin": 0, )")}));
+        ASSERT_EQ(waves().size(), 2u);
+        frame();
+        std::vector<SpriteBoss*> bosses;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<SpriteBoss*>(child)) bosses.push_back(b);
+        ASSERT_EQ(bosses.size(), 2u);
+        const SpriteBoss &a = *bosses[0], &b = *bosses[1];
+        EXPECT_EQ(typeid(a), typeid(b));
+        EXPECT_EQ(a.getPosition(), b.getPosition());
+        EXPECT_EQ(a.hp, b.hp);
+        EXPECT_EQ(a.velocity, b.velocity);
+        EXPECT_EQ(a.enemyId, b.enemyId);
+        EXPECT_EQ(a.getChildrenCount(), b.getChildrenCount());
+        world->removeAllChildren();
+    }
+}
+
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     std::vector<std::string> level;
     for (int boss = 1; boss <= 21; ++boss)
@@ -637,15 +669,15 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss17::preloadStyles();
     NpcBoss7::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 9> styles = {
-        &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
-        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss20::styleCalls,
-        &NpcBoss21::styleCalls};
-    const std::array<int, 9> bossNumbers = {9, 11, 13, 14, 15, 16, 18, 20, 21};
+    const std::array<const StyleCalls*, 5> styles = {&NpcBoss9::styleCalls, &NpcBoss13::styleCalls,
+                                                     &NpcBoss16::styleCalls, &NpcBoss18::styleCalls,
+                                                     &NpcBoss20::styleCalls};
+    const std::array<int, 5> bossNumbers = {9, 13, 16, 18, 20};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
-    // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
-    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
-        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body, &NpcBoss19::_frame_center};
+    // The sprite-built bosses 8, 10, 19, 11, 21, 14 and 15 hold frames, which stay for the next level.
+    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 7> spriteBossFrames = {
+        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body,   &NpcBoss19::_frame_center, &NpcBoss11::_frame_body,
+        &NpcBoss21::_frame_body,  &NpcBoss14::_frame_shadow, &NpcBoss15::_frame_body};
     for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr);
     for (size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE("boss " + bossOf(i));
