@@ -187,7 +187,10 @@ void NpcBoss11::addfly(float) {
     engine::Node* parent = getParent();
     if (!parent) return;
     unschedule(schedule_selector(NpcBoss11::addfly));
-    for (NpcBoss11Fly* escort : escorts) parent->addChild(escort);
+    for (NpcBoss11Fly* escort : escorts) {
+        escort->placeOnRing();  // not where it was made, until its first step
+        parent->addChild(escort);
+    }
 }
 
 // --- steps ------------------------------------------------------------------------

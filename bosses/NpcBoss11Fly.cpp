@@ -63,10 +63,15 @@ void NpcBoss11Fly::onExit() {
     NPC::onExit();
 }
 
-void NpcBoss11Fly::motionStep(float dt) {
+void NpcBoss11Fly::placeOnRing() {
     if (!_ownerHeld) return;
     const float b = (orbitOffset + owner->orbitAngle) * kRadiansPerDegree;
     setPosition(owner->getPositionX() + kRing * std::sin(b), owner->getPositionY() + kRing * std::cos(b));
+}
+
+void NpcBoss11Fly::motionStep(float dt) {
+    if (!_ownerHeld) return;
+    placeOnRing();
     fireTimer += dt;
     if (!burst.firing) {
         if (fireTimer > fireDelay && getPositionY() < owner->getPositionY()) burst.start();

@@ -44,6 +44,8 @@ public:
     void goDeath() override;
 
     void motionStep(float dt);
+    // Its place on the ring around the boss now.
+    void placeOnRing();
 
     // --- members, in order ----------------------------------------------------
     float orbitOffset = 0;  // degrees
