@@ -12,6 +12,7 @@
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
 //   BM_Boss8, BM_Boss19, BM_Boss10
+//   BM_Boss11, BM_Boss21, BM_Boss14, BM_Boss15
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -19,6 +20,8 @@
 //                       field (an error when the boss never comes or dies);
 //                       for bosses 8, 19 and 10 also children, the most of
 //                       their parts and projectiles registered at once
+//                       (bosses 11, 21, 14 and 15: escorts, balls and
+//                       projectiles)
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -72,6 +75,10 @@
 #include "bosses/NpcBoss1.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss21.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss17.h"
 #include "bosses/NpcBoss17RSmoke.h"
@@ -479,6 +486,26 @@ void BM_Boss10(benchmark::State& state) {
     runBossLevel<NpcBoss10>(state, "boss_10", Battle::bossChildren, "children");
 }
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss11(benchmark::State& state) {
+    runBossLevel<NpcBoss11>(state, "boss_11", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss11)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss21(benchmark::State& state) {
+    runBossLevel<NpcBoss21>(state, "boss_21", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss21)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss14(benchmark::State& state) {
+    runBossLevel<NpcBoss14>(state, "boss_14", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss14)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss15(benchmark::State& state) {
+    runBossLevel<NpcBoss15>(state, "boss_15", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss15)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;

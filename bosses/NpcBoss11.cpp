@@ -226,13 +226,8 @@ void NpcBoss11::twinShot() {
     for (int s = 0; s < 2; ++s) {
         const float gx = x - kGunX + 2 * kGunX * static_cast<float>(s);
         flashAt(a.fire, engine::Vec2(gx, y + kFlashAbove), getLocalZOrder() + kShotZ, true);
-        NpcBoss11Bullet* shot = makeBullet(attackDamage);
-        if (!shot) {
-            engine::logError(kTag, "a fortress boss: a bullet could not be made");
-            continue;
-        }
-        shot->setPosition(gx, y - kShotBelow);
-        parent->addChild(shot, getLocalZOrder() + kShotZ);
+        launch(parent, makeBullet(attackDamage), engine::Vec2(gx, y - kShotBelow), getLocalZOrder() + kShotZ,
+               "a fortress boss's bullet");
     }
 }
 
@@ -242,15 +237,7 @@ bool NpcBoss11::checkBullethit(const engine::Vec2& point) { return boxHit(point,
 
 // --- death ------------------------------------------------------------------------
 
-void NpcBoss11::goDeath() {
-    destoryUpdate();
-    pushOut();
-    deadBoom();
-}
-
 void NpcBoss11::deadBoom() {
-    stopAllActions();
-    unschedule(schedule_selector(SpriteBoss::whiteBack));
     heartSprite->setColor(kRed);
     runAction(engine::Sequence::create(engine::DelayTime::create(kRedTime),
                                        engine::CallFunc::create([this] { deadOut(); })));

@@ -93,11 +93,10 @@ public:
     void removeOtherDis(std::atomic<float>*) override {}
     bool forceMove(float, float) override { return false; }
     bool checkBullethit(const engine::Vec2& point) override;
-    void goDeath() override;
 
     void addfly(float dt);
     void motionStep(float dt);
-    void deadBoom();
+    void deadBoom() override;
     void deadOut();
     void finalDeath();
     // A bullet of this boss's class (its escorts fire them too); null when

@@ -5,7 +5,6 @@
 
 #include "bosses/NpcBoss11.h"
 #include "bosses/NpcBoss11Bullet.h"
-#include "engine/Log.h"
 
 namespace {
 
@@ -82,14 +81,9 @@ void NpcBoss11Fly::motionStep(float dt) {
     const float x = getPositionX(), y = getPositionY();
     SpriteBoss::muzzleFlash(parent, getTexture(), fireEffect(), engine::Vec2(x, y + kFlashAbove),
                             getLocalZOrder() + kShotZ, true);
-    if (parent) {
-        if (NpcBoss11Bullet* shot = owner->makeBullet(damage)) {
-            shot->setPosition(x, y - kShotBelow);
-            parent->addChild(shot, getLocalZOrder() + kShotZ);
-        } else {
-            engine::logError("bosses", "an escort's bullet could not be made");
-        }
-    }
+    if (parent)
+        SpriteBoss::launch(parent, owner->makeBullet(damage), engine::Vec2(x, y - kShotBelow),
+                           getLocalZOrder() + kShotZ, "an escort's bullet");
     if (burst.shotCount >= kBurst) {
         fireDelay = boss_wander::drawSeconds(childActionTime);
         burst.firing = false;

@@ -111,13 +111,8 @@ void NpcBoss14::shoot() {
     const float h = bodyHeight - kMuzzleBelow * hitRange;
     const float x = getPositionX(), y = getPositionY();
     flashAt(_fire_effect.get(), engine::Vec2(x, y + h), getLocalZOrder() + kFlashZ, true);
-    NpcBoss14Bullet* shot = NpcBoss14Bullet::create(1, attackDamage, h);
-    if (!shot) {
-        engine::logError(kTag, "boss 14: a bullet could not be made");
-        return;
-    }
-    shot->setPosition(x, y - kShotBelow);
-    parent->addChild(shot, getLocalZOrder() + kShotZ);
+    launch(parent, NpcBoss14Bullet::create(1, attackDamage, h), engine::Vec2(x, y - kShotBelow),
+           getLocalZOrder() + kShotZ, "boss 14's bullet");
 }
 
 // --- hits -------------------------------------------------------------------------
@@ -161,12 +156,6 @@ void NpcBoss14::checkChildBorn() {
 }
 
 // --- death ------------------------------------------------------------------------
-
-void NpcBoss14::goDeath() {
-    destoryUpdate();
-    pushOut();
-    deadBoom();
-}
 
 void NpcBoss14::deadBoom() {
     stopAllActions();

@@ -50,13 +50,12 @@ public:
     void removeOtherDis(std::atomic<float>*) override {}
     bool forceMove(float, float) override { return false; }
     bool checkBullethit(const engine::Vec2& point) override;
-    void goDeath() override;
     // Also the circle: bodyHeight and hitRange.
     void publishHitView() override;
 
     void checkChildBorn();
     void motionStep(float dt);
-    void deadBoom();
+    void deadBoom() override;
 
     // --- members, in order (besides the template's) ----------------------------
     engine::Sprite* bodySprite = nullptr;  // children

@@ -8,12 +8,10 @@
 #include "bosses/NpcBoss15Smoke.h"
 #include "data/EnemyInfo.h"
 #include "engine/ActionInterval.h"
-#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace {
 
-constexpr const char* kTag = "bosses";
 constexpr float kBodyY = 108, kBarY = 248;
 constexpr int kBodyZ = 1, kHeadZ = 7, kBarZ = 8, kShotZ = 10;
 constexpr float kSwingWidth = 48, kSwingRise = 0.75f;  // px, of the width upwards
@@ -157,13 +155,7 @@ void NpcBoss15::shoot() {
     if (!parent) return;
     const engine::Vec2 at = muzzle();
     flashAt(_fire_effect.get(), at, getLocalZOrder() + kShotZ, false, &kFlashTint);
-    NpcBoss15Rocket* rocket = NpcBoss15Rocket::create(1, attackDamage);
-    if (!rocket) {
-        engine::logError(kTag, "boss 15: a rocket could not be made");
-        return;
-    }
-    rocket->setPosition(at);
-    parent->addChild(rocket, getLocalZOrder() + kShotZ);
+    launch(parent, NpcBoss15Rocket::create(1, attackDamage), at, getLocalZOrder() + kShotZ, "boss 15's rocket");
 }
 
 // --- hits -------------------------------------------------------------------------
@@ -172,15 +164,7 @@ bool NpcBoss15::checkBullethit(const engine::Vec2& point) { return boxHit(point,
 
 // --- death ------------------------------------------------------------------------
 
-void NpcBoss15::goDeath() {
-    destoryUpdate();
-    pushOut();
-    deadBoom();
-}
-
 void NpcBoss15::deadBoom() {
-    stopAllActions();
-    unschedule(schedule_selector(SpriteBoss::whiteBack));
     for (engine::Sprite* arm : armSprites) arm->runAction(engine::FadeTo::create(kPartsFade, 0));
     headSprite->runAction(engine::FadeTo::create(kPartsFade, 0));
     finalExplosion(bodySprite, _frame_dead.get(), _boom_effect.get());

@@ -54,10 +54,9 @@ public:
                       const Rates* shootSpeed2);
 
     bool checkBullethit(const engine::Vec2& point) override;
-    void goDeath() override;
 
     void motionStep(float dt);
-    void deadBoom();
+    void deadBoom() override;
     // Where the next rocket leaves, on the tank's parent.
     engine::Vec2 muzzle() const;
 

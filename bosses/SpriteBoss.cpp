@@ -1,5 +1,7 @@
 #include "bosses/SpriteBoss.h"
 
+#include <string>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
@@ -86,6 +88,16 @@ bool SpriteBoss::muzzleFlash(engine::Node* parent, engine::Texture2D* texture, e
     return true;
 }
 
+bool SpriteBoss::launch(engine::Node* parent, NPC* shot, const engine::Vec2& at, int z, const char* what) {
+    if (!shot) {
+        engine::logError(kTag, std::string(what) + " could not be made");
+        return false;
+    }
+    shot->setPosition(at);
+    if (parent) parent->addChild(shot, z);
+    return true;
+}
+
 void SpriteBoss::flashAt(engine::Animation* flash, const engine::Vec2& at, int z, bool mirrorY,
                          const engine::Color3B* tint) {
     muzzleFlash(getParent(), getTexture(), flash, at, z, mirrorY, tint);
@@ -123,6 +135,14 @@ void SpriteBoss::whiteBack(float) {
 }
 
 // --- death ------------------------------------------------------------------------
+
+void SpriteBoss::goDeath() {
+    destoryUpdate();
+    pushOut();
+    stopAllActions();
+    unschedule(schedule_selector(SpriteBoss::whiteBack));
+    deadBoom();
+}
 
 void SpriteBoss::finalExplosion(engine::Sprite* body, engine::SpriteFrame* wreck, engine::Animation* blast) {
     if (wreck) body->setSpriteFrame(wreck);

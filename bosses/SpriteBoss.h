@@ -47,6 +47,9 @@ public:
     int getHits(float damage, int weaponId) override;
     int getHitsByAI(float damage, int id) override;
     void goHurt() override;
+    // Out of the steps and the registry, every action and the flash
+    // stopped, then the class's deadBoom.
+    void goDeath() override;
     void deactiveMotion() override { destoryUpdate(); }
 
     int hpPhase() const { return boss_wander::healthPhase(hp, maxHp); }
@@ -60,6 +63,8 @@ public:
     // made.
     static bool muzzleFlash(engine::Node* parent, engine::Texture2D* texture, engine::Animation* flash,
                             const engine::Vec2& at, int z, bool mirrorY, const engine::Color3B* tint = nullptr);
+    // A shot just made (null: logged as `what`) put at `at` on parent at z.
+    static bool launch(engine::Node* parent, NPC* shot, const engine::Vec2& at, int z, const char* what);
 
     // --- members shared by the template's bosses --------------------------------
     float moveSpeed = 0;  // px/s
@@ -95,6 +100,8 @@ protected:
     // The final explosion on body: the wreck frame, the blast, coins after
     // 1 s, a 0.4 s fade, then the boss removed.
     void finalExplosion(engine::Sprite* body, engine::SpriteFrame* wreck, engine::Animation* blast);
+    // The class's own death, after goDeath's common steps.
+    virtual void deadBoom() = 0;
     // Whether a hit counts now; one that does not changes nothing.
     virtual bool hitsCount() const { return true; }
     // After a hit that counted: the bar shows what is left.

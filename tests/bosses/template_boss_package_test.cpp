@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BossPictures.h"
@@ -17,14 +18,13 @@
 #include "battle/EnemyBoss14.h"
 #include "battle/EnemyBoss15.h"
 #include "battle/EnemyBoss21.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 
 using boss_test::TemplateBossFixture;
 
 template <class W>
-W* waveOfType() {
+EnemyWave* waveOfType() {
     for (EnemyWave* w : EnemyWave::currentBattleList)
         if (auto* found = dynamic_cast<W*>(w)) return found;
     return nullptr;
@@ -43,39 +43,39 @@ void expectFortress(NPC* npc, int escorts) {
 }
 
 TEST_F(TemplateBossFixture, EachSampleLevelBringsItsBossWithItsValues) {
-    const struct {
-        const char* level;
-        std::function<EnemyWave*()> wave;
-        std::function<void(NPC*)> check;
-    } cases[] = {
-        {"boss_11", waveOfType<EnemyBoss11>,
-         [](NPC* npc) {
+    expectLevelBosses({
+        {"boss_11",
+         [](EnemyWave*, NPC* npc) {
              ASSERT_EQ(typeid(*npc), typeid(NpcBoss11));
              expectFortress(npc, 4);
-         }},
-        {"boss_21", waveOfType<EnemyBoss21>,
-         [](NPC* npc) {
+         },
+         waveOfType<EnemyBoss11>},
+        {"boss_21",
+         [](EnemyWave*, NPC* npc) {
              ASSERT_EQ(typeid(*npc), typeid(NpcBoss21));
              expectFortress(npc, 8);
-         }},
-        {"boss_14", waveOfType<EnemyBoss14>,
-         [](NPC* npc) {
+         },
+         waveOfType<EnemyBoss21>},
+        {"boss_14",
+         [](EnemyWave*, NPC* npc) {
              auto* b = dynamic_cast<NpcBoss14*>(npc);
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(b->sizeLevel, 2);
              EXPECT_EQ(b->maxHp, 20000.f);
              EXPECT_TRUE(b->countsAsEnemy);
-         }},
-        {"boss_15", waveOfType<EnemyBoss15>,
-         [](NPC* npc) {
+         },
+         waveOfType<EnemyBoss14>},
+        {"boss_15",
+         [](EnemyWave*, NPC* npc) {
              auto* b = dynamic_cast<NpcBoss15*>(npc);
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(b->maxHp, 20000.f);
              EXPECT_EQ(b->shootIntervals[2], (std::array<float, 2>{1.5f, 60.f / 90}));
              EXPECT_TRUE(b->countsAsEnemy);
-         }},
-        {"level_1_5", waveOfType<EnemyBoss14>,
-         [](NPC* npc) {
+         },
+         waveOfType<EnemyBoss15>},
+        {"level_1_5",
+         [](EnemyWave*, NPC* npc) {
              auto* b = dynamic_cast<NpcBoss14*>(npc);
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(b->sizeLevel, 0) << "Skin 0: the small ball";
@@ -84,40 +84,22 @@ TEST_F(TemplateBossFixture, EachSampleLevelBringsItsBossWithItsValues) {
              EXPECT_EQ(b->moveSpeed, 30.f);
              EXPECT_EQ(b->phaseActionTimes[0], (SkeletalBoss::Pair{2000, 4000}));
              EXPECT_EQ(b->phaseActionTimes[2], (SkeletalBoss::Pair{4000, 6000}));
-         }},
-        {"level_1_e1", waveOfType<EnemyBoss14>,
-         [](NPC* npc) {
+         },
+         waveOfType<EnemyBoss14>},
+        {"level_1_e1",
+         [](EnemyWave*, NPC* npc) {
              auto* b = dynamic_cast<NpcBoss14*>(npc);
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(b->maxHp, 15000.f);
              EXPECT_EQ(b->attackDamage, 60.f);
              EXPECT_EQ(b->phaseActionTimes[1], (SkeletalBoss::Pair{3000, 5000}));
-         }},
-    };
-    EnemyWave::setWorldNode(world);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        EnemyWave::loadWave(c.level, BattleWave::options);
-        EnemyWave* wave = c.wave();
-        ASSERT_NE(wave, nullptr);
-        NPC* npc = wave->createNpc();
-        ASSERT_NE(npc, nullptr);
-        world->addChild(npc);
-        c.check(npc);
-        EnemyWave::clearWave();
-        world->removeAllChildren();
-    }
-    EnemyWave::setWorldNode(nullptr);
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+         },
+         waveOfType<EnemyBoss14>},
+    });
 }
 
 TEST_F(TemplateBossFixture, TheBossPicturesAreBoxedWhereTheyShow) {
-    const struct {
-        const char* name;
-        engine::Size picture;
-        engine::Vec2 corner;  // the box's lower-left corner in the picture
-        engine::Size box;
-    } cases[] = {
+    expectFrameBoxes({
         {"boss_hazx_js.png", {220, 210}, {0, 150}, {220, 60}},
         {"boss_hazx_ph2.png", {220, 210}, {0, 0}, {220, 210}},
         {"boss_hazx_gzl.png", {88, 100}, {0, 0}, {44, 100}},
@@ -134,17 +116,7 @@ TEST_F(TemplateBossFixture, TheBossPicturesAreBoxedWhereTheyShow) {
         {"boss_tank_head.png", {64, 64}, {0, 0}, {64, 64}},
         {"boss_tank_bullet.png", {48, 48}, {0, 0}, {48, 48}},
         {"boss7_bullet_0.png", {48, 64}, {0, 0}, {48, 64}},
-    };
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::SpriteFrame* frame = cache->findSpriteFrame(c.name);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->getOriginalSize(), c.picture);
-        EXPECT_EQ(frame->getRect().size, c.box);
-        engine::RefPtr<engine::Sprite> sprite(engine::Sprite::createWithSpriteFrame(frame));
-        EXPECT_EQ(sprite->getOffsetPosition(), c.corner);
-    }
+    });
 }
 
 class TemplateBossPictures : public boss_test::BossPictures<TemplateBossFixture> {
