@@ -1,8 +1,9 @@
 #pragma once
 // A boss's shot or small flyer (boss 19's rockets and gun shots, the
-// falling shots of the sprite boss template, boss 11's escorts): an enemy
-// whose picture is a child sprite (bodySprite) above its position. A hit
-// flashes a sprite red for 0.1 s (bodySprite unless the class says another). Once it gets through it costs the player its
+// bullets and flyers of bosses 16 and 18, the falling shots of the sprite
+// boss template, boss 11's escorts): an enemy whose picture is a child
+// sprite (bodySprite) above its position. A hit flashes a sprite red for
+// 0.1 s (bodySprite unless the class says another). Once it gets through it costs the player its
 // damage with a world shake and blows up, as it does when shot down: the
 // sprite plays the class's blast once and the shot removes itself. It
 // never counts as an enemy of the wave, gives one point and no coin; no
@@ -25,12 +26,22 @@ public:
 protected:
     BossShot() = default;
     bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
+    // The falling bullets of bosses 16 and 18: the body 47 px above the
+    // position, hit from 23 to 72 px up and 24 px either side, through once
+    // below kBulletLine.
+    bool initFallingBullet(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
+    bool fallingBulletHit(const engine::Vec2& point) const;
+    static constexpr float kBulletLine = 106;
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
-    // The blast the class shows, and the colour its sprite takes for it
-    // (false: it keeps its own).
+    // A step of a straight fall at that speed; once below the line it gets through.
+    void fallTo(float dt, float speed, float line);
+    // The blast the class shows, and whether its sprite turns green for it.
     virtual engine::Animation* blastAnimation() const = 0;
-    virtual bool blastTint(engine::Color3B*) const { return false; }
+    virtual bool blastsGreen() const { return false; }
+    // The colour the sprite takes for the blast, if any (by default green
+    // where blastsGreen says so).
+    virtual bool blastColour(engine::Color3B* colour) const;
     // What a hit flashes.
     virtual engine::Sprite* flashedSprite() { return bodySprite; }
 };

@@ -17,10 +17,8 @@ bool FallingShot::initFalling(int enemyId_, engine::SpriteFrame* frame, float hp
 }
 
 bool FallingShot::fallStep(float dt) {
-    setPositionY(getPositionY() - fallSpeed * dt);
-    if (!(getPositionY() < 0)) return true;
-    getThrough();
-    return false;
+    fallTo(dt, fallSpeed, 0);
+    return isActive;
 }
 
 bool FallingShot::checkBullethit(const engine::Vec2& point) {

@@ -30,7 +30,7 @@ public:
 protected:
     NpcBoss15Rocket() = default;
     engine::Animation* blastAnimation() const override { return _anim_boom.get(); }
-    bool blastTint(engine::Color3B* colour) const override {
+    bool blastColour(engine::Color3B* colour) const override {
         *colour = engine::Color3B(255, 0, 255);
         return true;
     }

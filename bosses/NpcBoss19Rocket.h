@@ -30,8 +30,5 @@ public:
 protected:
     NpcBoss19Rocket() = default;
     engine::Animation* blastAnimation() const override { return _anim_boom.get(); }
-    bool blastTint(engine::Color3B* colour) const override {
-        *colour = engine::Color3B(0, 255, 0);
-        return true;
-    }
+    bool blastsGreen() const override { return true; }
 };
