@@ -12,7 +12,7 @@
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
 //   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18, BM_Boss9,
-//   BM_Boss13
+//   BM_Boss13, BM_Boss11, BM_Boss21, BM_Boss14, BM_Boss15
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -23,7 +23,9 @@
 //                       bosses 16, 20 and 18 children, the most of their
 //                       bullets, flyers and muzzle flashes at once; for
 //                       bosses 7, 9 and 13 children, the most of their
-//                       rockets and puffs or knives on the world at once
+//                       rockets and puffs or knives on the world at once; for
+//                       bosses 11, 21, 14 and 15 children, the most of their
+//                       escorts, balls and projectiles registered at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -84,6 +86,10 @@
 #include "data/FarmInfo.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss21.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss16.h"
 #include "bosses/NpcBoss16Bullet.h"
@@ -564,6 +570,26 @@ void BM_Boss13(benchmark::State& state) {
     runBossLevel<NpcBoss13>(state, "boss_13", worldChildrenOf<NpcBoss9Knife>, "children");
 }
 BENCHMARK(BM_Boss13)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss11(benchmark::State& state) {
+    runBossLevel<NpcBoss11>(state, "boss_11", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss11)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss21(benchmark::State& state) {
+    runBossLevel<NpcBoss21>(state, "boss_21", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss21)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss14(benchmark::State& state) {
+    runBossLevel<NpcBoss14>(state, "boss_14", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss14)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss15(benchmark::State& state) {
+    runBossLevel<NpcBoss15>(state, "boss_15", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss15)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;
