@@ -46,6 +46,18 @@ constexpr int kFramesPerRound = 120;
 
 void frame() { Director::getInstance()->mainLoop(kFrame); }
 
+// The frame-time counters, `what` counting the page's rows, then the menu
+// leaves the stage.
+void finishRound(benchmark::State& state, std::vector<double>& frames, const char* what, size_t count) {
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    reportFrameTimes(state, frames, 95);
+    state.counters["max_ms"] = worst;
+    state.counters[what] = static_cast<double>(count);
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    frame();
+    frame();
+}
+
 void BM_EventPageFrame(benchmark::State& state) {
     PackageWorld world("UI/Menu_Event_Pag.plist", "tasks_bench", engine::Clock::Mode::Stepped);
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
@@ -86,13 +98,7 @@ void BM_EventPageFrame(benchmark::State& state) {
     if (cells != kTiers) return state.SkipWithError("the grid does not hold every tier");
     if (!page->isScheduled(MenuEventPage::kCountDownKey) || page->_count_down->getString() == "59:59:59")
         return state.SkipWithError("the countdown does not run");
-    const double worst = *std::max_element(frames.begin(), frames.end());
-    reportFrameTimes(state, frames, 95);
-    state.counters["max_ms"] = worst;
-    state.counters["cells"] = static_cast<double>(cells);
-    Director::getInstance()->replaceScene(engine::Scene::create());
-    frame();
-    frame();
+    finishRound(state, frames, "cells", cells);
 }
 BENCHMARK(BM_EventPageFrame)->Unit(benchmark::kMillisecond);
 
@@ -146,13 +152,7 @@ void BM_TaskPageFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (built != kDailyRows) return state.SkipWithError("the list does not hold every daily task");
-    const double worst = *std::max_element(frames.begin(), frames.end());
-    reportFrameTimes(state, frames, 95);
-    state.counters["max_ms"] = worst;
-    state.counters["rows"] = static_cast<double>(built);
-    Director::getInstance()->replaceScene(engine::Scene::create());
-    frame();
-    frame();
+    finishRound(state, frames, "rows", built);
 }
 BENCHMARK(BM_TaskPageFrame)->Unit(benchmark::kMillisecond);
 
