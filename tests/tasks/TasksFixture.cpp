@@ -4,6 +4,8 @@
 #include "data/DataController.h"
 #include "data/ItemShopInfo.h"
 #include "data/PayRewardInfo.h"
+#include "data/TaskDailyInfo.h"
+#include "data/TaskMissionInfo.h"
 #include "data/TaskEventInfo.h"
 #include "data/WeaponInfo.h"
 #include "engine/SpriteFrameCache.h"
@@ -36,7 +38,8 @@ void TasksFixture::SetUp() {
     MenuFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     zone.emplace("UTC0");
-    loadPackaged<TaskEventInfo, CharacterInfo, WeaponInfo, ItemShopInfo, PayRewardInfo>();
+    loadPackaged<TaskEventInfo, CharacterInfo, WeaponInfo, ItemShopInfo, PayRewardInfo, TaskDailyInfo,
+                 TaskMissionInfo>();
     UserInfo* profile = UserInfo::getInstance();
     profile->_user_id = "4711";
     profile->_token = "tok";
@@ -53,9 +56,13 @@ void TasksFixture::TearDown() {
     emptyTable<WeaponInfo>();
     emptyTable<ItemShopInfo>();
     emptyTable<PayRewardInfo>();
+    emptyTable<TaskDailyInfo>();
+    emptyTable<TaskMissionInfo>();
     UserInfo* profile = UserInfo::getInstance();
     profile->_events.clear();
     profile->_event_index.clear();
+    profile->_daily_tasks.clear();
+    profile->_main_tasks.clear();
     profile->_pending_callback = nullptr;
     zone.reset();
     MenuFixture::TearDown();
