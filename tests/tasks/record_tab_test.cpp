@@ -55,7 +55,7 @@ TEST_F(RecordTab, TheRatingPanelShowsBattlesAndTheWinRate) {
         int games, wins;
         const char* battles;
         const char* rate;
-    } cases[] = {{0, 0, "Battles: 0", "Win rate: 0%"}, {7, 3, "Battles: 7", "Win rate: 42%"}};
+    } cases[] = {{0, 0, "Battles: 0", "Won 0%"}, {7, 3, "Battles: 7", "Won 42%"}};
     for (const auto& c : cases) {
         UserInfo::getInstance()->_games = c.games;
         UserInfo::getInstance()->_wins = c.wins;
