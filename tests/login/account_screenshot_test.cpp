@@ -30,11 +30,7 @@ protected:
     // The buttons drawn where they stand, then the picture kept.
     void expectDrawnAndKeep(const std::vector<const engine::Node*>& buttons, const std::string& file) {
         step(1);
-        holdline_test::Screen screen;
-        ASSERT_TRUE(holdline_test::readScreen(*renderer, &screen));
-        ASSERT_EQ(screen.w, 640);
-        holdline_test::expectDrawnOnScreen(screen, buttons, file);
-        holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), file);
+        holdline_test::expectDrawnAndKeep(*renderer, buttons, tmp.path(), file);
     }
 
     // Outlives the fixture's tear-down, which lets the textures go.

@@ -63,7 +63,12 @@ TEST_F(MenuGates, TheOptionPageIsAskedForOnceUntilTheSwitchEnds) {
     EXPECT_EQ(events, (Events{"in A", "out A"})) << "a second press starts nothing";
 
     step(framesFor(0.3f));
-    EXPECT_FALSE(menu->_option_page_open) << "the temporary option page yields none";
+    EXPECT_NE(dynamic_cast<MenuOptionPage*>(menu->_current_page), nullptr);
+    EXPECT_TRUE(menu->_option_page_open) << "until the page leaves";
+    step(framesFor(0.2f) + 1);
+    menu->replacePage(pageFactory("B"));
+    step(framesFor(0.3f) + 1);
+    EXPECT_FALSE(menu->_option_page_open) << "cleared as the page left";
     step(framesFor(0.2f) + 1);
     menu->_page_factory = nullptr;
     tapNode(menu->_option_button);

@@ -79,4 +79,15 @@ inline void savePicture(const std::filesystem::path& dir, const std::string& fil
     EXPECT_TRUE(engine::saveScreenshot((dir / file).string(), &error)) << error;
 }
 
+// The screen as drawn now, 640 wide, with each node drawn where it stands;
+// then kept as file in the artefacts (or `fallback` outside ctest).
+inline void expectDrawnAndKeep(engine::GLRenderer& renderer, const std::vector<const engine::Node*>& nodes,
+                               const std::filesystem::path& fallback, const std::string& file) {
+    Screen screen;
+    ASSERT_TRUE(readScreen(renderer, &screen));
+    ASSERT_EQ(screen.w, 640);
+    expectDrawnOnScreen(screen, nodes, file);
+    savePicture(artefactsDir(fallback), file);
+}
+
 }  // namespace holdline_test
