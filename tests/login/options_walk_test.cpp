@@ -6,7 +6,6 @@
 // about tab, and back home. The screenshots are kept for a person to look
 // at.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using holdline_test::ScriptedTransport;
 
 class OptionsWalk : public menu_test::OnlineHostWalk {};
@@ -29,29 +27,19 @@ TEST_F(OptionsWalk, ThePageItsTabsAndTheRankingPopupAndBackHome) {
                      R"({"userId":3,"nickname":"crow","enemyScore":700},)"
                      R"({"userId":4,"nickname":"dune","enemyScore":600}]}})",
                      ScriptedTransport::Via::Success, ScriptedTransport::When::NextFrame);
-    const fs::path shots = artefacts();
-    const struct {
-        int frame;
-        const char* name;
-    } pictures[] = {{645, "options_walk_account.png"}, {690, "options_walk_binding.png"},
-                    {770, "options_walk_redeem.png"},  {860, "options_walk_record.png"},
-                    {915, "options_walk_weapons.png"}, {975, "options_walk_ranking.png"},
-                    {1050, "options_walk_about.png"},  {1110, "options_walk_home.png"}};
-    std::vector<std::string> more;
-    for (const auto& p : pictures) {
-        fs::remove(shots / p.name);
-        more.push_back("--screenshot");
-        more.push_back(std::to_string(p.frame) + ":" + (shots / p.name).string());
-    }
+    const std::vector<std::pair<int, std::string>> pictures = {
+        {645, "options_walk_account.png"}, {690, "options_walk_binding.png"}, {770, "options_walk_redeem.png"},
+        {860, "options_walk_record.png"},  {915, "options_walk_weapons.png"}, {975, "options_walk_ranking.png"},
+        {1050, "options_walk_about.png"},  {1110, "options_walk_home.png"}};
     int code = -1;
-    const std::string log = walk("options_page.touch", 1120, more, code);
+    const std::string log = walk("options_page.touch", 1120, screenshotArgs(pictures), code);
     ASSERT_EQ(code, 0) << err.str() << log;
     const size_t options = log.find("menu: page MenuOptionPage");
     ASSERT_NE(options, std::string::npos) << log;
     EXPECT_NE(log.find("menu: page MenuMainPage", options), std::string::npos) << "home again\n" << log;
     EXPECT_EQ(transport.count("/getRanking.json"), 1u) << log;
     EXPECT_NE(transport.lastBody("/getRanking.json").find("type=3"), std::string::npos);
-    for (const auto& p : pictures) EXPECT_TRUE(fs::exists(shots / p.name)) << p.name;
+    for (const auto& [frame, name] : pictures) EXPECT_TRUE(pictureKept(name)) << name;
 }
 
 }  // namespace

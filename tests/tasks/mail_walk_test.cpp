@@ -25,15 +25,10 @@ constexpr const char* kUploadPath = "/updateCData.json";
 class MailWalk : public menu_test::OnlineHostWalk {
 protected:
     // Screenshots at these frames, named mail_walk_<name>.png.
-    std::vector<std::string> pictures(const std::vector<std::pair<int, std::string>>& shots) {
-        std::vector<std::string> args;
-        for (const auto& [frame, name] : shots) {
-            const std::filesystem::path file = artefacts() / ("mail_walk_" + name + ".png");
-            std::filesystem::remove(file);
-            args.push_back("--screenshot");
-            args.push_back(std::to_string(frame) + ":" + file.string());
-        }
-        return args;
+    static std::vector<std::string> pictures(const std::vector<std::pair<int, std::string>>& shots) {
+        std::vector<std::pair<int, std::string>> named;
+        for (const auto& [frame, name] : shots) named.emplace_back(frame, "mail_walk_" + name + ".png");
+        return screenshotArgs(named);
     }
 };
 

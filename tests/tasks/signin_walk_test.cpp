@@ -5,7 +5,6 @@
 // stamped, and the popup closed. The screenshots are kept for a person to
 // look at.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using holdline_test::ScriptedTransport;
 
 class SignInWalk : public menu_test::OnlineHostWalk {};
@@ -42,33 +40,20 @@ TEST_F(SignInWalk, DayOneIsClaimedOnTheDailyPopupsBoardAndThePopupCloses) {
     goOnline();
     transport.answer("/getEvent.json", R"({"resultCode":1,"data":{"rmb":40,"endCoin":12,"farmCoin":15}})",
                      ScriptedTransport::Via::Success, ScriptedTransport::When::NextFrame);
-    const fs::path shots = artefacts();
-    const struct {
-        int frame;
-        const char* name;
-    } pictures[] = {{540, "signin_walk_board.png"},
-                    {600, "signin_walk_box.png"},
-                    {640, "signin_walk_stamped.png"},
-                    {700, "signin_walk_closed.png"}};
-    std::vector<std::string> more;
-    for (const auto& p : pictures) {
-        fs::remove(shots / p.name);
-        more.push_back("--screenshot");
-        more.push_back(std::to_string(p.frame) + ":" + (shots / p.name).string());
-    }
+    const std::vector<std::pair<int, std::string>> pictures = {{540, "signin_walk_board.png"},
+                                                               {600, "signin_walk_box.png"},
+                                                               {640, "signin_walk_stamped.png"},
+                                                               {700, "signin_walk_closed.png"}};
     int code = -1;
-    const std::string log = walk("signin_board.touch", 720, more, code);
+    const std::string log = walk("signin_board.touch", 720, screenshotArgs(pictures), code);
     ASSERT_EQ(code, 0) << err.str() << log;
     EXPECT_EQ(transport.count("/getEvent.json"), 1u) << log;
     EXPECT_NE(transport.lastBody("/getEvent.json").find("eventId=1000&condition1=1&condition2=-1&condition3=1"),
               std::string::npos);
-    for (const auto& p : pictures) EXPECT_TRUE(fs::exists(shots / p.name)) << p.name;
+    for (const auto& [frame, name] : pictures) EXPECT_TRUE(pictureKept(name)) << name;
 
     // Day 1 is claimed, and saved.
-    engine::FileUtils::getInstance()->setSearchPaths({builtAssets().string()});
-    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(data().string() + "/"));
-    std::string saved;
-    ASSERT_TRUE(DataController::readDataFromCodedFile("userdata_eventtask", saved));
+    const std::string saved = savedAfterWalk("userdata_eventtask");
     EXPECT_NE(saved.find("1000:1:0:0"), std::string::npos) << saved;
 }
 

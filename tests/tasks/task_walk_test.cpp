@@ -6,7 +6,6 @@
 // go-top-up into the shop page and back home. The screenshots are kept for
 // a person to look at.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using holdline_test::ScriptedTransport;
 
 class TaskWalk : public menu_test::OnlineHostWalk {};
@@ -28,21 +26,12 @@ TEST_F(TaskWalk, ADailyClaimThenTheTabsAndAGoTopUpIntoTheShop) {
     ASSERT_TRUE(DataController::writeCodedDataToFile("userdata_dailytask", "1;1:3:1:0;2:0:0:0;3:0:0:0;4:0:0:0;5:0:0:0;"));
     transport.answer("/taskSubmit.json", R"({"resultCode":1,"data":{"rmb":40,"endCoin":12,"farmCoin":15}})",
                      ScriptedTransport::Via::Success, ScriptedTransport::When::NextFrame);
-    const fs::path shots = artefacts();
-    const struct {
-        int frame;
-        const char* name;
-    } pictures[] = {{630, "task_walk_daily.png"},   {680, "task_walk_box.png"},  {710, "task_walk_claimed.png"},
-                    {750, "task_walk_mission.png"}, {795, "task_walk_event.png"}, {820, "task_walk_tiers.png"},
-                    {870, "task_walk_shop.png"},    {925, "task_walk_home.png"}};
-    std::vector<std::string> more;
-    for (const auto& p : pictures) {
-        fs::remove(shots / p.name);
-        more.push_back("--screenshot");
-        more.push_back(std::to_string(p.frame) + ":" + (shots / p.name).string());
-    }
+    const std::vector<std::pair<int, std::string>> pictures = {
+        {630, "task_walk_daily.png"},   {680, "task_walk_box.png"},   {710, "task_walk_claimed.png"},
+        {750, "task_walk_mission.png"}, {795, "task_walk_event.png"}, {820, "task_walk_tiers.png"},
+        {870, "task_walk_shop.png"},    {925, "task_walk_home.png"}};
     int code = -1;
-    const std::string log = walk("task_page.touch", 930, more, code);
+    const std::string log = walk("task_page.touch", 930, screenshotArgs(pictures), code);
     ASSERT_EQ(code, 0) << err.str() << log;
     ASSERT_EQ(transport.count("/taskSubmit.json"), 1u) << log;
     EXPECT_NE(transport.lastBody("/taskSubmit.json").find("typeId=1"), std::string::npos);
@@ -51,13 +40,10 @@ TEST_F(TaskWalk, ADailyClaimThenTheTabsAndAGoTopUpIntoTheShop) {
     const size_t shop = log.find("menu: page MenuShopPage", tasks);
     ASSERT_NE(shop, std::string::npos) << log;
     EXPECT_NE(log.find("menu: page MenuMainPage", shop), std::string::npos) << log;
-    for (const auto& p : pictures) EXPECT_TRUE(fs::exists(shots / p.name)) << p.name;
+    for (const auto& [frame, name] : pictures) EXPECT_TRUE(pictureKept(name)) << name;
 
     // The claim is saved: task 1 done and claimed.
-    engine::FileUtils::getInstance()->setSearchPaths({builtAssets().string()});
-    ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(data().string() + "/"));
-    std::string saved;
-    ASSERT_TRUE(DataController::readDataFromCodedFile("userdata_dailytask", saved));
+    const std::string saved = savedAfterWalk("userdata_dailytask");
     EXPECT_NE(saved.find("1:3:1:1"), std::string::npos) << saved;
 }
 
