@@ -173,9 +173,14 @@ void MenuShopPage::switchTab(int tab) {
         if (pressed) pressed->effectRelease();
         return;
     }
+    // One gate timer: an earlier one (the opening's) must not open the
+    // gate before this press's 0.4 s are over.
     _press_open = false;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kPressGate),
-                                       engine::CallFunc::create([this] { unlockPress(); })));
+    stopActionByTag(kGateTag);
+    engine::Action* gate = engine::Sequence::create(engine::DelayTime::create(kPressGate),
+                                                    engine::CallFunc::create([this] { unlockPress(); }));
+    gate->setTag(kGateTag);
+    runAction(gate);
     RunIn(tab);
     RunOut(tab);
     _current_tab = tab;
@@ -273,10 +278,8 @@ void MenuShopPage::initItem(float) {
         cell->setDataForItem(info);
         cell->_callback = [this] { setItemNumber(); };
     }
-    // The list stands where the tab now shown wants it: a tab switched in
-    // the first moments has already sent it on its way.
     const float w = _visible_size.width, h = _visible_size.height;
-    if (_current_tab == kItemsTab) {
+    if (_opening_tab == kItemsTab) {
         if (MenuScene* menu = MenuScene::getInstance()) menu->hidePetter();
         _item_list->setPosition(w / 2.f, h / 2.f);
     } else {

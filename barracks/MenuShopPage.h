@@ -49,6 +49,7 @@ public:
     static constexpr float kSlideOut = kSlide;
     static constexpr float kEntryTime = 0.2f;
     static constexpr float kPressGate = 0.4f;
+    static constexpr int kGateTag = 0x5407;  // the gate timer's action
     static constexpr float kBuildDelay = 0.05f;
     static constexpr float kCellSlideIn = 0.15f;
     static constexpr int kCellSpacing = 185;
