@@ -13,6 +13,11 @@
 //                     the centred family (its countdown rewritten every
 //                     frame) while the carousel coasts after a quick drag.
 //                     Counters: median_ms and p95_ms of those frames.
+//   BM_ShopItemsFrame  the shop's item-pack tab with every pack's cell
+//                     built, each cell's shine sweeping and the type
+//                     buttons' red points polled, while the list coasts
+//                     after a quick drag. Counters: median_ms and p95_ms of
+//                     those frames.
 //
 // The package is found as bench/PackageWorld.h says.
 
@@ -26,6 +31,7 @@
 #include "barracks/MenuRolePage.h"
 #include "barracks/MenuRolePageCell.h"
 #include "barracks/MenuShopPage.h"
+#include "barracks/MenuShopPageItem.h"
 #include "barracks/MenuWeaponPage.h"
 #include "data/DataController.h"
 #include "bench/FrameTimes.h"
@@ -177,6 +183,63 @@ void BM_WeaponPageFrame(benchmark::State& state) {
     MenuWorld::frame();
 }
 BENCHMARK(BM_WeaponPageFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ShopItemsFrame(benchmark::State& state) {
+    MenuWorld world;
+    if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
+    Director::getInstance()->runWithScene(MenuScene::createScene(false));
+    MenuWorld::frame();
+    MenuScene* menu = MenuScene::getInstance();
+    if (!menu) return state.SkipWithError("no menu scene");
+    menu->replacePage([] { return MenuShopPage::createPage(2); });
+    MenuShopPage* shop = nullptr;
+    for (int i = 0; i < 120 && !shop; ++i) {
+        MenuWorld::frame();
+        shop = dynamic_cast<MenuShopPage*>(menu->_current_page);
+    }
+    if (!shop || !shop->_item_list) return state.SkipWithError("the shop page did not come");
+    for (int i = 0; i < 60; ++i) MenuWorld::frame();  // built, slid in
+    std::vector<MenuShopPageItem*> cells;
+    for (engine::Node* child : shop->_item_list->getContentNode()->getChildren())
+        if (auto* cell = dynamic_cast<MenuShopPageItem*>(child)) cells.push_back(cell);
+    if (cells.empty()) return state.SkipWithError("no item-pack cells");
+
+    const engine::Vec2 start(320.f, 600.f);
+    Director* director = Director::getInstance();
+    std::vector<double> coasting;
+    size_t coastingFrames = 0;
+    float direction = 1.f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Every shine sweeping while the frames are measured.
+        for (MenuShopPageItem* cell : cells) cell->flashOnce(0.f);
+        director->queueDesignTouch(Director::TouchPhase::Began, 0, start);
+        MenuWorld::frame();
+        for (int i = 1; i <= 4; ++i) {
+            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
+                                       start + engine::Vec2(0.f, direction * 6.f * static_cast<float>(i)));
+            MenuWorld::frame();
+        }
+        // Slow enough to coast out inside the list's short range, up and
+        // then back down.
+        director->queueDesignTouch(Director::TouchPhase::Ended, 0, start + engine::Vec2(0.f, direction * 24.f));
+        state.ResumeTiming();
+        for (int i = 0; i < kCoastFrames; ++i) {
+            if (shop->_item_list->isCoasting()) ++coastingFrames;
+            coasting.push_back(MenuWorld::timedFrame());
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
+        direction = -direction;
+        state.ResumeTiming();
+    }
+    if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the list did not coast");
+    reportFrameTimes(state, coasting, 95);
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    MenuWorld::frame();
+    MenuWorld::frame();
+}
+BENCHMARK(BM_ShopItemsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
