@@ -12,7 +12,6 @@
 #include "data/ItemShopInfo.h"
 #include "data/TaskDailyInfo.h"
 #include "engine/Random.h"
-#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "profile/UserInfo.h"
@@ -260,14 +259,7 @@ TEST_F(ShopItems, ASuccessAfterThePageLeftGrantsNothing) {
     ASSERT_NE(shopWith({packRow(2, 1, 20, "1001:2")}), nullptr);
     MenuShopPageItem* cell = cellOf(2);
     ASSERT_NE(cell, nullptr);
-    // The press ends in the frame that puts another scene on stage, before
-    // that frame's scheduler delivers the reply.
-    const engine::Vec2 point = onScreen(cell->_buy_button);
-    director()->queueDesignTouch(Phase::Began, 0, point);
-    step(1);
-    director()->queueDesignTouch(Phase::Ended, 0, point);
-    director()->replaceScene(engine::Scene::create());
-    step(1);
+    releaseAsTheMenuLeaves(cell->_buy_button);
     ASSERT_EQ(server.count(kShopPath), 1u);
     EXPECT_EQ(MenuScene::getInstance(), nullptr);
     EXPECT_EQ(profile->_diamond, 80) << "the reply itself was taken";
