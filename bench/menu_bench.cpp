@@ -13,6 +13,10 @@
 //                     the centred family (its countdown rewritten every
 //                     frame) while the carousel coasts after a quick drag.
 //                     Counters: median_ms and p95_ms of those frames.
+//   BM_EndlessLobbyFrame the endless lobby (easy) once its exchange list is
+//                     built, the rows' slides over, the portrait's blink
+//                     chain, the gear and the looping art running.
+//                     Counters: median_ms and p95_ms; rows.
 //   BM_ShopItemsFrame  the shop's item-pack tab with every pack's cell
 //                     built, each cell's shine sweeping and the type
 //                     buttons' red points polled, while the list coasts
@@ -39,6 +43,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "menu/MenuEndlessPage.h"
 #include "menu/MenuScene.h"
 #include "profile/UserInfo.h"
 #include "ui/ScrollHolder.h"
@@ -183,6 +188,38 @@ void BM_WeaponPageFrame(benchmark::State& state) {
     MenuWorld::frame();
 }
 BENCHMARK(BM_WeaponPageFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EndlessLobbyFrame(benchmark::State& state) {
+    MenuWorld world;
+    if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
+    Director::getInstance()->runWithScene(MenuScene::createScene(false));
+    MenuWorld::frame();
+    MenuScene* menu = MenuScene::getInstance();
+    if (!menu) return state.SkipWithError("no menu scene");
+    menu->replacePage([] { return MenuEndlessPage::createPage(1); });
+    MenuEndlessPage* lobby = nullptr;
+    for (int i = 0; i < 120 && !lobby; ++i) {
+        MenuWorld::frame();
+        lobby = dynamic_cast<MenuEndlessPage*>(menu->_current_page);
+    }
+    if (!lobby) return state.SkipWithError("the endless lobby did not come");
+    for (int i = 0; i < 600 && lobby->isScheduled(schedule_selector(MenuEndlessPage::initButton)); ++i)
+        MenuWorld::frame();
+    for (int i = 0; i < 60; ++i) MenuWorld::frame();  // the rows slide in
+    const size_t rows = lobby->_exchange_list->getContentNode()->getChildrenCount();
+    if (rows == 0) return state.SkipWithError("the exchange list stayed empty");
+
+    std::vector<double> frames;
+    for (auto _ : state) {
+        for (int i = 0; i < kStandingFrames; ++i) frames.push_back(MenuWorld::timedFrame());
+    }
+    reportFrameTimes(state, frames, 95);
+    state.counters["rows"] = static_cast<double>(rows);
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    MenuWorld::frame();
+    MenuWorld::frame();
+}
+BENCHMARK(BM_EndlessLobbyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ShopItemsFrame(benchmark::State& state) {
     MenuWorld world;

@@ -228,15 +228,27 @@ void Label::relayout() {
 
 void Label::draw(Renderer* renderer, const Mat4& transform) {
     if (!renderer || !_face || _glyphs.empty()) return;
+    // The outline: the glyphs in the outline colour, moved by the outline's
+    // width in the eight directions, under the text.
+    if (_outline && _outlineSize > 0) {
+        const float w = float(_outlineSize);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0) drawGlyphs(renderer, transform, _outlineColor, Vec2(float(dx) * w, float(dy) * w));
+    }
+    drawGlyphs(renderer, transform, _textColor, Vec2::ZERO);
+}
+
+void Label::drawGlyphs(Renderer* renderer, const Mat4& transform, const Color4B& colour, const Vec2& offset) {
     const Color3B& c = getDisplayedColor();
-    const unsigned alpha = unsigned(getDisplayedOpacity()) * _textColor.a / 255u;
+    const unsigned alpha = unsigned(getDisplayedOpacity()) * colour.a / 255u;
     if (alpha == 0) return;
     // Premultiplied vertex colour, to match the premultiplied glyph pages.
     auto channel = [alpha](unsigned node, unsigned text) { return uint8_t(node * text / 255u * alpha / 255u); };
     Vertex proto;
-    proto.r = channel(c.r, _textColor.r);
-    proto.g = channel(c.g, _textColor.g);
-    proto.b = channel(c.b, _textColor.b);
+    proto.r = channel(c.r, colour.r);
+    proto.g = channel(c.g, colour.g);
+    proto.b = channel(c.b, colour.b);
     proto.a = uint8_t(alpha);
 
     const float inv = 1.f / float(FontFace::kPageSize);
@@ -259,7 +271,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform) {
         const float v1 = float(g.texY + int(g.rect.size.height)) * inv;
         auto corner = [&](float x, float y, float u, float v) {
             Vertex vx = proto;
-            const Vec3 p = transform.transformPoint(Vec3(x, y, 0.f));
+            const Vec3 p = transform.transformPoint(Vec3(x + offset.x, y + offset.y, 0.f));
             vx.x = p.x;
             vx.y = p.y;
             vx.z = p.z;

@@ -13,7 +13,11 @@
 // height. A label whose font is missing is empty: no glyphs, size zero.
 //
 // Colour: glyphs take the text colour multiplied by the node's displayed
-// colour and opacity. Outline and shadow are remembered but not drawn.
+// colour and opacity. An outline of a positive width is drawn under the
+// text: the glyphs in the outline colour (times the node's colour and
+// opacity), moved by the width in the eight directions, so it reaches up to
+// that many pixels outside the glyphs; the content size does not change.
+// Shadows are remembered but not drawn.
 
 #include <memory>
 #include <string>
@@ -96,6 +100,7 @@ protected:
     Label() = default;
     ~Label() override;
     void relayout();
+    void drawGlyphs(Renderer* renderer, const Mat4& transform, const Color4B& colour, const Vec2& offset);
 
     std::string _text;
     std::string _fontFile;

@@ -195,13 +195,15 @@ int MenuEndlessPage::dayClass(int weekday) {
 
 void MenuEndlessPage::setDifficulty(int difficulty) {
     _difficulty = difficulty;
-    if (const char* frame = lobby::topBarFrame(difficulty)) {
+    if (const char* frame = lobby::topBarFrame(difficulty))
         if (_top_bar) _top_bar->setSpriteFrame(frame);
-        BattleRunningData::data.scoreMultiplier = difficulty;
-    }
+    BattleRunningData::data.scoreMultiplier = difficulty;
     const EndlessInfo entry = EndlessInfo::getInfoByTypeAndDay(difficulty + 1, dayClass(todayWeekday()));
     UserInfo* profile = UserInfo::getInstance();
-    profile->_selected_endless = entry.id;
+    // Without today's row the placeholders stay, the last chosen entry is
+    // kept and nothing can be started.
+    _entry_found = entry.id != -1;
+    if (_entry_found) profile->_selected_endless = entry.id;
     _score_view->setNumber(profile->_endless_score);
     _coin_view->setNumber(profile->_endless_coin);
     _attempts_left = profile->_endless_time;
@@ -227,6 +229,7 @@ void MenuEndlessPage::setTime() {
 }
 
 void MenuEndlessPage::onButtonStart() {
+    if (!_entry_found) return;
     UserInfo* profile = UserInfo::getInstance();
     if (_attempts_left != 0) {
         if (profile->upDateEndlessTime(_row_cd) == 0) playEndless();

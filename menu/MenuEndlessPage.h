@@ -67,6 +67,7 @@ public:
     int _difficulty = 0;
     int _attempts_left = 0;
     int _row_cd = 0;
+    bool _entry_found = false;  // today's row of the difficulty is in the table
     int _mascot_text_id = 0;
     std::vector<engine::SpriteFrame*> _blink_frames;
     std::vector<int> _exchange_ids;

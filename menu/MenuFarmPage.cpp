@@ -119,10 +119,9 @@ void MenuFarmPage::setTime() {
 
 void MenuFarmPage::setDifficulty(int difficulty) {
     _difficulty = difficulty;
-    if (const char* frame = lobby::topBarFrame(difficulty)) {
+    if (const char* frame = lobby::topBarFrame(difficulty))
         if (_top_bar) _top_bar->setSpriteFrame(frame);
-        BattleRunningData::data.scoreMultiplier = difficulty;
-    }
+    BattleRunningData::data.scoreMultiplier = difficulty;
     const FarmInfo row = FarmInfo::getInfoByType(difficulty + 1);
     UserInfo* profile = UserInfo::getInstance();
     _score_label->setString(DataController::int2str(profile->_farm_score));
@@ -150,6 +149,8 @@ void MenuFarmPage::setDataForInfo(FarmInfo info) {
 }
 
 void MenuFarmPage::onButtonStart() {
+    // Without the difficulty's row there is nothing to start.
+    if (_row_id == -1) return;
     UserInfo* profile = UserInfo::getInstance();
     if (_attempts_left != 0) {
         playFarm();

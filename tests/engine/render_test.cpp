@@ -514,16 +514,35 @@ TEST(RenderTextureWithoutRendererTest, RefusesEmptySizesAndFormatsNothingDrawsIn
 
 // --- labels ---------------------------------------------------------------------
 
-TEST_F(RenderTest, LabelPixelsLieInsideItsMeasuredContentSize) {
-    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Debian fonts-dejavu-core
-    if (!fs::exists(font)) GTEST_SKIP() << "no DejaVu font installed";
-    fs::path assets = freshDirectory("label_assets");
-    fs::create_directories(assets / "fonts");
-    fs::copy_file(font, assets / "fonts/text.ttf");
-    std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
-    FileUtils::getInstance()->setSearchPaths({assets.string()});
-    FontFace::purgeCache();
+// The installed DejaVu face as the package's text font for one test; the
+// search paths and faces come back when it goes.
+class LabelRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Debian fonts-dejavu-core
+        if (!fs::exists(font)) GTEST_SKIP() << "no DejaVu font installed";
+        fs::path assets = freshDirectory("label_assets");
+        fs::create_directories(assets / "fonts");
+        fs::copy_file(font, assets / "fonts/text.ttf");
+        saved = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({assets.string()});
+        FontFace::purgeCache();
+        swapped = true;
+    }
+    void TearDown() override {
+        if (swapped) {
+            FontFace::purgeCache();
+            FileUtils::getInstance()->setSearchPaths(saved);
+        }
+        RenderTest::TearDown();
+    }
+    std::vector<std::string> saved;
+    bool swapped = false;
+};
 
+TEST_F(LabelRenderTest, LabelPixelsLieInsideItsMeasuredContentSize) {
     Label* label = Label::createWithTTF("HOLD", "fonts/text.ttf", 20);
     ASSERT_NE(label, nullptr);
     label->setPosition(32, 48);
@@ -541,9 +560,51 @@ TEST_F(RenderTest, LabelPixelsLieInsideItsMeasuredContentSize) {
         }
     EXPECT_GT(lit, 40);
     EXPECT_EQ(outside, 0);
+}
 
-    FontFace::purgeCache();
-    FileUtils::getInstance()->setSearchPaths(saved);
+// A white label with a 2 px red outline: red rings the glyphs up to two
+// pixels out and no further, and the glyphs stay white on top of it.
+TEST_F(LabelRenderTest, OutlineRingsTheGlyphsByItsWidthUnderTheText) {
+    Label* label = Label::createWithTTF("HOLD", "fonts/text.ttf", 20);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(32, 48);
+    root->addChild(label);
+    const Pixels plain = draw(root);
+    label->enableOutline(Color4B(255, 0, 0, 255), 2);
+    const Pixels outlined = draw(root);
+    const Rect box = label->getBoundingBox();
+
+    int red = 0, redFar = 0, whiteKept = 0, white = 0;
+    for (int y = 0; y < outlined.height; ++y)
+        for (int x = 0; x < outlined.width; ++x) {
+            const Color4B c = outlined.at(x, y);
+            const Color4B before = plain.at(x, y);
+            if (before.r > 200 && before.g > 200 && before.b > 200) {
+                ++white;
+                if (c.g > 200 && c.b > 200) ++whiteKept;
+            }
+            if (c.r > 100 && c.g < 60 && c.b < 60) {
+                ++red;
+                if (x + 3 < box.getMinX() || x > box.getMaxX() + 2 || y + 3 < box.getMinY() || y > box.getMaxY() + 2)
+                    ++redFar;
+            }
+        }
+    EXPECT_GT(red, 40);
+    EXPECT_EQ(redFar, 0);
+    ASSERT_GT(white, 20);
+    EXPECT_EQ(whiteKept, white);
+    EXPECT_EQ(label->getBoundingBox().size, box.size);
+
+    // No width, no outline.
+    label->enableOutline(Color4B(255, 0, 0, 255), -1);
+    const Pixels none = draw(root);
+    int redLeft = 0;
+    for (int y = 0; y < none.height; ++y)
+        for (int x = 0; x < none.width; ++x) {
+            const Color4B c = none.at(x, y);
+            if (c.r > 100 && c.g < 60 && c.b < 60) ++redLeft;
+        }
+    EXPECT_EQ(redLeft, 0);
 }
 
 // --- programs -------------------------------------------------------------------

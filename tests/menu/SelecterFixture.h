@@ -41,7 +41,7 @@ protected:
         profile->_selected_character = 1000;
         profile->_selected_level = 1000;
         profile->_selected_endless = 100;
-        profile->_selected_farm = 200;
+        profile->_selected_farm = 1000;
         profile->setEliteNumber(3);
     }
 

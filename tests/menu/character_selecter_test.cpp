@@ -98,7 +98,7 @@ TEST_F(CharacterSelecter, OpeningsFillThePanelFromTheirRow) {
         {0, 1006, {text(250), text(253)}, {16, 216}},
         {0, 1001, {text(253), ""}, {16}},        // one entry: the second shows none
         {1, 101, {"", ""}, {}},
-        {2, 210, {"", ""}, {}},
+        {2, 1001, {"", ""}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.id));
