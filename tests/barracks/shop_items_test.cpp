@@ -152,6 +152,7 @@ TEST_F(ShopItems, GoldPacksPayTheShownPriceAndGrantEveryContentAtOnce) {
             EXPECT_EQ(countTexts(), (Texts{"3", "3", "5", "2", "77"}));
             EXPECT_NE(saved("userdata_item").find("1003"), std::string::npos);
         } else {
+            EXPECT_FALSE(DataController::readStrFromId("10100").empty());
             EXPECT_TRUE(promptShows(DataController::readStrFromId("10100")));
             EXPECT_EQ(items(1000), 1);
             EXPECT_EQ(dailyProgress(41), 0);
@@ -168,8 +169,13 @@ TEST_F(ShopItems, DiamondsShortOfferTheShopWhoseGateAsksForALogin) {
     ASSERT_NE(cell, nullptr);
     setItems(5, 6, 7, 8);  // moved on since the panel was written
 
+    const std::string shortText = DataController::readStrFromId("10101");
+    const std::string loginText = DataController::readStrFromId("10127");
+    ASSERT_FALSE(shortText.empty());
+    ASSERT_FALSE(loginText.empty());
+
     tapNode(cell->_buy_button);
-    EXPECT_TRUE(promptShows(DataController::readStrFromId("10101")));
+    EXPECT_TRUE(promptShows(shortText));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(items(1001), 6);
     EXPECT_EQ(countTexts(), (Texts{"5", "7", "8", "6", "77"})) << "rewritten after a refused press too";
@@ -177,7 +183,7 @@ TEST_F(ShopItems, DiamondsShortOfferTheShopWhoseGateAsksForALogin) {
     boxArrives();
     tapNode(TheMessageBox::getInstance()->getConfirmButton());
     boxArrives();
-    EXPECT_TRUE(promptShows(DataController::readStrFromId("10127"))) << "the shop's login gate";
+    EXPECT_TRUE(promptShows(loginText)) << "the shop's login gate";
     EXPECT_EQ(menu->_current_page, shop);
 }
 
@@ -187,8 +193,10 @@ TEST_F(ShopItems, EndlessCoinsShortSaySoAndSendNothing) {
     ASSERT_NE(shopWith({packRow(3, 3, 100, "1003:3")}), nullptr);
     MenuShopPageItem* cell = cellOf(3);
     ASSERT_NE(cell, nullptr);
+    const std::string shortText = DataController::readStrFromId("50000");
+    ASSERT_FALSE(shortText.empty());
     tapNode(cell->_buy_button);
-    EXPECT_TRUE(promptShows(DataController::readStrFromId("50000")));
+    EXPECT_TRUE(promptShows(shortText));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(items(1003), 4);
     EXPECT_EQ(UserInfo::getInstance()->_endless_coin, 99);

@@ -57,6 +57,7 @@ protected:
 };
 
 TEST_F(ShopTabs, EveryOpeningButTwoShowsTheMachineGunsAndParksTheItemList) {
+    ASSERT_FALSE(mascotText().empty());
     for (int tab : {0, 5, -1}) {
         SCOPED_TRACE(tab);
         ASSERT_NE(openOn(tab), nullptr);
