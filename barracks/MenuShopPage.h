@@ -46,7 +46,6 @@ public:
     static constexpr float kFontSize = 38.f;
     static constexpr float kWeaponPageDrop = 640.f;  // below the top edge
     static constexpr float kSlide = 0.25f;
-    static constexpr float kSlideOut = kSlide;
     static constexpr float kEntryTime = 0.2f;
     static constexpr float kPressGate = 0.4f;
     static constexpr int kGateTag = 0x5407;  // the gate timer's action
