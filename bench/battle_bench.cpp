@@ -11,14 +11,16 @@
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
-//   BM_Boss8, BM_Boss19, BM_Boss10
+//   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
 //                       field (an error when the boss never comes or dies);
 //                       for bosses 8, 19 and 10 also children, the most of
-//                       their parts and projectiles registered at once
+//                       their parts and projectiles registered at once; for
+//                       bosses 16, 20 and 18 children, the most of their
+//                       bullets, flyers and muzzle flashes at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -60,6 +62,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/BattleData.h"
@@ -73,10 +76,17 @@
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss16.h"
+#include "bosses/NpcBoss16Bullet.h"
+#include "bosses/NpcBoss16Fly.h"
 #include "bosses/NpcBoss17.h"
 #include "bosses/NpcBoss17RSmoke.h"
+#include "bosses/NpcBoss18.h"
+#include "bosses/NpcBoss18Bullet.h"
 #include "bosses/NpcBoss19.h"
 #include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss20.h"
+#include "bosses/NpcBoss20Fly.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
 #include "bosses/NpcBoss7.h"
@@ -479,6 +489,38 @@ void BM_Boss10(benchmark::State& state) {
     runBossLevel<NpcBoss10>(state, "boss_10", Battle::bossChildren, "children");
 }
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Boss 18's bullets and muzzle flashes (the plain sprites on the field
+// that show a frame of the flash).
+size_t boss18Shots() {
+    engine::Node* world = EnemyWave::world;
+    if (!world) return 0;
+    std::vector<const engine::SpriteFrame*> flash;
+    if (NpcBoss18::_fire_effect)
+        for (const auto& f : NpcBoss18::_fire_effect->getFrames()) flash.push_back(f->getSpriteFrame());
+    const auto isFlash = [&flash](engine::Node* child) {
+        if (typeid(*child) != typeid(engine::Sprite)) return false;
+        const engine::SpriteFrame* shown = static_cast<engine::Sprite*>(child)->getSpriteFrame();
+        return std::find(flash.begin(), flash.end(), shown) != flash.end();
+    };
+    size_t n = 0;
+    for (engine::Node* child : world->getChildren())
+        n += dynamic_cast<NpcBoss18Bullet*>(child) || isFlash(child) ? 1 : 0;
+    return n;
+}
+
+void BM_Boss16(benchmark::State& state) {
+    runBossLevel<NpcBoss16>(state, "boss_16", worldChildrenOf<NpcBoss16Bullet, NpcBoss16Fly>, "children");
+}
+BENCHMARK(BM_Boss16)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss20(benchmark::State& state) {
+    runBossLevel<NpcBoss20>(state, "boss_20", worldChildrenOf<NpcBoss20Fly>, "children");
+}
+BENCHMARK(BM_Boss20)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss18(benchmark::State& state) { runBossLevel<NpcBoss18>(state, "boss_18", boss18Shots, "children"); }
+BENCHMARK(BM_Boss18)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;

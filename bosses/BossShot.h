@@ -24,9 +24,20 @@ public:
 protected:
     BossShot() = default;
     bool initShot(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
+    // The falling bullets of bosses 16 and 18: the body 47 px above the
+    // position, hit from 23 to 72 px up and 24 px either side, through once
+    // below kBulletLine.
+    bool initFallingBullet(int enemyId, engine::SpriteFrame* frame, float hp, float damage);
+    bool fallingBulletHit(const engine::Vec2& point) const;
+    static constexpr float kBulletLine = 106;
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
+    // A step of a straight fall at that speed; once below the line it gets through.
+    void fallTo(float dt, float speed, float line);
     // The blast the class shows, and whether its sprite turns green for it.
     virtual engine::Animation* blastAnimation() const = 0;
     virtual bool blastsGreen() const { return false; }
+    // The colour the sprite takes for the blast, if any (by default green
+    // where blastsGreen says so).
+    virtual bool blastColour(engine::Color3B* colour) const;
 };

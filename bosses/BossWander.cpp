@@ -22,6 +22,8 @@ float drawSeconds(const Pair& pair) {
     return static_cast<float>(engine::Random::randomInt(pair[0], pair[1])) * 0.001f;
 }
 
+float usableInterval(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : INFINITY; }
+
 Table actionTable(const Pair* attackType) {
     const int zeros = attackType ? (*attackType)[0] : 0;
     Table table{};

@@ -24,6 +24,10 @@ constexpr float kLeft = 160, kRight = 480, kBottom = 480, kTop = 900;
 int healthPhase(float hp, float maxHp);
 // A uniform draw in [pair's two values] ms, as seconds.
 float drawSeconds(const Pair& pair);
+// A schedule's interval in seconds as it is used: itself when finite and
+// positive, else infinite (the event never comes; a negative one would
+// come every frame).
+float usableInterval(float seconds);
 // The first `zeros` (none: 0) of the ten slots 0, the rest 1.
 Table actionTable(const Pair* attackType);
 // node's position += velocity x dt, then x bounces back into 160..480 and y

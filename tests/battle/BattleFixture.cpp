@@ -68,11 +68,11 @@ void resetBossStyles() {
     NpcBoss13::styleCalls = {};
     NpcBoss14::styleCalls = {};
     NpcBoss15::styleCalls = {};
-    NpcBoss16::styleCalls = {};
+    NpcBoss16::removeStyles();
     NpcBoss17::removeStyles();
-    NpcBoss18::styleCalls = {};
+    NpcBoss18::removeStyles();
     NpcBoss19::_frame_center.reset();
-    NpcBoss20::styleCalls = {};
+    NpcBoss20::removeStyles();
     NpcBoss21::styleCalls = {};
 }
 

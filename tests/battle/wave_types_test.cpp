@@ -493,13 +493,19 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              expectActionTimes(n);
          })},
         {"boss15", R"()", expectShootingBoss<NpcBoss15>},
-        {"boss18", R"()", expectShootingBoss<NpcBoss18>},
+        {"boss18", R"()",
+         checkAs<NpcBoss18>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals[0], (NpcBoss18::Intervals{2.f, 1.f}));
+             EXPECT_EQ(n->shotIntervals[1], (NpcBoss18::Intervals{0.5f, 0.25f}));
+             EXPECT_EQ(n->shotIntervals[2], (NpcBoss18::Intervals{4.f, 3.f}));
+         })},
         {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss16>([](auto* n) {
-             expectBody(n);
-             expectActionTimes(n);
-             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
@@ -513,10 +519,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss20", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss20>([](auto* n) {
-             expectBody(n);
-             expectActionTimes(n);
-             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
@@ -601,6 +607,33 @@ TEST_F(WaveTypes, SpriteBoss19IgnoresSpeedAndBlockers) {
     }
 }
 
+TEST_F(WaveTypes, Boss18IsTheSameBossWhateverItsSkin) {
+    load(levelOf({waveOf("boss18"), waveOf("boss18", R"("Skin": 0, )"), waveOf("boss18", R"("Skin": -3, )")}));
+    ASSERT_EQ(waves().size(), 3u);
+    frame();
+    const std::vector<NpcBoss18*> bosses = [this] {
+        std::vector<NpcBoss18*> found;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<NpcBoss18*>(child)) found.push_back(b);
+        return found;
+    }();
+    ASSERT_EQ(bosses.size(), 3u);
+    for (const NpcBoss18* b : {bosses[1], bosses[2]}) {
+        const NpcBoss18& a = *bosses[0];
+        EXPECT_EQ(a.enemyId, b->enemyId);
+        EXPECT_EQ(a.score, b->score);
+        EXPECT_EQ(a.coinCount, b->coinCount);
+        EXPECT_EQ(a.maxHp, b->maxHp);
+        EXPECT_EQ(a.attackDamage, b->attackDamage);
+        EXPECT_EQ(a.moveSpeed, b->moveSpeed);
+        EXPECT_EQ(a.phaseActionTimes, b->phaseActionTimes);
+        EXPECT_EQ(a.shotIntervals, b->shotIntervals);
+        EXPECT_EQ(a.shotInterval, b->shotInterval);
+        ASSERT_NE(b->skeleton, nullptr);
+        EXPECT_EQ(a.skeleton->getSkeletonData(), b->skeleton->getSkeletonData());
+    }
+}
+
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     std::vector<std::string> level;
     for (int boss = 1; boss <= 21; ++boss)
@@ -616,14 +649,15 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12 and 17.
-    const std::array<engine::SkeletonData* const*, 13> skeletons = {
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12, 16, 17, 18 and 20.
+    const std::array<engine::SkeletonData* const*, 16> skeletons = {
         &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
         &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
         &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData,
         &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1], &NpcBoss7::_skeletonData[2],
-        &NpcBoss7::_skeletonData[3]};
-    std::array<const engine::SkeletonData*, 13> loaded{};
+        &NpcBoss7::_skeletonData[3], &NpcBoss16::_skeletonData, &NpcBoss18::_skeletonData,
+        &NpcBoss20::_skeletonData};
+    std::array<const engine::SkeletonData*, 16> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -636,12 +670,14 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss12::preloadStyles();
     NpcBoss17::preloadStyles();
     NpcBoss7::preloadStyles();
+    NpcBoss16::preloadStyles();
+    NpcBoss18::preloadStyles();
+    NpcBoss20::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 9> styles = {
-        &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
-        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss20::styleCalls,
-        &NpcBoss21::styleCalls};
-    const std::array<int, 9> bossNumbers = {9, 11, 13, 14, 15, 16, 18, 20, 21};
+    const std::array<const StyleCalls*, 6> styles = {&NpcBoss9::styleCalls,  &NpcBoss11::styleCalls,
+                                                     &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
+                                                     &NpcBoss15::styleCalls, &NpcBoss21::styleCalls};
+    const std::array<int, 6> bossNumbers = {9, 11, 13, 14, 15, 21};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
     // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
     const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
@@ -668,6 +704,9 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss5Child::_atlas, nullptr);
     EXPECT_EQ(NpcBoss6::_stateData, nullptr);
     EXPECT_EQ(NpcBoss17::_attachmentLoader, nullptr);
+    EXPECT_EQ(NpcBoss16::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss18::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss20::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss2::_atlas, nullptr);
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
