@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,41 @@ BENCHMARK(BM_RolePageBuild)->Unit(benchmark::kMillisecond);
 
 constexpr int kCoastFrames = 60;
 
+// Frames after quick drags. Per iteration, untimed: `before`, then the
+// finger goes down at `start`, moves four times by `step` (its sign flips
+// from one iteration to the next) and lifts where it is. Then kCoastFrames
+// frames are timed, those in which `moving` holds are counted, and 120
+// untimed frames let the content come to rest. Returns the timed frames.
+std::vector<double> coastAfterDrags(benchmark::State& state, const engine::Vec2& start, const engine::Vec2& step,
+                                    const std::function<bool()>& moving, size_t& movingFrames,
+                                    const std::function<void()>& before = [] {}) {
+    Director* director = Director::getInstance();
+    std::vector<double> timed;
+    float direction = 1.f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before();
+        director->queueDesignTouch(Director::TouchPhase::Began, 0, start);
+        MenuWorld::frame();
+        for (int i = 1; i <= 4; ++i) {
+            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
+                                       start + step * (direction * static_cast<float>(i)));
+            MenuWorld::frame();
+        }
+        director->queueDesignTouch(Director::TouchPhase::Ended, 0, start + step * (direction * 4.f));
+        state.ResumeTiming();
+        for (int i = 0; i < kCoastFrames; ++i) {
+            if (moving()) ++movingFrames;
+            timed.push_back(MenuWorld::timedFrame());
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
+        direction = -direction;
+        state.ResumeTiming();
+    }
+    return timed;
+}
+
 void BM_WeaponPageFrame(benchmark::State& state) {
     MenuWorld world;
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
@@ -156,31 +192,9 @@ void BM_WeaponPageFrame(benchmark::State& state) {
     if (!page->isScheduled(schedule_selector(MenuWeaponPage::offtime)))
         return state.SkipWithError("no price cut counting down");
 
-    const engine::Vec2 centre(320.f, 781.f);
-    Director* director = Director::getInstance();
-    std::vector<double> coasting;
     size_t coastingFrames = 0;
-    float direction = -1.f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        director->queueDesignTouch(Director::TouchPhase::Began, 0, centre);
-        MenuWorld::frame();
-        for (int i = 1; i <= 4; ++i) {
-            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
-                                       centre + engine::Vec2(direction * 25.f * static_cast<float>(i), 0.f));
-            MenuWorld::frame();
-        }
-        director->queueDesignTouch(Director::TouchPhase::Ended, 0, centre + engine::Vec2(direction * 100.f, 0.f));
-        state.ResumeTiming();
-        for (int i = 0; i < kCoastFrames; ++i) {
-            if (page->_carousel->isReleasing()) ++coastingFrames;
-            coasting.push_back(MenuWorld::timedFrame());
-        }
-        state.PauseTiming();
-        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
-        direction = -direction;
-        state.ResumeTiming();
-    }
+    std::vector<double> coasting = coastAfterDrags(state, engine::Vec2(320.f, 781.f), engine::Vec2(-25.f, 0.f),
+                                                   [page] { return page->_carousel->isReleasing(); }, coastingFrames);
     if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the carousel did not coast");
     reportFrameTimes(state, coasting, 95);
     Director::getInstance()->replaceScene(engine::Scene::create());
@@ -241,35 +255,15 @@ void BM_ShopItemsFrame(benchmark::State& state) {
         if (auto* cell = dynamic_cast<MenuShopPageItem*>(child)) cells.push_back(cell);
     if (cells.empty()) return state.SkipWithError("no item-pack cells");
 
-    const engine::Vec2 start(320.f, 600.f);
-    Director* director = Director::getInstance();
-    std::vector<double> coasting;
+    // Slow enough to coast out inside the list's short range, up and then
+    // back down; every shine sweeping while the frames are measured.
     size_t coastingFrames = 0;
-    float direction = 1.f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Every shine sweeping while the frames are measured.
-        for (MenuShopPageItem* cell : cells) cell->flashOnce(0.f);
-        director->queueDesignTouch(Director::TouchPhase::Began, 0, start);
-        MenuWorld::frame();
-        for (int i = 1; i <= 4; ++i) {
-            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
-                                       start + engine::Vec2(0.f, direction * 6.f * static_cast<float>(i)));
-            MenuWorld::frame();
-        }
-        // Slow enough to coast out inside the list's short range, up and
-        // then back down.
-        director->queueDesignTouch(Director::TouchPhase::Ended, 0, start + engine::Vec2(0.f, direction * 24.f));
-        state.ResumeTiming();
-        for (int i = 0; i < kCoastFrames; ++i) {
-            if (shop->_item_list->isCoasting()) ++coastingFrames;
-            coasting.push_back(MenuWorld::timedFrame());
-        }
-        state.PauseTiming();
-        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
-        direction = -direction;
-        state.ResumeTiming();
-    }
+    std::vector<double> coasting = coastAfterDrags(
+        state, engine::Vec2(320.f, 600.f), engine::Vec2(0.f, 6.f),
+        [shop] { return shop->_item_list->isCoasting(); }, coastingFrames,
+        [&cells] {
+            for (MenuShopPageItem* cell : cells) cell->flashOnce(0.f);
+        });
     if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the list did not coast");
     reportFrameTimes(state, coasting, 95);
     Director::getInstance()->replaceScene(engine::Scene::create());
