@@ -69,6 +69,22 @@ public:
     const std::string& error() const { return _world.error(); }
 
     static void frame() { Director::getInstance()->mainLoop(kFrame); }
+    // A menu scene run, and the page that `factory` makes opened in it;
+    // null when the menu or the page does not come.
+    template <class Page>
+    static Page* openPage(const PageFactory& factory) {
+        Director::getInstance()->runWithScene(MenuScene::createScene(false));
+        frame();
+        MenuScene* menu = MenuScene::getInstance();
+        if (!menu) return nullptr;
+        menu->replacePage(factory);
+        Page* page = nullptr;
+        for (int i = 0; i < 120 && !page; ++i) {
+            frame();
+            page = dynamic_cast<Page*>(menu->_current_page);
+        }
+        return page;
+    }
     static double timedFrame() {
         const auto start = Clock::now();
         frame();
@@ -176,16 +192,7 @@ void BM_WeaponPageFrame(benchmark::State& state) {
     // panel counts down.
     profile->_weapons.erase(102);
     profile->_weapons.emplace(102, WeaponInfoData(102, 10200, DataController::GetCurrentS() + 7200));
-    Director::getInstance()->runWithScene(MenuScene::createScene(false));
-    MenuWorld::frame();
-    MenuScene* menu = MenuScene::getInstance();
-    if (!menu) return state.SkipWithError("no menu scene");
-    menu->replacePage([] { return MenuShopPage::createPage(0); });
-    MenuShopPage* shop = nullptr;
-    for (int i = 0; i < 120 && !shop; ++i) {
-        MenuWorld::frame();
-        shop = dynamic_cast<MenuShopPage*>(menu->_current_page);
-    }
+    MenuShopPage* shop = MenuWorld::openPage<MenuShopPage>([] { return MenuShopPage::createPage(0); });
     if (!shop || !shop->_weapon_page) return state.SkipWithError("the shop page did not come");
     MenuWeaponPage* page = shop->_weapon_page;
     for (int i = 0; i < 90; ++i) MenuWorld::frame();  // the slots load
@@ -206,16 +213,7 @@ BENCHMARK(BM_WeaponPageFrame)->Unit(benchmark::kMillisecond);
 void BM_EndlessLobbyFrame(benchmark::State& state) {
     MenuWorld world;
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
-    Director::getInstance()->runWithScene(MenuScene::createScene(false));
-    MenuWorld::frame();
-    MenuScene* menu = MenuScene::getInstance();
-    if (!menu) return state.SkipWithError("no menu scene");
-    menu->replacePage([] { return MenuEndlessPage::createPage(1); });
-    MenuEndlessPage* lobby = nullptr;
-    for (int i = 0; i < 120 && !lobby; ++i) {
-        MenuWorld::frame();
-        lobby = dynamic_cast<MenuEndlessPage*>(menu->_current_page);
-    }
+    MenuEndlessPage* lobby = MenuWorld::openPage<MenuEndlessPage>([] { return MenuEndlessPage::createPage(1); });
     if (!lobby) return state.SkipWithError("the endless lobby did not come");
     for (int i = 0; i < 600 && lobby->isScheduled(schedule_selector(MenuEndlessPage::initButton)); ++i)
         MenuWorld::frame();
@@ -238,16 +236,7 @@ BENCHMARK(BM_EndlessLobbyFrame)->Unit(benchmark::kMillisecond);
 void BM_ShopItemsFrame(benchmark::State& state) {
     MenuWorld world;
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
-    Director::getInstance()->runWithScene(MenuScene::createScene(false));
-    MenuWorld::frame();
-    MenuScene* menu = MenuScene::getInstance();
-    if (!menu) return state.SkipWithError("no menu scene");
-    menu->replacePage([] { return MenuShopPage::createPage(2); });
-    MenuShopPage* shop = nullptr;
-    for (int i = 0; i < 120 && !shop; ++i) {
-        MenuWorld::frame();
-        shop = dynamic_cast<MenuShopPage*>(menu->_current_page);
-    }
+    MenuShopPage* shop = MenuWorld::openPage<MenuShopPage>([] { return MenuShopPage::createPage(2); });
     if (!shop || !shop->_item_list) return state.SkipWithError("the shop page did not come");
     for (int i = 0; i < 60; ++i) MenuWorld::frame();  // built, slid in
     std::vector<MenuShopPageItem*> cells;
