@@ -11,7 +11,8 @@
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
-//   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18
+//   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18, BM_Boss9,
+//   BM_Boss13
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -20,7 +21,9 @@
 //                       for bosses 8, 19 and 10 also children, the most of
 //                       their parts and projectiles registered at once; for
 //                       bosses 16, 20 and 18 children, the most of their
-//                       bullets, flyers and muzzle flashes at once
+//                       bullets, flyers and muzzle flashes at once; for
+//                       bosses 7, 9 and 13 children, the most of their
+//                       rockets and puffs or knives on the world at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -95,6 +98,9 @@
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss8.h"
+#include "bosses/NpcBoss9.h"
+#include "bosses/NpcBoss9Knife.h"
+#include "bosses/NpcBoss13.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -521,6 +527,17 @@ BENCHMARK(BM_Boss20)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrose
 
 void BM_Boss18(benchmark::State& state) { runBossLevel<NpcBoss18>(state, "boss_18", boss18Shots, "children"); }
 BENCHMARK(BM_Boss18)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Bosses 9 and 13: children are their knives on the world (boss 13's too).
+void BM_Boss9(benchmark::State& state) {
+    runBossLevel<NpcBoss9>(state, "boss_9", worldChildrenOf<NpcBoss9Knife>, "children");
+}
+BENCHMARK(BM_Boss9)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss13(benchmark::State& state) {
+    runBossLevel<NpcBoss13>(state, "boss_13", worldChildrenOf<NpcBoss9Knife>, "children");
+}
+BENCHMARK(BM_Boss13)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;

@@ -42,11 +42,15 @@ bool BossShot::fallingBulletHit(const engine::Vec2& point) const {
 }
 
 void BossShot::getThrough() {
+    costThePlayer();
+    goDeath();
+}
+
+void BossShot::costThePlayer() {
     Rocket::worldShake();
     BattleRunningData::data.changeHP(-damage);
     damage = 0;
     destoryUpdate();
-    goDeath();
 }
 
 void BossShot::fallTo(float dt, float speed, float line) {

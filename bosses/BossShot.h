@@ -1,11 +1,12 @@
 #pragma once
-// A shot of boss 19 (its rockets and its gun shots): an enemy whose
-// picture is a child sprite (bodySprite) above its position. A hit flashes
-// the sprite red for 0.1 s. Once it gets through it costs the player its
-// damage with a world shake and blows up, as it does when shot down: the
-// sprite plays the class's blast once and the shot removes itself. It
-// never counts as an enemy of the wave, gives one point and no coin; no
-// moving floor carries it. Main thread only, apart from checkBullethit.
+// A boss's shot (the rockets, bullets, flyers and knives of several
+// bosses): an enemy whose picture is a child sprite (bodySprite) above its
+// position. A hit flashes the sprite red for 0.1 s. Once it gets through
+// it costs the player its damage with a world shake and blows up, as it
+// does when shot down: the sprite plays the class's blast once and the shot
+// removes itself. It never counts as an enemy of the wave, gives one point
+// and no coin; no moving floor carries it. Main thread only, apart from
+// checkBullethit.
 
 #include "enemies/NPC.h"
 
@@ -32,6 +33,8 @@ protected:
     static constexpr float kBulletLine = 106;
     // It got through: the player's loss, the shake, the blast.
     void getThrough();
+    // The shake and the player's loss of its damage, once; no more steps.
+    void costThePlayer();
     // A step of a straight fall at that speed; once below the line it gets through.
     void fallTo(float dt, float speed, float line);
     // The blast the class shows, and whether its sprite turns green for it.

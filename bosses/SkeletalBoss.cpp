@@ -277,7 +277,12 @@ void SkeletalBoss::deadOut() {
             skeleton->stopAllActions();
             skeleton->setOpacity(255);
         }
-        skeleton->setAnimation(0, _values->deathAnimation, false);
+        if (_values->deathQueued) {
+            skeleton->setTimeScale(1);
+            skeleton->queueAnimation(0, _values->deathAnimation, false);
+        } else {
+            skeleton->setAnimation(0, _values->deathAnimation, false);
+        }
         if (!_values->deathTrack1Animation.empty()) skeleton->setAnimation(1, _values->deathTrack1Animation, false);
     }
     setVisible(true);  // a boss that hid (under the ground) dies in sight

@@ -54,6 +54,9 @@ public:
         std::string deathAnimation = "siwang";
         std::string deathTrack1Animation;  // set once on track 1 with the death animation; none when empty
         bool barShownInDeath = false;
+        // The death animation is queued behind what plays on track 0, at
+        // time scale 1, instead of replacing it.
+        bool deathQueued = false;
         bool deathShakes = false;  // coins, a world shake and the removal at once, no fade
         // The first turn is the one the first wander draws, not the one
         // after 300 px of way.

@@ -379,6 +379,11 @@ public:
     // Account and guest account as coded files, the password in the
     // credential store. True when all three were stored.
     bool saveLoginInfo();
+    // The account rule saveLoginInfo follows, for one account and its
+    // password: the account a coded file, the password in the credential
+    // store (an empty one erased), an older coded copy of it removed. True
+    // when both were stored. Touches no member.
+    static bool storeAccount(const std::string& account, const std::string& password);
     // A part that cannot be read gives an empty text. Moves a password kept
     // in an older coded file into the credential store.
     void readAccountData();

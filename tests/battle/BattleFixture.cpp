@@ -61,11 +61,11 @@ void resetBossStyles() {
     NpcBoss6::removeStyles();
     NpcBoss7::removeStyles();
     NpcBoss8::_frame_shadow.reset();  // the sprite-built bosses load frames only
-    NpcBoss9::styleCalls = {};
+    NpcBoss9::removeStyles();
     NpcBoss10::_frame_body.reset();
     NpcBoss11::styleCalls = {};
     NpcBoss12::removeStyles();
-    NpcBoss13::styleCalls = {};
+    NpcBoss13::removeStyles();
     NpcBoss14::styleCalls = {};
     NpcBoss15::styleCalls = {};
     NpcBoss16::removeStyles();

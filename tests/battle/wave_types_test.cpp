@@ -239,18 +239,21 @@ void expectBoss19(NPC* npc) {
     expectRocketsOf(n);
 }
 
-// A boss with children and a blocking damage, the last of its wave.
+// Boss 9 or 13 as its wave makes it: the one that will split.
 template <class T>
-void expectLastChildBoss(NPC* npc) {
+void expectSplittingBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    expectBody(n);
+    expectSkeletalBody(n);
     EXPECT_EQ(n->childDamage, 203.f);
-    expectActionTimes(n);
-    expectChildren(n);
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
     EXPECT_EQ(n->blockDamage, 205.f);
-    EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-    EXPECT_TRUE(n->last);
+    EXPECT_EQ(n->attackType, (EnemyWave::Pair{7, 8}));
+    // AttackType 7: the first seven of the ten action slots are throws.
+    EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+    EXPECT_TRUE(n->splitPending);
+    EXPECT_TRUE(n->countsAsEnemy);
 }
 
 // A boss with a skin and children with an action time of their own.
@@ -462,8 +465,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss8", R"()", expectBoss8},
         {"boss19", R"()", expectBoss19},
-        {"boss9", R"()", expectLastChildBoss<NpcBoss9>},
-        {"boss13", R"()", expectLastChildBoss<NpcBoss13>},
+        {"boss9", R"()", expectSplittingBoss<NpcBoss9>},
+        {"boss13", R"()", expectSplittingBoss<NpcBoss13>},
         {"boss10", R"()",
          checkAs<NpcBoss10>([](auto* n) {
              expectSkeletalBody(n);
@@ -649,15 +652,16 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12, 16, 17, 18 and 20.
-    const std::array<engine::SkeletonData* const*, 16> skeletons = {
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 9, 12, 13, 16, 17, 18
+    // and 20.
+    const std::array<engine::SkeletonData* const*, 18> skeletons = {
         &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
         &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
         &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData,
         &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1], &NpcBoss7::_skeletonData[2],
         &NpcBoss7::_skeletonData[3], &NpcBoss16::_skeletonData, &NpcBoss18::_skeletonData,
-        &NpcBoss20::_skeletonData};
-    std::array<const engine::SkeletonData*, 16> loaded{};
+        &NpcBoss20::_skeletonData, &NpcBoss9::_skeletonData, &NpcBoss13::_skeletonData};
+    std::array<const engine::SkeletonData*, 18> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -673,11 +677,12 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss16::preloadStyles();
     NpcBoss18::preloadStyles();
     NpcBoss20::preloadStyles();
+    NpcBoss9::preloadStyles();
+    NpcBoss13::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 6> styles = {&NpcBoss9::styleCalls,  &NpcBoss11::styleCalls,
-                                                     &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
+    const std::array<const StyleCalls*, 4> styles = {&NpcBoss11::styleCalls, &NpcBoss14::styleCalls,
                                                      &NpcBoss15::styleCalls, &NpcBoss21::styleCalls};
-    const std::array<int, 6> bossNumbers = {9, 11, 13, 14, 15, 21};
+    const std::array<int, 4> bossNumbers = {11, 14, 15, 21};
     const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
     // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
     const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
@@ -711,6 +716,8 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
     EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
+    EXPECT_EQ(NpcBoss9::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss13::_stateData, nullptr);
     for (size_t skin = 0; skin < 4; ++skin) {
         EXPECT_EQ(NpcBoss7::_atlas[skin], nullptr) << skin;
         EXPECT_EQ(NpcBoss7::_stateData[skin], nullptr) << skin;

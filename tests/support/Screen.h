@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/GLRenderer.h"
 #include "engine/GLView.h"
+#include "engine/Node.h"
 #include "engine/Screenshot.h"
 
 namespace holdline_test {
@@ -44,6 +45,25 @@ inline engine::Color4B screenPixel(engine::GLRenderer& renderer, float x, float 
     EXPECT_TRUE(readScreen(renderer, &screen));
     const uint8_t* p = screen.pixel(int(x), int(y));
     return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+// Each node stands on the screen and is drawn there: the pixel at its
+// centre differs from the screen's bottom-left corner. `what` names the
+// picture in failures.
+inline void expectDrawnOnScreen(const Screen& screen, const std::vector<const engine::Node*>& nodes,
+                                const std::string& what) {
+    const auto rgb = [&](int x, int y) {
+        const uint8_t* p = screen.pixel(x, y);
+        return std::vector<uint8_t>(p, p + 3);
+    };
+    const std::vector<uint8_t> corner = rgb(2, 2);
+    for (const engine::Node* node : nodes) {
+        ASSERT_NE(node, nullptr) << what;
+        const engine::Node* parent = node->getParent();
+        const engine::Vec2 at = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        ASSERT_TRUE(at.x > 0 && at.x < screen.w && at.y > 0 && at.y < screen.h) << what << " " << at.x << "," << at.y;
+        EXPECT_NE(rgb(int(at.x), int(at.y)), corner) << what << ": node at " << at.x << "," << at.y;
+    }
 }
 
 // Where pictures for a person go: the build's artefacts, or `fallback`
