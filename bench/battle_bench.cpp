@@ -12,7 +12,7 @@
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
 //   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18, BM_Boss9,
-//   BM_Boss13
+//   BM_Boss13, BM_Boss11, BM_Boss21, BM_Boss14, BM_Boss15
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
@@ -23,7 +23,9 @@
 //                       bosses 16, 20 and 18 children, the most of their
 //                       bullets, flyers and muzzle flashes at once; for
 //                       bosses 7, 9 and 13 children, the most of their
-//                       rockets and puffs or knives on the world at once
+//                       rockets and puffs or knives on the world at once; for
+//                       bosses 11, 21, 14 and 15 children, the most of their
+//                       escorts, balls and projectiles registered at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -32,6 +34,10 @@
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
 //                       replay's speed
+//   BM_ReplayFarm       the package's easy farm row in stepped time from
+//                       FarmScene::createScene() to its result board, the
+//                       sweep aiming throughout; counters as the replay
+//                       of level 1000
 // Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
 // workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
 // seen (replay); frames_per_second; for the barrage also rockets and puffs
@@ -72,12 +78,18 @@
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/EnemyWave.h"
+#include "battle/FarmScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "data/FarmInfo.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss21.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss16.h"
 #include "bosses/NpcBoss16Bullet.h"
@@ -214,6 +226,18 @@ public:
     bool start() {
         return start([](BattleData&) {});
     }
+    // The profile's farm set-up of the package's easy farm row, then a new
+    // farm scene in place of the running one; false when none came.
+    bool startFarm() {
+        _profile->_selected_farm = FarmInfo::getInfoByType(2).id;
+        if (!_profile->setBattleDataFarm()) return false;
+        engine::Scene* next = FarmScene::createScene();
+        if (!next) return false;
+        Director::getInstance()->replaceScene(next);
+        frame();
+        _battle = BattleScene::runningBattle;
+        return _battle != nullptr;
+    }
     // Gives the stage to an empty scene, so the battle leaves it.
     void leave() {
         lift();
@@ -260,6 +284,14 @@ public:
     bool victoryBoardUp() const {
         GamePauseUI* p = panel();
         engine::Sprite* board = p ? p->getVictoryBoard() : nullptr;
+        return board && board->isVisible() && p->getCurrentBoard() == board &&
+               board->getNumberOfRunningActions() == 0;
+    }
+
+    // The mode panels' one result board, for defeat and victory alike.
+    bool resultBoardUp() const {
+        GamePauseUI* p = panel();
+        engine::Sprite* board = p ? p->getOverBoard() : nullptr;
         return board && board->isVisible() && p->getCurrentBoard() == board &&
                board->getNumberOfRunningActions() == 0;
     }
@@ -539,6 +571,26 @@ void BM_Boss13(benchmark::State& state) {
 }
 BENCHMARK(BM_Boss13)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Boss11(benchmark::State& state) {
+    runBossLevel<NpcBoss11>(state, "boss_11", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss11)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss21(benchmark::State& state) {
+    runBossLevel<NpcBoss21>(state, "boss_21", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss21)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss14(benchmark::State& state) {
+    runBossLevel<NpcBoss14>(state, "boss_14", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss14)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss15(benchmark::State& state) {
+    runBossLevel<NpcBoss15>(state, "boss_15", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss15)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;
     for (auto _ : state) {
@@ -756,7 +808,13 @@ void BM_AirStrikeHeavyWave(benchmark::State& state) {
 }
 BENCHMARK(BM_AirStrikeHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReplayLevel1000(benchmark::State& state) {
+// Replays in stepped time, one per iteration: `start` makes the battle,
+// then `play` runs it to its end, every frame it measures through
+// timedFrame and the frames it runs otherwise counted in `frames`; an
+// error text when the end never came. The battle then leaves the stage
+// outside the timing.
+template <class Start, class Play>
+void runReplays(benchmark::State& state, Start start, Play play) {
     Battle battle(engine::Clock::Mode::Stepped);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -775,33 +833,16 @@ void BM_ReplayLevel1000(benchmark::State& state) {
             ++frames;
         };
         const Clock::time_point begin = Clock::now();
-        if (!battle.start()) {
-            state.SkipWithError("level 1000's battle did not start");
+        if (!start(battle)) {
+            state.SkipWithError("the battle did not start");
             return;
         }
         ++frames;
-        // Sweep until the treasure box stands, then lift and let it rise.
-        for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
-            battle.queueSweep();
-            timedFrame();
-        }
-        if (!battle.panel() || !battle.panel()->getBoxButton()) {
-            state.SkipWithError("no treasure box within a minute of battle");
+        if (const char* error = play(battle, timedFrame, frames)) {
+            state.SkipWithError(error);
             return;
         }
-        battle.lift();
-        ++frames;
-        for (int i = 0; i < 13; ++i) timedFrame();
-        if (ClickButton* box = battle.panel()->getBoxButton()) {
-            battle.tap(box);
-            frames += 2;
-        }
-        for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
         const double seconds = msBetween(begin, Clock::now()) / 1000;
-        if (!battle.victoryBoardUp()) {
-            state.SkipWithError("the victory board did not come");
-            return;
-        }
         state.SetIterationTime(seconds);
         samples.framesTotal += frames;
         samples.secondsTotal += seconds;
@@ -811,7 +852,42 @@ void BM_ReplayLevel1000(benchmark::State& state) {
     }
     samples.report(state);
 }
+
+void BM_ReplayLevel1000(benchmark::State& state) {
+    runReplays(
+        state, [](Battle& battle) { return battle.start(); },
+        [](Battle& battle, auto& timedFrame, int& frames) -> const char* {
+            // Sweep until the treasure box stands, then lift and let it rise.
+            for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            if (!battle.panel() || !battle.panel()->getBoxButton()) return "no treasure box within a minute of battle";
+            battle.lift();
+            ++frames;
+            for (int i = 0; i < 13; ++i) timedFrame();
+            if (ClickButton* box = battle.panel()->getBoxButton()) {
+                battle.tap(box);
+                frames += 2;
+            }
+            for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
+            return battle.victoryBoardUp() ? nullptr : "the victory board did not come";
+        });
+}
 BENCHMARK(BM_ReplayLevel1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplayFarm(benchmark::State& state) {
+    runReplays(
+        state, [](Battle& battle) { return battle.startFarm(); },
+        [](Battle& battle, auto& timedFrame, int&) -> const char* {
+            for (int i = 0; i < 60 * 120 && !battle.resultBoardUp(); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            return battle.resultBoardUp() ? nullptr : "the farm's result board did not come within two minutes";
+        });
+}
+BENCHMARK(BM_ReplayFarm)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -65,12 +65,12 @@ bool BossShot::blastColour(engine::Color3B* colour) const {
 }
 
 void BossShot::goHurt() {
-    bodySprite->setColor(kRed);
+    flashedSprite()->setColor(kRed);
     unschedule(schedule_selector(BossShot::whiteBack));
     scheduleOnce(schedule_selector(BossShot::whiteBack), kFlash);
 }
 
-void BossShot::whiteBack(float) { bodySprite->setColor(kWhite); }
+void BossShot::whiteBack(float) { flashedSprite()->setColor(kWhite); }
 
 void BossShot::goDeath() {
     destoryUpdate();

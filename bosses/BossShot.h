@@ -1,12 +1,13 @@
 #pragma once
 // A boss's shot (the rockets, bullets, flyers and knives of several
-// bosses): an enemy whose picture is a child sprite (bodySprite) above its
-// position. A hit flashes the sprite red for 0.1 s. Once it gets through
-// it costs the player its damage with a world shake and blows up, as it
-// does when shot down: the sprite plays the class's blast once and the shot
-// removes itself. It never counts as an enemy of the wave, gives one point
-// and no coin; no moving floor carries it. Main thread only, apart from
-// checkBullethit.
+// bosses, the falling shots of the sprite boss template, boss 11's
+// escorts): an enemy whose picture is a child sprite (bodySprite) above its
+// position. A hit flashes a sprite red for 0.1 s (bodySprite unless the
+// class says another). Once it gets through it costs the player its damage
+// with a world shake and blows up, as it does when shot down: the sprite
+// plays the class's blast once and the shot removes itself. It never counts
+// as an enemy of the wave, gives one point and no coin; no moving floor
+// carries it. Main thread only, apart from checkBullethit.
 
 #include "enemies/NPC.h"
 
@@ -43,4 +44,6 @@ protected:
     // The colour the sprite takes for the blast, if any (by default green
     // where blastsGreen says so).
     virtual bool blastColour(engine::Color3B* colour) const;
+    // What a hit flashes.
+    virtual engine::Sprite* flashedSprite() { return bodySprite; }
 };

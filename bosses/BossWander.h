@@ -48,5 +48,11 @@ int drawAction(const std::array<Table, 3>& tables, int phase);
 // The enemy's own hit (by the player or not), then the bar shows hp /
 // maxHp; the damage shown.
 int hitAndShowBar(NPC& boss, NpcHPView* bar, float maxHp, float damage, int id, bool byPlayer);
+// moveAndBounce with x bouncing back into left..right instead.
+int moveAndBounceIn(engine::Node& node, engine::Vec2& velocity, float dt, float left, float right, float bottom,
+                    float top);
+// When timer is past interval: a new interval of 0 to longestCentis
+// hundredths of a second, the timer restarted, true (time for a new heading).
+bool turnDue(float& timer, float& interval, int longestCentis = 300);
 
 }  // namespace boss_wander

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -24,6 +25,7 @@
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss10Item.h"
 #include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss11Fly.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss13.h"
 #include "bosses/NpcBoss14.h"
@@ -256,17 +258,21 @@ void expectSplittingBoss(NPC* npc) {
     EXPECT_TRUE(n->countsAsEnemy);
 }
 
-// A boss with a skin and children with an action time of their own.
+// Bosses 11 and 21: their body, their escorts and what each escort takes.
 template <class T>
-void expectChildActionBoss(NPC* npc) {
+void expectFortress(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    expectBody(n);
-    EXPECT_EQ(n->skin, 4);
-    expectActionTimes(n);
-    expectChildren(n);
-    EXPECT_EQ(n->childDamage, 203.f);
-    EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+    expectSkeletalBody(n);
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    ASSERT_FALSE(n->escorts.empty());
+    for (const NpcBoss11Fly* escort : n->escorts) {
+        EXPECT_EQ(escort->hp, 201.f);
+        EXPECT_EQ(escort->damage, 203.f);
+        EXPECT_EQ(escort->childActionTime, (EnemyWave::Pair{17, 18}));
+        EXPECT_EQ(escort->weaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    }
 }
 
 // A boss with a skin and three shooting speed ranges.
@@ -476,8 +482,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->hitSpeed, 206.f);
          })},
-        {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
-        {"boss21", R"()", expectChildActionBoss<NpcBoss21>},
+        {"boss11", R"()", expectFortress<NpcBoss11>},
+        {"boss21", R"()", expectFortress<NpcBoss21>},
         {"boss12", R"()",
          checkAs<NpcBoss12>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
@@ -491,11 +497,16 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss14", R"()",
          checkAs<NpcBoss14>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->sizeLevel, 0) << "skin 4 is no size: the small ball";
          })},
-        {"boss15", R"()", expectShootingBoss<NpcBoss15>},
+        {"boss15", R"()",
+         checkAs<NpcBoss15>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shootIntervals[0], (std::array<float, 2>{2.f, 1.f}));
+             EXPECT_EQ(n->shootIntervals[1], (std::array<float, 2>{0.5f, 0.25f}));
+             EXPECT_EQ(n->shootIntervals[2], (std::array<float, 2>{4.f, 3.f}));
+         })},
         {"boss18", R"()",
          checkAs<NpcBoss18>([](auto* n) {
              expectSkeletalBody(n);
@@ -610,6 +621,27 @@ TEST_F(WaveTypes, SpriteBoss19IgnoresSpeedAndBlockers) {
     }
 }
 
+TEST_F(WaveTypes, SpriteBosses11And21And15AreTheSameWhateverTheSkin) {
+    for (const char* type : {"boss11", "boss21", "boss15"}) {
+        SCOPED_TRACE(type);
+        load(levelOf({waveOf(type), waveOf(type, R"("Skin": 0, )")}));
+        ASSERT_EQ(waves().size(), 2u);
+        frame();
+        std::vector<SpriteBoss*> bosses;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<SpriteBoss*>(child)) bosses.push_back(b);
+        ASSERT_EQ(bosses.size(), 2u);
+        const SpriteBoss &a = *bosses[0], &b = *bosses[1];
+        EXPECT_EQ(typeid(a), typeid(b));
+        EXPECT_EQ(a.getPosition(), b.getPosition());
+        EXPECT_EQ(a.hp, b.hp);
+        EXPECT_EQ(a.velocity, b.velocity);
+        EXPECT_EQ(a.enemyId, b.enemyId);
+        EXPECT_EQ(a.getChildrenCount(), b.getChildrenCount());
+        world->removeAllChildren();
+    }
+}
+
 TEST_F(WaveTypes, Boss18IsTheSameBossWhateverItsSkin) {
     load(levelOf({waveOf("boss18"), waveOf("boss18", R"("Skin": 0, )"), waveOf("boss18", R"("Skin": -3, )")}));
     ASSERT_EQ(waves().size(), 3u);
@@ -680,30 +712,16 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss9::preloadStyles();
     NpcBoss13::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 4> styles = {&NpcBoss11::styleCalls, &NpcBoss14::styleCalls,
-                                                     &NpcBoss15::styleCalls, &NpcBoss21::styleCalls};
-    const std::array<int, 4> bossNumbers = {11, 14, 15, 21};
-    const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
-    // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
-    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
-        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body, &NpcBoss19::_frame_center};
+    // The sprite-built bosses 8, 10, 19, 11, 21, 14 and 15 hold frames, which stay for the next level.
+    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 7> spriteBossFrames = {
+        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body,   &NpcBoss19::_frame_center, &NpcBoss11::_frame_body,
+        &NpcBoss21::_frame_body,  &NpcBoss14::_frame_shadow, &NpcBoss15::_frame_body};
     for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr);
-    for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + bossOf(i));
-        EXPECT_EQ(styles[i]->preloads, 2);
-        EXPECT_EQ(styles[i]->removes, 0);
-    }
     for (int i = 0; i < 200; ++i) frame();  // the bosses come and the waves finish: the art stays
-    for (const StyleCalls* calls : styles) EXPECT_EQ(calls->removes, 0);
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data);
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << i;
 
     EnemyWave::clearWave();
-    for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + bossOf(i));
-        EXPECT_EQ(styles[i]->removes, 2);
-        EXPECT_FALSE(styles[i]->loaded);
-    }
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], nullptr) << "released: " << i;
     for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr) << "frames are not released";
     EXPECT_EQ(NpcBoss5Child::_atlas, nullptr);
