@@ -462,15 +462,20 @@ void runBossLevel(benchmark::State& state, const char* level, const std::functio
     paced.measure<Boss>(state, sprites, spritesName);
 }
 
+// The children of parent (none when null) of any of those classes.
+template <class... Kinds>
+size_t childrenOf(engine::Node* parent) {
+    if (!parent) return 0;
+    size_t n = 0;
+    for (engine::Node* child : parent->getChildren())
+        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
+    return n;
+}
+
 // The world's children of any of those classes.
 template <class... Kinds>
 size_t worldChildrenOf() {
-    engine::Node* world = EnemyWave::world;
-    if (!world) return 0;
-    size_t n = 0;
-    for (engine::Node* child : world->getChildren())
-        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
-    return n;
+    return childrenOf<Kinds...>(EnemyWave::world);
 }
 
 // Boss 17's clouds and its bullets' puffs: the sprites beside it.
@@ -481,11 +486,7 @@ size_t boss17Smoke() {
         for (NPC* npc : NPC::LivingNPCs)
             if (dynamic_cast<NpcBoss17*>(npc)) field = npc->getParent();
     }
-    size_t n = 0;
-    if (field)
-        for (engine::Node* child : field->getChildren())
-            n += dynamic_cast<Boss17Smoke*>(child) || dynamic_cast<NpcBoss17RSmoke*>(child) ? 1 : 0;
-    return n;
+    return childrenOf<Boss17Smoke, NpcBoss17RSmoke>(field);
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
