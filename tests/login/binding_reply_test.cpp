@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
+#include "support/DeepJson.h"
 #include "ui/ClickButton.h"
 #include "ui/GuideUI.h"
 #include "ui/TheMessageBox.h"
@@ -116,9 +117,16 @@ TEST_F(BindingReply, TheOtherCodes) {
         const char* reply;
         Then then;
         const char* boxId;
-    } cases[] = {
+    };
+    const std::string deepCutShort = holdline_test::deeplyNested(R"({"resultCode":1,"data":)", false);
+    const Case cases[] = {
         {"", Then::ReRead, "10136"},
         {"{", Then::ReRead, "10136"},
+        {R"({"resultCode":1)", Then::ReRead, "10136"},
+        {deepCutShort.c_str(), Then::ReRead, "10136"},
+        {R"({"resultCode":2147483647,"resultMessage":"m"})", Then::ReRead, "10136"},
+        {R"({"resultCode":4294967297})", Then::ReRead, "10136"},
+        {R"({"resultCode":-2147483648})", Then::ReRead, "10136"},
         {"[1]", Then::ReRead, "10136"},
         {R"({"resultCode":"1"})", Then::ReRead, "10136"},
         {R"({"resultCode":2})", Then::Platforms, "10129"},
