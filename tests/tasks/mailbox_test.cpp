@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 #include "engine/SpriteFrameCache.h"
 #include "profile/UserInfo.h"
+#include "support/DeepJson.h"
 #include "ui/ClickButton.h"
 #include "ui/NumberView.h"
 #include "ui/ScrollHolder.h"
@@ -287,6 +288,47 @@ TEST_F(Mailbox, AReadReplyWithMembersOfOtherKindsOpensWhatThereIsAndCannotBeClai
     EXPECT_EQ(mailbox->_mail_view->_attachments, "");
     EXPECT_TRUE(mailbox->_mail_view->_receive_button->isLocked());
     EXPECT_FALSE(mailbox->_mail_view->_attachment_panel->isVisible());
+}
+
+TEST_F(Mailbox, AReadReplyCutShortIsNoReplyAndOnlyBringsTheReconnectPrompt) {
+    const std::string whole = readReply(7, "Hello there", "Two gifts inside.", "0:0:500");
+    std::vector<std::string> replies;
+    for (size_t cut : {whole.size() - 1, whole.size() - 2, whole.find("title"), whole.find("other") + 9, size_t(1)})
+        replies.push_back(whole.substr(0, cut));
+    replies.push_back(holdline_test::deeplyNested(R"({"resultCode":1,"data":{"other":)", false));
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 80));
+        UserInfo::getInstance()->_login_type = 1;
+        setMails({mail(7, "Hello")});
+        MenuOptionMail* mailbox = openFilled();
+        openRow(rows(mailbox)[0], reply);
+        EXPECT_TRUE(reconnectShown());
+        EXPECT_FALSE(detailOpen(mailbox));
+        EXPECT_TRUE(mailbox->_ok_button->isVisible());
+        EXPECT_FALSE(mailbox->_notice_tab->isLocked());
+        settle();
+        EXPECT_FALSE(overlayUp());
+        director()->reset();
+    }
+}
+
+TEST_F(Mailbox, AReadReplyIdBeyondIntReadsAsZero) {
+    struct Case {
+        const char* id;
+        int read;
+    };
+    for (const Case& c : {Case{"2147483647", 2147483647}, Case{"-2147483648", -2147483648}, Case{"2147483648", 0},
+                          Case{"1e300", 0}, Case{"7.5", 0}}) {
+        SCOPED_TRACE(c.id);
+        setMails({mail(7, "Hello")});
+        MenuOptionMail* mailbox = openFilled();
+        openRow(rows(mailbox)[0],
+                std::string(R"({"resultCode":1,"data":{"id":)") + c.id + R"(,"title":"T","other":"0:0:5"}})");
+        EXPECT_TRUE(detailOpen(mailbox));
+        EXPECT_EQ(mailbox->_mail_view->_mail_id, c.read);
+        EXPECT_EQ(mailbox->_mail_view->_title_label->getString(), "T");
+        director()->reset();
+    }
 }
 
 TEST_F(Mailbox, BackMarksTheMailReadAndListsAgainFromTheTopWithoutTouchingTheRedPoint) {
