@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "menu/HostWalk.h"
@@ -20,20 +22,16 @@ TEST_F(ShopWalk, TheScriptBuysTheGoldPackAndComesBackToTheWeapons) {
     if (builtAssets().empty()) GTEST_SKIP() << "run through ctest to use the built package";
     const fs::path assets = builtAssets();
     ASSERT_TRUE(fs::exists(assets / "scripts" / "shop_page.touch")) << "build the assets target";
-    const fs::path dir = artefacts();
-    const fs::path pictures[] = {dir / "shop_weapons.png", dir / "shop_items.png", dir / "shop_reward.png",
-                                 dir / "shop_counts.png", dir / "shop_weapons_again.png"};
-    for (const fs::path& picture : pictures) fs::remove(picture);
+    const std::vector<std::pair<int, std::string>> pictures = {{280, "shop_weapons.png"},
+                                                                {340, "shop_items.png"},
+                                                                {400, "shop_reward.png"},
+                                                                {480, "shop_counts.png"},
+                                                                {580, "shop_weapons_again.png"}};
 
     int code = -1;
-    const std::string log =
-        walk("shop_page.touch", 600,
-             {"--screenshot", "280:" + pictures[0].string(), "--screenshot", "340:" + pictures[1].string(),
-              "--screenshot", "400:" + pictures[2].string(), "--screenshot", "480:" + pictures[3].string(),
-              "--screenshot", "580:" + pictures[4].string()},
-             code);
+    const std::string log = walk("shop_page.touch", 600, screenshotArgs(pictures), code);
     ASSERT_EQ(code, 0) << err.str() << log;
-    for (const fs::path& picture : pictures) EXPECT_TRUE(fs::exists(picture)) << picture;
+    for (const auto& [frame, name] : pictures) EXPECT_TRUE(pictureKept(name)) << name;
     const size_t home = log.find("menu: page MenuMainPage");
     ASSERT_NE(home, std::string::npos) << log;
     const size_t shop = log.find("menu: page MenuShopPage", home);
