@@ -6,35 +6,22 @@
 // the game server; its OK runs the battle's quit without a question. No
 // restart, no next level, no shortcuts.
 //
-// The battle scene drives it as the campaign panel (GamePauseUI.h). The
-// frames come from the battle's UI atlas and the message box's atlas. Main
-// thread only.
+// The battle scene drives it as the campaign panel (GamePauseUI.h); what
+// it shares with the other mode panel is in GameModeUI.h. The frames come
+// from the battle's UI atlas and the message box's atlas. Main thread only.
 
-#include <string>
+#include "battle/GameModeUI.h"
 
-#include "battle/GamePauseUI.h"
-
-class GameFarmUI : public GamePauseUI {
+class GameFarmUI : public GameModeUI {
 public:
     static constexpr const char* kModePicture = "gamepause_ui_pic_farm.png";
 
     static GameFarmUI* create();
 
     bool init() override;
-    void setStarText(const std::string&, const std::string&, const std::string&) override {}
     void showOver() override;
-    void showVictory() override { showOver(); }
-
-    void onEndlessQuit() { runCopy(_quit); }
-    // The upload's replies are the profile's; these stay unused.
-    void onEndLessLinkSuccess(const std::string&) {}
-    void onEndLessLinkError(const std::string&) {}
-
-    NumberView* getCoinView() const { return _coinView; }
 
 protected:
     GameFarmUI() = default;
     ~GameFarmUI() override = default;
-
-    NumberView* _coinView = nullptr;
 };

@@ -16,8 +16,9 @@
 // victory -> showVictory. The panel's frames come from the battle's UI
 // atlas, which must be loaded before create.
 //
-// The endless, farm and trial panels derive from it (GameEndlessUI.h,
-// GameFarmUI.h, GameTrailUI.h) and build their own boards in their init.
+// The endless, farm and trial panels derive from it (GameEndlessUI.h and
+// GameFarmUI.h through GameModeUI.h, GameTrailUI.h) and build their own
+// boards in their init.
 //
 // The box's answer comes from the profile, which keeps the callback; it
 // reaches the panel through a cell the panel empties when it leaves the
