@@ -1,7 +1,6 @@
 #include "weapons/GunSelectButton.h"
 
 #include <algorithm>
-
 #include <new>
 
 #include "app/SoundFunctions.h"
