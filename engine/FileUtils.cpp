@@ -18,6 +18,12 @@ const char* kTag = "files";
 constexpr char kTemporaryMark[] = ".tmp-";
 constexpr size_t kTemporaryMarkLength = sizeof kTemporaryMark - 1;
 const size_t kTemporaryRandomLength = 6;
+// How many staged temporaries of a write group stay open for the commit's
+// syncs; the ones after that are synced as they are staged.
+const size_t kGroupOpenFiles = 64;
+
+// The write group open on this thread, if any.
+thread_local FileUtils::WriteGroup* t_openGroup = nullptr;
 
 // Absolute, without "." or ".." parts, ending with '/'.
 std::string normalDirectory(const std::string& dir) {
@@ -41,6 +47,14 @@ bool isRegularFile(const std::string& path) {
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Makes the renames inside a folder durable.
+void syncFolder(const std::string& folder) {
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    ::fsync(dirFd);
+    ::close(dirFd);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -169,10 +183,12 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         return false;
     }
     const std::string folder = folderOf(fullPath);
+    WriteGroup* group = t_openGroup && t_openGroup->_folder == folder ? t_openGroup : nullptr;
     std::string temp = folder + "." + fullPath.substr(folder.size()) + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // created 0600
     if (fd < 0) {
         logError(kTag, "cannot write " + fullPath + ": " + std::strerror(errno));
+        if (group) group->_failed = true;
         return false;
     }
     const char* failed = nullptr;
@@ -180,8 +196,12 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         failed = "write";
     else if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
         failed = "chmod";
-    else if (::fsync(fd) != 0)
-        failed = "sync";
+    if (!failed && group) {
+        // The disk starts on it now; the commit waits for every file at once.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return group->stage(fullPath, std::move(temp), fd);
+    }
+    if (!failed && ::fsync(fd) != 0) failed = "sync";
     int savedErrno = errno;
     if (::close(fd) != 0 && !failed) {
         failed = "close";
@@ -194,15 +214,114 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
     if (failed) {
         ::unlink(temp.c_str());
         logError(kTag, std::string("cannot write ") + fullPath + " (" + failed + "): " + std::strerror(savedErrno));
+        if (group) group->_failed = true;
         return false;
     }
-    // Make the rename itself durable.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncFolder(folder);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Write groups
+
+FileUtils::WriteGroup::WriteGroup(const std::string& folder) {
+    if (t_openGroup) return;  // the outer group keeps the files
+    const std::string& dir = folder.empty() ? FileUtils::getInstance()->getWritablePath() : folder;
+    if (dir.empty()) return;
+    _folder = normalDirectory(dir);
+    _active = true;
+    t_openGroup = this;
+}
+
+FileUtils::WriteGroup::~WriteGroup() {
+    if (!_active) return;
+    discard();
+    t_openGroup = nullptr;
+}
+
+bool FileUtils::WriteGroup::stage(const std::string& target, std::string temp, int fd) {
+    Staged* entry = nullptr;
+    for (Staged& staged : _staged)
+        if (staged.target == target) entry = &staged;
+    if (entry) {
+        // Only the last bytes of a target matter; the earlier ones never land.
+        if (entry->fd >= 0) ::close(entry->fd);
+        ::unlink(entry->temp.c_str());
+        entry->temp = std::move(temp);
+        entry->fd = fd;
+    } else {
+        _staged.push_back(Staged{target, std::move(temp), fd});
+        entry = &_staged.back();
+    }
+    size_t open = 0;
+    for (const Staged& staged : _staged) open += staged.fd >= 0 ? 1 : 0;
+    if (open <= kGroupOpenFiles) return true;
+    // Too many open: this one is synced and closed now.
+    const char* failed = nullptr;
+    if (::fsync(entry->fd) != 0) failed = "sync";
+    int savedErrno = errno;
+    if (::close(entry->fd) != 0 && !failed) {
+        failed = "close";
+        savedErrno = errno;
+    }
+    entry->fd = -1;
+    if (!failed) return true;
+    ::unlink(entry->temp.c_str());
+    logError(kTag, std::string("cannot write ") + target + " (" + failed + "): " + std::strerror(savedErrno));
+    _staged.erase(_staged.begin() + (entry - _staged.data()));
+    _failed = true;
+    return false;
+}
+
+bool FileUtils::WriteGroup::commit() {
+    if (!_active) return true;
+    bool ok = !_failed;
+    // Every temporary reaches the disk before any target is replaced.
+    std::vector<bool> whole(_staged.size(), true);
+    for (size_t i = 0; i < _staged.size(); ++i) {
+        Staged& staged = _staged[i];
+        if (staged.fd < 0) continue;
+        const char* failed = nullptr;
+        if (::fsync(staged.fd) != 0) failed = "sync";
+        int savedErrno = errno;
+        if (::close(staged.fd) != 0 && !failed) {
+            failed = "close";
+            savedErrno = errno;
+        }
+        staged.fd = -1;
+        if (!failed) continue;
+        whole[i] = false;
+        ::unlink(staged.temp.c_str());
+        logError(kTag, std::string("cannot write ") + staged.target + " (" + failed + "): " + std::strerror(savedErrno));
+        ok = false;
+    }
+    bool renamed = false;
+    for (size_t i = 0; i < _staged.size(); ++i) {
+        if (!whole[i]) continue;
+        const Staged& staged = _staged[i];
+        if (::rename(staged.temp.c_str(), staged.target.c_str()) == 0) {
+            renamed = true;
+            continue;
+        }
+        const int savedErrno = errno;
+        ::unlink(staged.temp.c_str());
+        logError(kTag, "cannot write " + staged.target + " (rename): " + std::strerror(savedErrno));
+        ok = false;
+    }
+    if (renamed) syncFolder(_folder);
+    _staged.clear();
+    _failed = false;
+    _active = false;
+    t_openGroup = nullptr;
+    return ok;
+}
+
+void FileUtils::WriteGroup::discard() {
+    for (Staged& staged : _staged) {
+        if (staged.fd >= 0) ::close(staged.fd);
+        ::unlink(staged.temp.c_str());
+    }
+    _staged.clear();
 }
 
 bool FileUtils::isAtomicTemporaryName(const std::string& fileName) {
