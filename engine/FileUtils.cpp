@@ -49,6 +49,27 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+// Removes a temporary that will not replace its target and names the step
+// that failed.
+void dropTemporary(const std::string& temp, const std::string& target, const char* step, int error) {
+    ::unlink(temp.c_str());
+    logError(kTag, std::string("cannot write ") + target + " (" + step + "): " + std::strerror(error));
+}
+
+// Syncs and closes a written temporary; on failure it goes (one error line).
+bool syncAndClose(int fd, const std::string& temp, const std::string& target) {
+    const char* failed = nullptr;
+    if (::fsync(fd) != 0) failed = "sync";
+    int savedErrno = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "close";
+        savedErrno = errno;
+    }
+    if (!failed) return true;
+    dropTemporary(temp, target, failed, savedErrno);
+    return false;
+}
+
 // Makes the renames inside a folder durable.
 void syncFolder(const std::string& folder) {
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -196,25 +217,21 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         failed = "write";
     else if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
         failed = "chmod";
-    if (!failed && group) {
+    if (failed) {
+        const int savedErrno = errno;
+        ::close(fd);
+        dropTemporary(temp, fullPath, failed, savedErrno);
+        if (group) group->_failed = true;
+        return false;
+    }
+    if (group) {
         // The disk starts on it now; the commit waits for every file at once.
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         return group->stage(fullPath, std::move(temp), fd);
     }
-    if (!failed && ::fsync(fd) != 0) failed = "sync";
-    int savedErrno = errno;
-    if (::close(fd) != 0 && !failed) {
-        failed = "close";
-        savedErrno = errno;
-    }
-    if (!failed && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
-        failed = "rename";
-        savedErrno = errno;
-    }
-    if (failed) {
-        ::unlink(temp.c_str());
-        logError(kTag, std::string("cannot write ") + fullPath + " (" + failed + "): " + std::strerror(savedErrno));
-        if (group) group->_failed = true;
+    if (!syncAndClose(fd, temp, fullPath)) return false;
+    if (::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        dropTemporary(temp, fullPath, "rename", errno);
         return false;
     }
     syncFolder(folder);
@@ -257,17 +274,8 @@ bool FileUtils::WriteGroup::stage(const std::string& target, std::string temp, i
     for (const Staged& staged : _staged) open += staged.fd >= 0 ? 1 : 0;
     if (open <= kGroupOpenFiles) return true;
     // Too many open: this one is synced and closed now.
-    const char* failed = nullptr;
-    if (::fsync(entry->fd) != 0) failed = "sync";
-    int savedErrno = errno;
-    if (::close(entry->fd) != 0 && !failed) {
-        failed = "close";
-        savedErrno = errno;
-    }
     entry->fd = -1;
-    if (!failed) return true;
-    ::unlink(entry->temp.c_str());
-    logError(kTag, std::string("cannot write ") + target + " (" + failed + "): " + std::strerror(savedErrno));
+    if (syncAndClose(fd, entry->temp, target)) return true;
     _staged.erase(_staged.begin() + (entry - _staged.data()));
     _failed = true;
     return false;
@@ -281,18 +289,10 @@ bool FileUtils::WriteGroup::commit() {
     for (size_t i = 0; i < _staged.size(); ++i) {
         Staged& staged = _staged[i];
         if (staged.fd < 0) continue;
-        const char* failed = nullptr;
-        if (::fsync(staged.fd) != 0) failed = "sync";
-        int savedErrno = errno;
-        if (::close(staged.fd) != 0 && !failed) {
-            failed = "close";
-            savedErrno = errno;
-        }
+        const int fd = staged.fd;
         staged.fd = -1;
-        if (!failed) continue;
+        if (syncAndClose(fd, staged.temp, staged.target)) continue;
         whole[i] = false;
-        ::unlink(staged.temp.c_str());
-        logError(kTag, std::string("cannot write ") + staged.target + " (" + failed + "): " + std::strerror(savedErrno));
         ok = false;
     }
     bool renamed = false;
@@ -303,9 +303,7 @@ bool FileUtils::WriteGroup::commit() {
             renamed = true;
             continue;
         }
-        const int savedErrno = errno;
-        ::unlink(staged.temp.c_str());
-        logError(kTag, "cannot write " + staged.target + " (rename): " + std::strerror(savedErrno));
+        dropTemporary(staged.temp, staged.target, "rename", errno);
         ok = false;
     }
     if (renamed) syncFolder(_folder);

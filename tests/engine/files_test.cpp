@@ -232,6 +232,19 @@ TEST_F(Files, AFileStagedTwiceLandsWithItsLastBytes) {
     EXPECT_EQ(entriesOf(data), std::set<std::string>{"a"});
 }
 
+TEST_F(Files, AGroupOfMoreFilesThanItKeepsOpenLandsWhole) {
+    const fs::path data = files->getWritablePath();
+    std::set<std::string> names;
+    FileUtils::WriteGroup group;
+    for (int i = 0; i < 100; ++i) {
+        names.insert("part" + std::to_string(i));
+        ASSERT_TRUE(files->writeFileAtomically((data / ("part" + std::to_string(i))).string(), std::to_string(i)));
+    }
+    EXPECT_TRUE(group.commit());
+    EXPECT_EQ(entriesOf(data), names);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(readFile(data / ("part" + std::to_string(i))), std::to_string(i));
+}
+
 TEST_F(Files, AGroupOpenedInsideAnotherLeavesItsFilesToTheOuterOne) {
     const fs::path data = files->getWritablePath();
     FileUtils::WriteGroup outer;
