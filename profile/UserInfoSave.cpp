@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/EnemyInfo.h"
+#include "engine/FileUtils.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
 
@@ -152,6 +153,8 @@ void UserInfo::writeHeldSaves() {
     _holding_saves = false;
     std::map<std::string, std::string> held;
     held.swap(_held_saves);
+    // One group: the parts share their syncs and land together.
+    engine::FileUtils::WriteGroup group;
     for (const auto& [name, text] : held) {
         // Both copies must already hold the text; otherwise both are written.
         std::string stored;
@@ -160,6 +163,7 @@ void UserInfo::writeHeldSaves() {
             continue;
         DataController::writeCodedDataToFile(name, text);
     }
+    group.commit();  // a part that failed keeps its old copies; the error line names it
 }
 
 bool UserInfo::writeRole() { return savePart(file::kRole, getRoleString()); }
