@@ -2,11 +2,14 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -21,6 +24,8 @@ const size_t kTemporaryRandomLength = 6;
 // How many staged temporaries of a write group stay open for the commit's
 // syncs; the ones after that are synced as they are staged.
 const size_t kGroupOpenFiles = 64;
+// How many of them the commit syncs at the same time.
+const size_t kGroupSyncLanes = 4;
 
 // The write group open on this thread, if any.
 thread_local FileUtils::WriteGroup* t_openGroup = nullptr;
@@ -285,16 +290,8 @@ bool FileUtils::WriteGroup::commit() {
     if (!_active) return true;
     bool ok = !_failed;
     // Every temporary reaches the disk before any target is replaced.
-    std::vector<bool> whole(_staged.size(), true);
-    for (size_t i = 0; i < _staged.size(); ++i) {
-        Staged& staged = _staged[i];
-        if (staged.fd < 0) continue;
-        const int fd = staged.fd;
-        staged.fd = -1;
-        if (syncAndClose(fd, staged.temp, staged.target)) continue;
-        whole[i] = false;
-        ok = false;
-    }
+    const std::vector<char> whole = syncStaged();
+    for (char each : whole) ok = ok && each;
     bool renamed = false;
     for (size_t i = 0; i < _staged.size(); ++i) {
         if (!whole[i]) continue;
@@ -312,6 +309,49 @@ bool FileUtils::WriteGroup::commit() {
     _active = false;
     t_openGroup = nullptr;
     return ok;
+}
+
+std::vector<char> FileUtils::WriteGroup::syncStaged() {
+    std::vector<char> whole(_staged.size(), 1);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < _staged.size(); ++i)
+        if (_staged[i].fd >= 0) open.push_back(i);
+    // Several syncs at once: the disk serves their flushes together. Each
+    // lane takes every lanes-th file and writes only its own slots.
+    std::vector<const char*> failed(open.size(), nullptr);
+    std::vector<int> errors(open.size(), 0);
+    const size_t lanes = std::min(kGroupSyncLanes, open.size());
+    auto syncLane = [&](size_t lane) {
+        for (size_t k = lane; k < open.size(); k += lanes) {
+            const int fd = _staged[open[k]].fd;
+            if (::fsync(fd) != 0) {
+                failed[k] = "sync";
+                errors[k] = errno;
+            }
+            if (::close(fd) != 0 && !failed[k]) {
+                failed[k] = "close";
+                errors[k] = errno;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    size_t lane = 1;
+    try {
+        for (; lane < lanes; ++lane) helpers.emplace_back(syncLane, lane);
+    } catch (const std::system_error&) {
+        // No thread to be had: the lanes left run here.
+    }
+    for (size_t rest = lane; rest < lanes; ++rest) syncLane(rest);
+    syncLane(0);
+    for (std::thread& helper : helpers) helper.join();
+    for (size_t k = 0; k < open.size(); ++k) {
+        Staged& staged = _staged[open[k]];
+        staged.fd = -1;
+        if (!failed[k]) continue;
+        whole[open[k]] = 0;
+        dropTemporary(staged.temp, staged.target, failed[k], errors[k]);
+    }
+    return whole;
 }
 
 void FileUtils::WriteGroup::discard() {

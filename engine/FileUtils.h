@@ -68,15 +68,16 @@ public:
     // group's folder only stages the file: its temporary is written, given
     // its mode and sent on its way to the disk, and the call says whether
     // that worked; the target is not touched yet, so readers still see the
-    // old file. commit() then syncs every staged temporary, renames each
-    // over its target in the order they were first staged, and syncs the
-    // folder once. Every target ends whole, old or new, at every moment: a
-    // kill leaves old targets and temporaries that removeAtomicTemporaries
-    // takes away at the next launch. A target staged again takes the place
-    // of its first staging. Writes to other folders and from other threads
-    // go ahead at once, as outside a group. Groups do not nest: one opened
-    // while another is open on the thread stages nothing and commits
-    // nothing (its commit says true), and the outer group keeps the files.
+    // old file. commit() then syncs every staged temporary (a few at once,
+    // on short-lived threads), renames each over its target in the order
+    // they were first staged, and syncs the folder once. Every target is
+    // whole, old or new, at every moment: a kill leaves old targets and
+    // temporaries that removeAtomicTemporaries takes away at the next
+    // launch. A target staged again takes the place of its first staging.
+    // Writes to other folders and from other threads go ahead at once, as
+    // outside a group. Groups do not nest: one opened while another is open
+    // on the thread stages nothing and commits nothing (its commit says
+    // true), and the outer group keeps the files.
     //
     // Only for writes that nothing reads or relies on before the commit.
     class WriteGroup {
@@ -101,6 +102,9 @@ public:
             int fd = -1;  // open until the commit syncs it; -1 once synced early
         };
         bool stage(const std::string& target, std::string temp, int fd);
+        // Syncs and closes the temporaries still open; per staged file,
+        // whether it is whole on the disk (one that is not is gone).
+        std::vector<char> syncStaged();
         void discard();
 
         std::string _folder;
