@@ -20,9 +20,6 @@ namespace {
 constexpr int kFirstLevel = 1000;
 constexpr int kFirstCharacter = 1000;
 constexpr int kActionMax = 120;
-}  // namespace
-
-namespace {
 
 // Holds the part saves of the load while it runs. The held parts are written
 // by the load's last step; when the load stops early they are dropped, and
