@@ -113,7 +113,9 @@ public:
 
     UserInfo& profile() { return _profile; }
 
+    // Every part in one write group: each file synced once, the folder once.
     static void saveAll(UserInfo& p) {
+        engine::FileUtils::WriteGroup group;
         p.writeGold(p._gold);
         p.writeAction(p._action);
         p.writeRole();
@@ -130,6 +132,7 @@ public:
         p.writeGuideData();
         p.writeTipData();
         p.saveLoginInfo();
+        if (!group.commit()) std::abort();
     }
 
     static void loadAll(UserInfo& p) { p.preloadData(); }

@@ -57,9 +57,61 @@ public:
     // folder is written, synced, given the mode and renamed over the
     // target. The temporary file is private (0600) from its creation.
     // False (and an error line naming the path) on any failure; the old
-    // file is then untouched and no temporary file is left behind.
+    // file is then untouched and no temporary file is left behind. Inside
+    // an open WriteGroup (below) the file is only staged.
     bool writeFileAtomically(const std::string& fullPath, const std::string& bytes,
                              unsigned mode = 0644) const;
+
+    // A group of atomic replaces in one folder that share their syncs, for a
+    // save of many files at once. While a group is open on a thread,
+    // writeFileAtomically on that thread for a file directly inside the
+    // group's folder only stages the file: its temporary is written, given
+    // its mode and sent on its way to the disk, and the call says whether
+    // that worked; the target is not touched yet, so readers still see the
+    // old file. commit() then syncs every staged temporary (a few at once,
+    // on short-lived threads), renames each over its target in the order
+    // they were first staged, and syncs the folder once. Every target is
+    // whole, old or new, at every moment: a kill leaves old targets and
+    // temporaries that removeAtomicTemporaries takes away at the next
+    // launch. A target staged again takes the place of its first staging.
+    // Writes to other folders and from other threads go ahead at once, as
+    // outside a group. Groups do not nest: one opened while another is open
+    // on the thread stages nothing and commits nothing (its commit says
+    // true), and the outer group keeps the files.
+    //
+    // Only for writes that nothing reads or relies on before the commit.
+    class WriteGroup {
+    public:
+        // The folder defaults to the writable directory.
+        explicit WriteGroup(const std::string& folder = std::string());
+        ~WriteGroup();  // without commit: the staged temporaries go, no target changes
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+        // True when every write of the group was staged and every staged
+        // file replaced its target. A file that failed keeps its old target
+        // (one error line names it) and leaves no temporary; the others are
+        // still replaced. The group is then empty and closed.
+        bool commit();
+
+    private:
+        friend class FileUtils;
+        struct Staged {
+            std::string target;
+            std::string temp;
+            int fd = -1;  // open until the commit syncs it; -1 once synced early
+        };
+        bool stage(const std::string& target, std::string temp, int fd);
+        // Syncs and closes the temporaries still open; per staged file,
+        // whether it is whole on the disk (one that is not is gone).
+        std::vector<char> syncStaged();
+        void discard();
+
+        std::string _folder;
+        std::vector<Staged> _staged;
+        bool _active = false;
+        bool _failed = false;  // a write of the group could not be staged
+    };
 
     // Whether a file name (without folder) is one that writeFileAtomically
     // gives its temporary files: "." + target name + ".tmp-" + six letters

@@ -49,7 +49,16 @@ int appendTo(std::vector<Record>& list, std::map<int, int>& index, int key, Reco
 
 }  // namespace
 
-void UserInfo::addTipPoint(int key) { updataTipData(key, profile_text::clampToInt(int64_t{_tip_data[key]} + 1)); }
+void UserInfo::addTipPoint(int key) { setTipPoint(key, profile_text::clampToInt(int64_t{_tip_data[key]} + 1)); }
+
+void UserInfo::setTipPoint(int key, int value) {
+    if (!_holding_saves) {
+        updataTipData(key, value);
+        return;
+    }
+    _tip_data[key] = value;
+    savePart(profile_text::file::kTipData, getTipString());
+}
 
 void UserInfo::pushNewRole(RoleData role) {
     // Only a character-table role without a record (-1) is taken: the first

@@ -668,6 +668,20 @@ private:
     void clearDailyTasks();
     // Raises a red-point counter by one.
     void addTipPoint(int key);
+    // Sets a red-point counter and saves the red points (held during the load).
+    void setTipPoint(int key, int value);
+
+    // The load holds the part saves its rules ask for (the red points, a
+    // task list) and writes each held part once at its end, and only where
+    // its stored copies do not already hold that text: the load of an
+    // unchanged profile writes nothing. A held part is stored by file name;
+    // the last text asked for wins.
+    bool _holding_saves = false;
+    std::map<std::string, std::string> _held_saves;
+    // Writes a part's text (both copies) now, or holds it while the load runs.
+    bool savePart(const std::string& name, const std::string& text);
+    // Writes the held parts whose copies differ from their texts; stops holding.
+    void writeHeldSaves();
     // Fills the set-up's weapon slots from the equipped families and the
     // selected character.
     void fillWeaponSlots();

@@ -2,6 +2,8 @@
 // the level reader with its presets, and the account values the login and
 // binding pages set around the load.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "battle/BattleRunningData.h"
@@ -18,9 +20,30 @@ namespace {
 constexpr int kFirstLevel = 1000;
 constexpr int kFirstCharacter = 1000;
 constexpr int kActionMax = 120;
+
+// Holds the part saves of the load while it runs. The held parts are written
+// by the load's last step; when the load stops early they are dropped, and
+// the stored copies stay as they were.
+class HeldSaves {
+public:
+    HeldSaves(bool& holding, std::map<std::string, std::string>& held) : _holding(holding), _held(held) {
+        _held.clear();
+        _holding = true;
+    }
+    ~HeldSaves() {
+        _holding = false;
+        _held.clear();
+    }
+
+private:
+    bool& _holding;
+    std::map<std::string, std::string>& _held;
+};
+
 }  // namespace
 
 void UserInfo::preloadData() {
+    const HeldSaves holding(_holding_saves, _held_saves);
     BattleRunningData::data.readLevelNumber();
     readTipData();
     _vip_days = 0;
@@ -45,7 +68,7 @@ void UserInfo::preloadData() {
     readEventTask();
     // The role and level readers raise the roles' red point for every role
     // they enter without owning it.
-    updataTipData(0, 0);
+    setTipPoint(0, 0);
     readRole();
     readChapterLevel();
     readEnemy();
@@ -54,6 +77,7 @@ void UserInfo::preloadData() {
     readFarmData();
     readGameData();
     readGuideData();
+    writeHeldSaves();
 }
 
 void UserInfo::readChapterLevel() {

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/EnemyInfo.h"
+#include "engine/FileUtils.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
 
@@ -142,19 +143,36 @@ std::string UserInfo::getChapterLevelString() {
     return part;
 }
 
-bool UserInfo::writeRole() { return DataController::writeCodedDataToFile(file::kRole, getRoleString()); }
-bool UserInfo::writeWeapon() { return DataController::writeCodedDataToFile(file::kWeapon, getWeaponString()); }
-bool UserInfo::writeCheckWeapon() {
-    return DataController::writeCodedDataToFile(file::kCheckedWeapons, getCheckWeaponString());
+bool UserInfo::savePart(const std::string& name, const std::string& text) {
+    if (!_holding_saves) return DataController::writeCodedDataToFile(name, text);
+    _held_saves[name] = text;
+    return true;
 }
-bool UserInfo::writeMainTask() { return DataController::writeCodedDataToFile(file::kMainTask, getMainTaskString()); }
-bool UserInfo::writeDailyTask() { return DataController::writeCodedDataToFile(file::kDailyTask, getDailyTaskString()); }
-bool UserInfo::writeEventTask() { return DataController::writeCodedDataToFile(file::kEventTask, getEventTaskString()); }
-bool UserInfo::writeItem() { return DataController::writeCodedDataToFile(file::kItem, getItemString()); }
-bool UserInfo::writeEnemy() { return DataController::writeCodedDataToFile(file::kEnemy, getEnemyString()); }
-bool UserInfo::writeWeaponForKill() {
-    return DataController::writeCodedDataToFile(file::kWeaponForKill, getWeaponForKillString());
+
+void UserInfo::writeHeldSaves() {
+    _holding_saves = false;
+    std::map<std::string, std::string> held;
+    held.swap(_held_saves);
+    // One group: the parts share their syncs and land together.
+    engine::FileUtils::WriteGroup group;
+    for (const auto& [name, text] : held) {
+        // Both copies must already hold the text; otherwise both are written.
+        std::string stored;
+        if (DataController::readDataFromCodedFileOnce(name, stored) && stored == text &&
+            DataController::readDataFromCodedFileOnce(name + ".backup", stored) && stored == text)
+            continue;
+        DataController::writeCodedDataToFile(name, text);
+    }
+    group.commit();  // a part that failed keeps its old copies; the error line names it
 }
-bool UserInfo::writeChapterLevel() {
-    return DataController::writeCodedDataToFile(file::kChapterLevel, getChapterLevelString());
-}
+
+bool UserInfo::writeRole() { return savePart(file::kRole, getRoleString()); }
+bool UserInfo::writeWeapon() { return savePart(file::kWeapon, getWeaponString()); }
+bool UserInfo::writeCheckWeapon() { return savePart(file::kCheckedWeapons, getCheckWeaponString()); }
+bool UserInfo::writeMainTask() { return savePart(file::kMainTask, getMainTaskString()); }
+bool UserInfo::writeDailyTask() { return savePart(file::kDailyTask, getDailyTaskString()); }
+bool UserInfo::writeEventTask() { return savePart(file::kEventTask, getEventTaskString()); }
+bool UserInfo::writeItem() { return savePart(file::kItem, getItemString()); }
+bool UserInfo::writeEnemy() { return savePart(file::kEnemy, getEnemyString()); }
+bool UserInfo::writeWeaponForKill() { return savePart(file::kWeaponForKill, getWeaponForKillString()); }
+bool UserInfo::writeChapterLevel() { return savePart(file::kChapterLevel, getChapterLevelString()); }

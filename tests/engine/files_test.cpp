@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -163,6 +170,174 @@ TEST_F(Files, AtomicWriteRefusesOrFailsCleanly) {
     }
     EXPECT_EQ(readFile(tmp / "outside/file"), "keep");
     EXPECT_TRUE(fs::is_empty(writable));
+}
+
+// The names directly inside a folder.
+std::set<std::string> entriesOf(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(Files, AGroupReplacesItsFilesOnlyAtTheCommit) {
+    const fs::path data = files->getWritablePath();
+    writeFile(data / "a", "old a");
+    fs::create_directories(data / "sub");
+    {
+        FileUtils::WriteGroup group;
+        ASSERT_TRUE(files->writeFileAtomically((data / "a").string(), "new a"));
+        ASSERT_TRUE(files->writeFileAtomically((data / "b").string(), "new b", 0600));
+        // Another folder is not the group's: written at once.
+        ASSERT_TRUE(files->writeFileAtomically((data / "sub/c").string(), "new c"));
+        EXPECT_EQ(readFile(data / "sub/c"), "new c");
+        // Staged only: the old file and no new one yet, a temporary each.
+        EXPECT_EQ(readFile(data / "a"), "old a");
+        EXPECT_FALSE(fs::exists(data / "b"));
+        EXPECT_EQ(entriesOf(data).size(), 2u + 2u);
+
+        EXPECT_TRUE(group.commit());
+        EXPECT_EQ(readFile(data / "a"), "new a");
+        EXPECT_EQ(readFile(data / "b"), "new b");
+        EXPECT_EQ(entriesOf(data), (std::set<std::string>{"a", "b", "sub"}));
+        struct stat st;
+        ASSERT_EQ(stat((data / "b").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // A closed group stages nothing more.
+        ASSERT_TRUE(files->writeFileAtomically((data / "a").string(), "after"));
+        EXPECT_EQ(readFile(data / "a"), "after");
+    }
+    EXPECT_EQ(warningsFromFiles(), 0u);
+}
+
+TEST_F(Files, AGroupLeftWithoutCommitChangesNothingAndLeavesNoTemporary) {
+    const fs::path data = files->getWritablePath();
+    writeFile(data / "a", "old a");
+    {
+        FileUtils::WriteGroup group;
+        ASSERT_TRUE(files->writeFileAtomically((data / "a").string(), "new a"));
+        ASSERT_TRUE(files->writeFileAtomically((data / "b").string(), "new b"));
+    }
+    EXPECT_EQ(readFile(data / "a"), "old a");
+    EXPECT_EQ(entriesOf(data), std::set<std::string>{"a"});
+}
+
+TEST_F(Files, AFileStagedTwiceLandsWithItsLastBytes) {
+    const fs::path data = files->getWritablePath();
+    FileUtils::WriteGroup group;
+    for (const char* bytes : {"first", "second", "third"})
+        ASSERT_TRUE(files->writeFileAtomically((data / "a").string(), bytes));
+    EXPECT_EQ(entriesOf(data).size(), 1u) << "one temporary for the one target";
+    EXPECT_TRUE(group.commit());
+    EXPECT_EQ(readFile(data / "a"), "third");
+    EXPECT_EQ(entriesOf(data), std::set<std::string>{"a"});
+}
+
+TEST_F(Files, AGroupOfMoreFilesThanItKeepsOpenLandsWhole) {
+    const fs::path data = files->getWritablePath();
+    std::set<std::string> names;
+    FileUtils::WriteGroup group;
+    for (int i = 0; i < 100; ++i) {
+        names.insert("part" + std::to_string(i));
+        ASSERT_TRUE(files->writeFileAtomically((data / ("part" + std::to_string(i))).string(), std::to_string(i)));
+    }
+    EXPECT_TRUE(group.commit());
+    EXPECT_EQ(entriesOf(data), names);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(readFile(data / ("part" + std::to_string(i))), std::to_string(i));
+}
+
+TEST_F(Files, AGroupOpenedInsideAnotherLeavesItsFilesToTheOuterOne) {
+    const fs::path data = files->getWritablePath();
+    FileUtils::WriteGroup outer;
+    {
+        FileUtils::WriteGroup inner;
+        ASSERT_TRUE(files->writeFileAtomically((data / "a").string(), "a"));
+        EXPECT_TRUE(inner.commit());
+        EXPECT_FALSE(fs::exists(data / "a"));
+    }
+    EXPECT_TRUE(outer.commit());
+    EXPECT_EQ(readFile(data / "a"), "a");
+}
+
+// One file of the group fails: its target keeps the old bytes, the others
+// are replaced, the commit says false and no temporary stays.
+TEST_F(Files, AGroupWithAFailedFileReplacesTheOthersAndReportsIt) {
+    const fs::path data = files->getWritablePath();
+    struct Case {
+        const char* what;
+        std::string target;
+        bool stageFails;  // the write itself says false (its temporary cannot be made)
+    };
+    // A target name so long that its temporary's name is too long; a
+    // target that is a folder with a file in it, which no rename replaces.
+    const std::vector<Case> cases = {{"temporary refused", std::string(250, 'n'), true},
+                                     {"rename refused", "folder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        writeFile(data / "before", "old before");
+        writeFile(data / "after", "old after");
+        writeFile(data / "folder/inside", "kept");
+        if (c.target != "folder") writeFile(data / c.target, "old failing");
+        const std::set<std::string> names = entriesOf(data);
+        const size_t problemsBefore = log.problems("files");
+
+        FileUtils::WriteGroup group;
+        EXPECT_TRUE(files->writeFileAtomically((data / "before").string(), "new before"));
+        EXPECT_EQ(files->writeFileAtomically((data / c.target).string(), "new failing"), !c.stageFails);
+        EXPECT_TRUE(files->writeFileAtomically((data / "after").string(), "new after"));
+        EXPECT_FALSE(group.commit());
+
+        EXPECT_EQ(readFile(data / "before"), "new before");
+        EXPECT_EQ(readFile(data / "after"), "new after");
+        if (c.target == "folder")
+            EXPECT_EQ(readFile(data / "folder/inside"), "kept");
+        else
+            EXPECT_EQ(readFile(data / c.target), "old failing");
+        EXPECT_EQ(entriesOf(data), names);
+        EXPECT_EQ(log.problems("files"), problemsBefore + 1);
+    }
+}
+
+// A writer process saves three files in one group again and again and is
+// killed at random moments: every file stays one whole version, and the
+// next launch's clean-up leaves the targets alone.
+TEST_F(Files, AGroupKilledAtAnyMomentLeavesEveryFileWhole) {
+    const fs::path data = files->getWritablePath();
+    const std::vector<std::string> names = {"one", "two", "three"};
+    auto version = [](const std::string& name, char which) {
+        return std::string(which == 'A' ? 3000 : 1700, which) + ":" + name;
+    };
+    for (const std::string& name : names) ASSERT_TRUE(files->writeFileAtomically((data / name).string(), version(name, 'A')));
+    std::mt19937 random(61);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    int leftTemporaries = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char which = 'B';; which = which == 'A' ? 'B' : 'A') {
+                FileUtils::WriteGroup group;
+                for (const std::string& name : names)
+                    files->writeFileAtomically((data / name).string(), version(name, which));
+                group.commit();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        for (const std::string& name : names) {
+            const std::string bytes = readFile(data / name);
+            EXPECT_TRUE(bytes == version(name, 'A') || bytes == version(name, 'B'))
+                << "round " << round << ": " << name << " holds " << bytes.size() << " bytes";
+        }
+        leftTemporaries += files->removeAtomicTemporaries();
+        EXPECT_EQ(entriesOf(data), std::set<std::string>(names.begin(), names.end()));
+    }
+    // Some kills land while temporaries are staged.
+    EXPECT_GT(leftTemporaries, 0);
 }
 
 }  // namespace
