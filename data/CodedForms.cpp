@@ -1,5 +1,8 @@
 #include "data/CodedForms.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace coded {
 
 namespace {
@@ -49,27 +52,68 @@ constexpr Passes makePasses() {
 
 constexpr Passes kPasses = makePasses();
 
+// The byte at each position of the period after its passes: one lookup a
+// byte, with no pass count to look up first. Rows go on past the period by
+// a word's bytes, repeating its start, so a word that begins near the end
+// of the period reads its bytes from consecutive rows (2 x 17 KiB).
+constexpr std::size_t kWord = 8;
+
+struct ByPosition {
+    unsigned char at[kPeriod + kWord][256];
+};
+
+template <bool kEncode>
+constexpr ByPosition makeByPosition() {
+    ByPosition t{};
+    for (std::size_t i = 0; i < kPeriod + kWord; ++i)
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char steps = kPasses.steps[i % kPeriod];
+            t.at[i][b] = kEncode ? kPasses.encoded[steps][b] : kPasses.decoded[steps][b];
+        }
+    return t;
+}
+
+constexpr ByPosition kEncodeAt = makeByPosition<true>();
+constexpr ByPosition kDecodeAt = makeByPosition<false>();
+
+// A word at a time: its eight lookups are independent loads from the table
+// into a local word, which is stored once.
+void mapInPlace(std::string& text, const ByPosition& table) {
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&text[0]);
+    const std::size_t n = text.size();
+    std::size_t i = 0, p = 0;
+    for (; i + kWord <= n; i += kWord) {
+        uint64_t in;
+        std::memcpy(&in, bytes + i, kWord);
+        const unsigned char(*rows)[256] = table.at + p;
+        uint64_t out = 0;
+        for (std::size_t j = 0; j < kWord; ++j) out |= uint64_t(rows[j][(in >> (8 * j)) & 0xff]) << (8 * j);
+        std::memcpy(bytes + i, &out, kWord);
+        p += kWord;
+        if (p >= kPeriod) p -= kPeriod;
+    }
+    for (; i < n; ++i, ++p) bytes[i] = table.at[p][bytes[i]];
+}
+
 }  // namespace
 
 char encodeAt(char c, std::size_t position) {
-    return static_cast<char>(kPasses.encoded[kPasses.steps[position % kPeriod]][static_cast<unsigned char>(c)]);
+    return static_cast<char>(kEncodeAt.at[position % kPeriod][static_cast<unsigned char>(c)]);
 }
 
 char decodeAt(char c, std::size_t position) {
-    return static_cast<char>(kPasses.decoded[kPasses.steps[position % kPeriod]][static_cast<unsigned char>(c)]);
+    return static_cast<char>(kDecodeAt.at[position % kPeriod][static_cast<unsigned char>(c)]);
 }
 
 std::string encodeData(const std::string& plain) {
     std::string out(plain);
-    for (std::size_t i = 0, p = 0; i < out.size(); ++i, p = (p + 1 == kPeriod ? 0 : p + 1))
-        out[i] = static_cast<char>(kPasses.encoded[kPasses.steps[p]][static_cast<unsigned char>(out[i])]);
+    if (!out.empty()) mapInPlace(out, kEncodeAt);
     return out;
 }
 
 std::string decodeData(const std::string& codedText) {
     std::string out(codedText);
-    for (std::size_t i = 0, p = 0; i < out.size(); ++i, p = (p + 1 == kPeriod ? 0 : p + 1))
-        out[i] = static_cast<char>(kPasses.decoded[kPasses.steps[p]][static_cast<unsigned char>(out[i])]);
+    if (!out.empty()) mapInPlace(out, kDecodeAt);
     return out;
 }
 
