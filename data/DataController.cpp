@@ -102,7 +102,7 @@ bool refuseLineFeed(const std::string& name, const std::string& text) {
 // value = value x 10 + (byte - '0') over every byte after an optional '-',
 // computed without sign so that the wrap is defined.
 template <typename Unsigned>
-Unsigned parseDecimal(const std::string& text) {
+Unsigned parseDecimal(std::string_view text) {
     if (text.empty()) return 0;
     size_t i = 0;
     const bool negative = text[0] == '-';
@@ -119,17 +119,11 @@ Unsigned parseDecimal(const std::string& text) {
 }
 
 void splitDroppingEmpty(const std::string& text, std::vector<std::string>& pieces, char flag) {
+    std::vector<std::string_view> views;
+    DataController::cutViewsByFlag(text, views, flag);
     pieces.clear();
-    std::string piece;
-    for (char c : text) {
-        if (c == flag) {
-            if (!piece.empty()) pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) pieces.push_back(piece);
+    pieces.reserve(views.size());
+    for (std::string_view view : views) pieces.emplace_back(view);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,15 +193,15 @@ void DataController::inputNewText(int id, const std::string& text) {
 // ===========================================================================
 // Numbers and texts
 
-int32_t DataController::str2int(const std::string& text) {
+int32_t DataController::str2int(std::string_view text) {
     return static_cast<int32_t>(parseDecimal<uint32_t>(text));
 }
 
-int64_t DataController::str2long(const std::string& text) {
+int64_t DataController::str2long(std::string_view text) {
     return static_cast<int64_t>(parseDecimal<uint64_t>(text));
 }
 
-long long DataController::str2longlong(const std::string& text) {
+long long DataController::str2longlong(std::string_view text) {
     return static_cast<long long>(parseDecimal<unsigned long long>(text));
 }
 
@@ -221,6 +215,17 @@ void DataController::readStringsFromStringLine(const std::string& line, std::vec
 
 void DataController::cutStringByFlag(const std::string& text, std::vector<std::string>& pieces, char flag) {
     splitDroppingEmpty(text, pieces, flag);
+}
+
+void DataController::cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag) {
+    pieces.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(flag, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 bool DataController::chekStringLaw(const std::string& text) {
@@ -494,17 +499,22 @@ void DataController::readStringLinesFromCodedFile(const std::string& name, std::
     const std::string path = writablePathFor(name);
     std::string bytes;
     if (path.empty() || !readBytes(path, bytes)) return;
-    std::string line;
-    bool pastHeader = false;
-    for (char c : bytes) {
-        c = getResultChar(c);
-        if (c == '\r' || c == '\n') {
-            if (!line.empty()) rows.push_back(line);
-            line.clear();
-            pastHeader = true;
-        } else if (pastHeader) {
-            line += c;
-        }
+    // Line breaks are never substituted, so the lines are found in the coded
+    // bytes and each row decoded as it is copied out. The first line is the
+    // header.
+    size_t breaks = 0;
+    for (char c : bytes) breaks += c == '\n' || c == '\r';
+    rows.reserve(breaks);
+    const char* const end = bytes.data() + bytes.size();
+    const char* at = bytes.data();
+    while (at < end && *at != '\r' && *at != '\n') ++at;
+    while (at < end) {
+        while (at < end && (*at == '\r' || *at == '\n')) ++at;
+        const char* first = at;
+        while (at < end && *at != '\r' && *at != '\n') ++at;
+        if (at == first) continue;
+        std::string& row = rows.emplace_back(first, at);
+        for (char& c : row) c = getResultChar(c);
     }
 }
 

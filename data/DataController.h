@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -36,9 +37,9 @@ public:
     // --- numbers and texts -------------------------------------------------
     // No digit is checked: each byte adds (byte - '0') to value x 10, and a
     // leading '-' negates. The value wraps at the result's width.
-    static int32_t str2int(const std::string& text);
-    static int64_t str2long(const std::string& text);
-    static long long str2longlong(const std::string& text);
+    static int32_t str2int(std::string_view text);
+    static int64_t str2long(std::string_view text);
+    static long long str2longlong(std::string_view text);
     static std::string int2str(int32_t value);
     static std::string long2str(int64_t value);
     // Fills the integer conversions of a text from packaged or server files:
@@ -52,6 +53,8 @@ public:
     // Split at ',' (the first) or at flag; empty pieces are dropped.
     static void readStringsFromStringLine(const std::string& line, std::vector<std::string>& pieces);
     static void cutStringByFlag(const std::string& text, std::vector<std::string>& pieces, char flag);
+    // The same split as views into text, which must outlive them.
+    static void cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag);
 
     // False when a byte is 0..20 or one of ! " & ' ( ) , : ; = [ ] { } |.
     static bool chekStringLaw(const std::string& text);

@@ -40,24 +40,26 @@ int scaledCell(float value) { return truncatedToInt(std::round(static_cast<doubl
 // ---------------------------------------------------------------------------
 
 Cells::Cells(const std::string& line, const char* file, size_t expected) {
-    DataController::readStringsFromStringLine(line, _cells);
+    DataController::cutViewsByFlag(line, _cells, ',');
     if (!_cells.empty() && _cells.size() < expected)
-        warn(std::string(file) + ": row " + _cells[0] + " has " + std::to_string(_cells.size()) + " of " +
+        warn(std::string(file) + ": row " + std::string(_cells[0]) + " has " + std::to_string(_cells.size()) + " of " +
              std::to_string(expected) + " cells; the missing ones read as 0 or empty");
 }
 
 int Cells::integer(size_t i) const { return i < _cells.size() ? DataController::str2int(_cells[i]) : 0; }
 
-std::string Cells::text(size_t i) const { return i < _cells.size() ? _cells[i] : std::string(); }
+std::string Cells::text(size_t i) const { return i < _cells.size() ? std::string(_cells[i]) : std::string(); }
 
-std::vector<int> Cells::intList(size_t i) const { return integersOf(text(i), ';'); }
+std::vector<int> Cells::intList(size_t i) const {
+    return i < _cells.size() ? integersOf(_cells[i], ';') : std::vector<int>();
+}
 
-std::vector<int> integersOf(const std::string& text, char flag) {
-    std::vector<std::string> pieces;
-    DataController::cutStringByFlag(text, pieces, flag);
+std::vector<int> integersOf(std::string_view text, char flag) {
+    std::vector<std::string_view> pieces;
+    DataController::cutViewsByFlag(text, pieces, flag);
     std::vector<int> values;
     values.reserve(pieces.size());
-    for (const std::string& piece : pieces) values.push_back(DataController::str2int(piece));
+    for (std::string_view piece : pieces) values.push_back(DataController::str2int(piece));
     return values;
 }
 

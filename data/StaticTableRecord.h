@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -60,11 +61,13 @@ public:
     int64_t dateTime(size_t i) const { return DataController::GetTick(text(i)); }
 
 private:
-    std::vector<std::string> _cells;
+    // Views into the line, which outlives the cells (rows are read from
+    // their line inside the row's constructor).
+    std::vector<std::string_view> _cells;
 };
 
 // Pieces of text cut at flag (empty pieces dropped), read as integers.
-std::vector<int> integersOf(const std::string& text, char flag);
+std::vector<int> integersOf(std::string_view text, char flag);
 // The first count parts of an item cut at flag; missing parts read as 0.
 std::vector<int> partsOf(const std::string& item, char flag, size_t count);
 
