@@ -2,8 +2,8 @@
 // The campaign battle: a full-screen layer that builds the battle from the
 // profile's battle set-up, drives the battle clock and the enemy waves frame
 // by frame, decides victory and defeat, and handles pause, resume, restart,
-// quit, the next level and the way back to the menu. The endless and farm
-// scenes derive from it and replace some of its virtual operations.
+// quit, the next level and the way back to the menu. The endless, farm and
+// trial scenes derive from it and replace some of its virtual operations.
 //
 // Node tree (z in the parent): world holder at (320, 480), z 1, holding the
 // map pieces, the world batch (z 2), the bridge (z 5) with the weapon
@@ -38,6 +38,7 @@ class BlurCaptureNode;
 class EnemyWave;
 class GamePauseUI;
 class GamePlayUI;
+class MenuPage;
 
 // The belt speed setter of maps without belts.
 void emptySpeedChange(float speed);
@@ -189,6 +190,17 @@ protected:
     // Removes every child with clean-up and lets go of the class-wide
     // pointers that still name this scene's nodes.
     void clearBattleNodes();
+
+    // --- the endless and farm ways back (BattleSceneModes.cpp) ---------------
+    // Logged in: the shared exitScene. Offline: the re-login scene replaces
+    // the battle without a transition, with a new curtain that opens; the
+    // after-quit step does not run.
+    void exitModeScene();
+    // Logged in: the menu opens the lobby made by `lobby` at the difficulty
+    // of the run (the score multiplier as it is now). Offline (a guard:
+    // exitModeScene does not come here then): a fade into the re-login
+    // scene.
+    void openModeLobby(MenuPage* (*lobby)(int difficulty));
 
     engine::Node* _holder = nullptr;  // this scene's world holder
     StageCell<BattleScene> _self;

@@ -1,7 +1,9 @@
 #pragma once
-// The endless battle layer: a campaign battle layer that takes its set-up
-// from the profile's endless set-up. So far only the scene factory; the endless
-// rules grow here. Main thread only.
+// The endless battle: the campaign battle with the endless HUD view (no
+// enemies-left counter, the endless mark), the endless result panel, and
+// the way back to the endless lobby at the difficulty just played, or
+// through the re-login scene for a player who is not logged in. The set-up
+// comes from the profile's endless set-up. Main thread only.
 
 #include "battle/BattleScene.h"
 
@@ -14,4 +16,9 @@ public:
 
     EndlessScene() = default;
     ~EndlessScene() override = default;
+
+    bool init() override;
+    void exitScene() override { exitModeScene(); }
+    void createPauseUI() override;
+    void afterQuit() override;
 };

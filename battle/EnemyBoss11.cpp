@@ -14,8 +14,8 @@ EnemyBoss11::EnemyBoss11(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss11::createNpc() {
-    NpcBoss11* npc = NpcBoss11::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, childHp,
-                                       childDamage, childWeapon, childActionTime);
+    NpcBoss11* npc = NpcBoss11::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2, childHp,
+                                       childDamage, &childWeapon, &childActionTime);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -15,8 +15,8 @@ EnemyBoss13::EnemyBoss13(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss13::createNpc() {
-    NpcBoss13* npc = NpcBoss13::create(hp, damage, childDamage, speed, actionTime0, actionTime1, actionTime2, childHp,
-                                       blockDamage, childWeapon, attackType, true);
+    NpcBoss13* npc = NpcBoss13::create(hp, damage, childDamage, speed, &actionTime0, &actionTime1, &actionTime2, childHp,
+                                       blockDamage, &childWeapon, &attackType, true);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

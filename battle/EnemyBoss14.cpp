@@ -10,7 +10,7 @@ EnemyBoss14::EnemyBoss14(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss14::createNpc() {
-    NpcBoss14* npc = NpcBoss14::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2);
+    NpcBoss14* npc = NpcBoss14::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

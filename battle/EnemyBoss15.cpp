@@ -13,8 +13,8 @@ EnemyBoss15::EnemyBoss15(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss15::createNpc() {
-    NpcBoss15* npc = NpcBoss15::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, shootSpeed0,
-                                       shootSpeed1, shootSpeed2);
+    NpcBoss15* npc = NpcBoss15::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2, &shootSpeed0,
+                                       &shootSpeed1, &shootSpeed2);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

@@ -16,8 +16,8 @@ EnemyBoss16::EnemyBoss16(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss16::createNpc() {
-    NpcBoss16* npc = NpcBoss16::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, shootSpeed, childHp,
-                                       childSpeed, childWeapon, childDamage, childNumber);
+    NpcBoss16* npc = NpcBoss16::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &shootSpeed,
+                                       childHp, childSpeed, &childWeapon, childDamage, childNumber);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

@@ -13,8 +13,8 @@ EnemyBoss18::EnemyBoss18(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss18::createNpc() {
-    NpcBoss18* npc = NpcBoss18::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, shootSpeed0,
-                                       shootSpeed1, shootSpeed2);
+    NpcBoss18* npc = NpcBoss18::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2,
+                                       &shootSpeed0, &shootSpeed1, &shootSpeed2);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

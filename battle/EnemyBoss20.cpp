@@ -17,8 +17,8 @@ EnemyBoss20::EnemyBoss20(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss20::createNpc() {
-    NpcBoss20* npc = NpcBoss20::create(hp, damage, speed, actionTime0, actionTime1, actionTime2, shootSpeed, childHp,
-                                       childSpeed, childWeapon, childDamage, childNumber, healHp);
+    NpcBoss20* npc = NpcBoss20::create(hp, damage, speed, &actionTime0, &actionTime1, &actionTime2, &shootSpeed,
+                                       childHp, childSpeed, &childWeapon, childDamage, childNumber, healHp);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     npc->countsAsEnemy = true;

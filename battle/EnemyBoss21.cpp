@@ -14,8 +14,8 @@ EnemyBoss21::EnemyBoss21(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss21::createNpc() {
-    NpcBoss21* npc = NpcBoss21::create(hp, damage, speed, skin, actionTime0, actionTime1, actionTime2, childHp,
-                                       childDamage, childWeapon, childActionTime);
+    NpcBoss21* npc = NpcBoss21::create(hp, damage, speed, skin, &actionTime0, &actionTime1, &actionTime2, childHp,
+                                       childDamage, &childWeapon, &childActionTime);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -15,8 +15,8 @@ EnemyBoss9::EnemyBoss9(const rapidjson::Value& wave) : EnemyWave(wave) {
 }
 
 NPC* EnemyBoss9::createNpc() {
-    NpcBoss9* npc = NpcBoss9::create(hp, damage, childDamage, speed, actionTime0, actionTime1, actionTime2, childHp,
-                                     blockDamage, childWeapon, attackType, true);
+    NpcBoss9* npc = NpcBoss9::create(hp, damage, childDamage, speed, &actionTime0, &actionTime1, &actionTime2, childHp,
+                                     blockDamage, &childWeapon, &attackType, true);
     if (!npc) return nullptr;
     npc->weaponFactors = weaponFactors;
     return npc;

@@ -113,13 +113,18 @@ void GamePauseUI::onExit() {
 
 bool GamePauseUI::onTouchBegan(Touch*, Event*) { return true; }
 
-bool GamePauseUI::init() {
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, kShownOpacity))) return false;
+bool GamePauseUI::initLayer(uint8_t alpha) {
+    if (!LayerColor::initWithColor(Color4B(0, 0, 0, alpha))) return false;
     _self.open(this);
     const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _w = visible.width;
     _h = visible.height;
+    return true;
+}
+
+bool GamePauseUI::init() {
+    if (!initLayer(kShownOpacity)) return false;
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const BattleData setup = UserInfo::getInstance()->getBattleData();
     _starInfo = {LevelStarInfo::getInfoById(setup.level.starId0), LevelStarInfo::getInfoById(setup.level.starId1),
                  LevelStarInfo::getInfoById(setup.level.starId2)};
@@ -128,13 +133,8 @@ bool GamePauseUI::init() {
     _boxHolder->setPosition(_w / 2.f, _h / 2.f);
     addChild(_boxHolder);
 
-    for (Sprite** board : {&_pauseBoard, &_overBoard, &_victoryBoard}) {
-        *board = Sprite::createWithSpriteFrameName("gamepause_ui_back.png");
-        if (!*board) return false;
-        (*board)->setPosition(origin.x + _w / 2.f, origin.y - _h / 2.f);
-        (*board)->setVisible(false);
-        addChild(*board);
-    }
+    for (Sprite** board : {&_pauseBoard, &_overBoard, &_victoryBoard})
+        if (!(*board = buildBoard(Vec2(origin.x + _w / 2.f, origin.y - _h / 2.f)))) return false;
 
     _itemShortcut = shortcutAt(_overBoard, "game_result_buy_buy_buy.png", kShortcutLeft);
     _overWeaponShortcut = shortcutAt(_overBoard, "game_result_weapon_upgrage.png", kShortcutRight);
@@ -148,10 +148,7 @@ bool GamePauseUI::init() {
     }
     if (_victoryWeaponShortcut) _victoryWeaponShortcut->setReleasedCallBack([this] { quickGoShopWeapon(); });
 
-    _listener = listenTouches(this, true, [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
-    setOpacity(0);
-    _listener->setEnabled(false);
-    setVisible(false);
+    listenHidden();
 
     buildPauseBoard();
     buildVictoryBoard();
@@ -160,6 +157,22 @@ bool GamePauseUI::init() {
     _currentBoard = _pauseBoard;
     _currentButtons = {_pauseQuit, _pauseContinue, _pauseRetry};
     return true;
+}
+
+Sprite* GamePauseUI::buildBoard(const Vec2& at) {
+    Sprite* board = Sprite::createWithSpriteFrameName("gamepause_ui_back.png");
+    if (!board) return nullptr;
+    board->setPosition(at);
+    board->setVisible(false);
+    addChild(board);
+    return board;
+}
+
+void GamePauseUI::listenHidden() {
+    _listener = listenTouches(this, true, [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
+    setOpacity(0);
+    _listener->setEnabled(false);
+    setVisible(false);
 }
 
 void GamePauseUI::addLevelTitle(int board, Node* parent, const Vec2& badgeAt, const Vec2& titleAt) {
@@ -214,8 +227,8 @@ void GamePauseUI::buildPauseBoard() {
     if (_pauseRetry) _pauseRetry->setReleasedCallBack([this] { onPauseRestart(); });
 }
 
-void GamePauseUI::addResultStrip(Sprite* board, NumberView*& score, NumberView*& gold) {
-    Sprite* strip = spriteAt(board, "gamepause_ui_result.png", Vec2(259.f, 222.f));
+void GamePauseUI::addResultStrip(Sprite* board, NumberView*& score, NumberView*& gold, float y) {
+    Sprite* strip = spriteAt(board, "gamepause_ui_result.png", Vec2(259.f, y));
     if (!strip) return;
     score = NumberView::create(digitFrameNames("gamepause_ui_number_"));
     gold = NumberView::create(digitFrameNames("gamepause_ui_number_"));
@@ -335,7 +348,7 @@ void GamePauseUI::showPause() {
 void GamePauseUI::hideAll() {
     for (ClickButton* shortcut : {_taskShortcut, _victoryWeaponShortcut, _itemShortcut, _overWeaponShortcut})
         lock(shortcut);
-    _listener->setEnabled(false);
+    if (_listener) _listener->setEnabled(false);  // the trial panel has none
     for (ClickButton* button : _currentButtons) lock(button);
     stopAllActions();
     runAction(Sequence::create(FadeTo::create(kSlide, 0), Hide::create()));
@@ -492,4 +505,62 @@ void GamePauseUI::pushPayAd() {
 void GamePauseUI::quitToMoney() {
     setAfterQuit(openPage([] { return MenuShopPage::createPage(kOfferShopTab); }));
     runCopy(_quit);
+}
+
+// --- the endless and farm panels ---------------------------------------------
+
+bool GamePauseUI::initModePanel(const char* modePicture, NumberView*& coinView, const Action& onOk) {
+    if (!initLayer(kShownOpacity)) return false;
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    // The third board takes the victory board's slot and stays empty.
+    for (Sprite** board : {&_pauseBoard, &_overBoard, &_victoryBoard})
+        if (!(*board = buildBoard(Vec2(origin.x + _w / 2.f, origin.y + _h / 2.f)))) return false;
+    listenHidden();
+
+    spriteAt(_pauseBoard, "gamepause_ui_next_pause.png", Vec2(259.f, 588.f));
+    Sprite* sheet = spriteAt(_pauseBoard, "gamepause_ui_pause_text.png", Vec2(259.f, 355.f));
+    Sprite* pauseText = spriteAt(sheet, "gamepause_ui_failed_text.png", Vec2(243.f, 230.f));
+    spriteAt(pauseText, modePicture, Vec2(225.f, 113.f));
+    _pauseQuit = buttonAt(_pauseBoard, "gamepause_ui_quit_", "0.png", Vec2(179.f, kButtonY));
+    _pauseContinue = buttonAt(_pauseBoard, "gamepause_ui_continue_", "0.png", Vec2(339.f, kButtonY));
+    _pauseRetry = _pauseContinue;  // no restart in these modes
+    if (_pauseQuit) _pauseQuit->setReleasedCallBack([this] { onPauseQuit(); });
+    if (_pauseContinue) _pauseContinue->setReleasedCallBack(_resume ? _resume : Action(&ClickButton::doNothing));
+
+    spriteAt(_overBoard, "gamepause_ui_next_complete.png", Vec2(259.f, 588.f));
+    Sprite* resultText = spriteAt(_overBoard, "gamepause_ui_failed_text.png", Vec2(259.f, 420.f));
+    Sprite* picture = spriteAt(resultText, modePicture, Vec2(225.f, 113.f));
+    coinView = NumberView::create(digitFrameNames("gamepause_ui_number_"));
+    if (coinView) {
+        coinView->setViewType(1.f);
+        coinView->setPosition(340.f, 38.f);
+        if (picture)
+            picture->addChild(coinView);
+        else
+            coinView = nullptr;  // nothing holds it: the pool frees it
+    }
+    addResultStrip(_overBoard, _overScore, _overGold, 230.f);
+    ClickButton* ok = buttonAt(_overBoard, "messagebox_ui_ok_", "0.png", Vec2(259.f, kButtonY));
+    if (ok) ok->setReleasedCallBack(onOk);
+    _overQuit = _overNext = _overRetry = ok;
+
+    _currentBoard = nullptr;  // set by the first board shown
+    _currentButtons = {};
+    return true;
+}
+
+void GamePauseUI::showModeResult(int gold, int coins, NumberView* coinView, void (UserInfo::*report)(int, int)) {
+    UserInfo* profile = UserInfo::getInstance();
+    profile->writeItem();
+    PLAY_EFFECT("sfx_user_dead");
+    const int score = BattleRunningData::data.getScore();
+    if (_overScore) _overScore->setNumber(score);
+    if (_overGold) _overGold->setNumber(gold);
+    if (coinView) coinView->setNumber(coins);
+    profile->useGold(-gold);
+    (profile->*report)(coins, score);
+
+    openBoard(_overBoard, _overQuit, _overNext, _overRetry);
+    if (_overQuit) _overQuit->setReleasedCallBack([quit = _quit] { runCopy(quit); });
+    slideIn(_overBoard);
 }

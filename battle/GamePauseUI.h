@@ -16,6 +16,10 @@
 // victory -> showVictory. The panel's frames come from the battle's UI
 // atlas, which must be loaded before create.
 //
+// The endless, farm and trial panels derive from it (GameEndlessUI.h and
+// GameFarmUI.h through GameModeUI.h, GameTrailUI.h) and build their own
+// boards in their init.
+//
 // The box's answer comes from the profile, which keeps the callback; it
 // reaches the panel through a cell the panel empties when it leaves the
 // stage, so a late answer does nothing. Main thread only.
@@ -38,6 +42,7 @@
 class ClickButton;
 class FloatView;
 class NumberView;
+class UserInfo;
 
 class GamePauseUI : public engine::LayerColor {
 public:
@@ -147,12 +152,30 @@ protected:
     void slideIn(engine::Sprite* board);
     void showBoard(engine::Sprite* board, ClickButton* quit, ClickButton* middle, ClickButton* retry);
 
-    engine::Sprite* buildBoard();
+    // The black layer at `alpha`, the stage cell opened and the visible
+    // size kept; the first step of every panel's init.
+    bool initLayer(uint8_t alpha);
+    // A hidden board of the panel at `at`; null when its frame is missing.
+    engine::Sprite* buildBoard(const engine::Vec2& at);
+    // The swallowing listener (onTouchBegan), switched off; the panel
+    // clear and hidden.
+    void listenHidden();
     void addLevelTitle(int board, engine::Node* parent, const engine::Vec2& badgeAt, const engine::Vec2& titleAt);
     void buildPauseBoard();
     void buildVictoryBoard();
     void buildOverBoard();
-    void addResultStrip(engine::Sprite* board, NumberView*& score, NumberView*& gold);
+    void addResultStrip(engine::Sprite* board, NumberView*& score, NumberView*& gold, float y = 222.f);
+
+    // --- the endless and farm panels ------------------------------------
+    // Their layout: the pause board with quit and continue only, the
+    // result board (the defeat board's slot) with the mode picture holding
+    // `coinView`, the score and gold strip and one OK button running
+    // `onOk`, and a third board never shown. No shortcut, no box.
+    bool initModePanel(const char* modePicture, NumberView*& coinView, const Action& onOk);
+    // Their result, for defeat and victory alike: the items saved, the
+    // three numbers shown, the gold added, then report(coins, score), and
+    // the result board slides in with OK running the quit action.
+    void showModeResult(int gold, int coins, NumberView* coinView, void (UserInfo::*report)(int, int));
 
     static void lock(ClickButton* button);
     static void unlock(ClickButton* button);

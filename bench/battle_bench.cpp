@@ -11,14 +11,21 @@
 //   BM_HeavyWaveStepped the same field in stepped time: every due bullet
 //                       worker's pass runs inside the frame
 //   BM_Boss2, BM_Boss3, BM_Boss4, BM_Boss5, BM_Boss6, BM_Boss7, BM_Boss12, BM_Boss17,
-//   BM_Boss8, BM_Boss19, BM_Boss10
+//   BM_Boss8, BM_Boss19, BM_Boss10, BM_Boss16, BM_Boss20, BM_Boss18, BM_Boss9,
+//   BM_Boss13, BM_Boss11, BM_Boss21, BM_Boss14, BM_Boss15
 //                       the sample level of that boss under the same
 //                       machine gun with one damage a bullet (the boss
 //                       lives), in real time at 60 frames a second;
 //                       measured once the boss and 60 bullets are on the
 //                       field (an error when the boss never comes or dies);
 //                       for bosses 8, 19 and 10 also children, the most of
-//                       their parts and projectiles registered at once
+//                       their parts and projectiles registered at once; for
+//                       bosses 16, 20 and 18 children, the most of their
+//                       bullets, flyers and muzzle flashes at once; for
+//                       bosses 7, 9 and 13 children, the most of their
+//                       rockets and puffs or knives on the world at once; for
+//                       bosses 11, 21, 14 and 15 children, the most of their
+//                       escorts, balls and projectiles registered at once
 //   BM_RocketBarrage    the heavy wave's field and gun in real time at 60
 //                       frames a second; once the field is full a rocket
 //                       barrage starts, and every frame is measured until
@@ -27,6 +34,10 @@
 //                       the victory board, the treasure box pressed where
 //                       the scene graph puts it; frames_per_second is the
 //                       replay's speed
+//   BM_ReplayFarm       the package's easy farm row in stepped time from
+//                       FarmScene::createScene() to its result board, the
+//                       sweep aiming throughout; counters as the replay
+//                       of level 1000
 // Counters: median_ms, p95_ms, max_ms of the frames; enemies, bullets and
 // workers, the fewest seen while measured (heavy wave, bosses, barrage) or the most
 // seen (replay); frames_per_second; for the barrage also rockets and puffs
@@ -60,23 +71,37 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/BattleData.h"
 #include "battle/BattleRunningData.h"
 #include "battle/BattleScene.h"
 #include "battle/EnemyWave.h"
+#include "battle/FarmScene.h"
 #include "battle/GamePauseUI.h"
 #include "bench/FrameTimes.h"
 #include "bench/PackageWorld.h"
 #include "bosses/NpcBoss1.h"
+#include "data/FarmInfo.h"
 #include "bosses/Boss17Smoke.h"
 #include "bosses/NpcBoss10.h"
+#include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss14.h"
+#include "bosses/NpcBoss15.h"
+#include "bosses/NpcBoss21.h"
 #include "bosses/NpcBoss12.h"
+#include "bosses/NpcBoss16.h"
+#include "bosses/NpcBoss16Bullet.h"
+#include "bosses/NpcBoss16Fly.h"
 #include "bosses/NpcBoss17.h"
 #include "bosses/NpcBoss17RSmoke.h"
+#include "bosses/NpcBoss18.h"
+#include "bosses/NpcBoss18Bullet.h"
 #include "bosses/NpcBoss19.h"
 #include "bosses/NpcBoss2.h"
+#include "bosses/NpcBoss20.h"
+#include "bosses/NpcBoss20Fly.h"
 #include "bosses/NpcBoss3.h"
 #include "bosses/NpcBoss4.h"
 #include "bosses/NpcBoss7.h"
@@ -85,6 +110,9 @@
 #include "bosses/NpcBoss5.h"
 #include "bosses/NpcBoss6.h"
 #include "bosses/NpcBoss8.h"
+#include "bosses/NpcBoss9.h"
+#include "bosses/NpcBoss9Knife.h"
+#include "bosses/NpcBoss13.h"
 #include "enemies/NPC.h"
 #include "engine/AnimationCache.h"
 #include "engine/AudioEngine.h"
@@ -198,6 +226,18 @@ public:
     bool start() {
         return start([](BattleData&) {});
     }
+    // The profile's farm set-up of the package's easy farm row, then a new
+    // farm scene in place of the running one; false when none came.
+    bool startFarm() {
+        _profile->_selected_farm = FarmInfo::getInfoByType(2).id;
+        if (!_profile->setBattleDataFarm()) return false;
+        engine::Scene* next = FarmScene::createScene();
+        if (!next) return false;
+        Director::getInstance()->replaceScene(next);
+        frame();
+        _battle = BattleScene::runningBattle;
+        return _battle != nullptr;
+    }
     // Gives the stage to an empty scene, so the battle leaves it.
     void leave() {
         lift();
@@ -244,6 +284,14 @@ public:
     bool victoryBoardUp() const {
         GamePauseUI* p = panel();
         engine::Sprite* board = p ? p->getVictoryBoard() : nullptr;
+        return board && board->isVisible() && p->getCurrentBoard() == board &&
+               board->getNumberOfRunningActions() == 0;
+    }
+
+    // The mode panels' one result board, for defeat and victory alike.
+    bool resultBoardUp() const {
+        GamePauseUI* p = panel();
+        engine::Sprite* board = p ? p->getOverBoard() : nullptr;
         return board && board->isVisible() && p->getCurrentBoard() == board &&
                board->getNumberOfRunningActions() == 0;
     }
@@ -414,15 +462,20 @@ void runBossLevel(benchmark::State& state, const char* level, const std::functio
     paced.measure<Boss>(state, sprites, spritesName);
 }
 
+// The children of parent (none when null) of any of those classes.
+template <class... Kinds>
+size_t childrenOf(engine::Node* parent) {
+    if (!parent) return 0;
+    size_t n = 0;
+    for (engine::Node* child : parent->getChildren())
+        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
+    return n;
+}
+
 // The world's children of any of those classes.
 template <class... Kinds>
 size_t worldChildrenOf() {
-    engine::Node* world = EnemyWave::world;
-    if (!world) return 0;
-    size_t n = 0;
-    for (engine::Node* child : world->getChildren())
-        if (((dynamic_cast<Kinds*>(child) != nullptr) || ...)) ++n;
-    return n;
+    return childrenOf<Kinds...>(EnemyWave::world);
 }
 
 // Boss 17's clouds and its bullets' puffs: the sprites beside it.
@@ -433,11 +486,7 @@ size_t boss17Smoke() {
         for (NPC* npc : NPC::LivingNPCs)
             if (dynamic_cast<NpcBoss17*>(npc)) field = npc->getParent();
     }
-    size_t n = 0;
-    if (field)
-        for (engine::Node* child : field->getChildren())
-            n += dynamic_cast<Boss17Smoke*>(child) || dynamic_cast<NpcBoss17RSmoke*>(child) ? 1 : 0;
-    return n;
+    return childrenOf<Boss17Smoke, NpcBoss17RSmoke>(field);
 }
 
 void BM_Boss2(benchmark::State& state) { runBossLevel<NpcBoss2>(state, "boss_2"); }
@@ -479,6 +528,69 @@ void BM_Boss10(benchmark::State& state) {
     runBossLevel<NpcBoss10>(state, "boss_10", Battle::bossChildren, "children");
 }
 BENCHMARK(BM_Boss10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Boss 18's bullets and muzzle flashes (the plain sprites on the field
+// that show a frame of the flash).
+size_t boss18Shots() {
+    engine::Node* world = EnemyWave::world;
+    if (!world) return 0;
+    std::vector<const engine::SpriteFrame*> flash;
+    if (NpcBoss18::_fire_effect)
+        for (const auto& f : NpcBoss18::_fire_effect->getFrames()) flash.push_back(f->getSpriteFrame());
+    const auto isFlash = [&flash](engine::Node* child) {
+        if (typeid(*child) != typeid(engine::Sprite)) return false;
+        const engine::SpriteFrame* shown = static_cast<engine::Sprite*>(child)->getSpriteFrame();
+        return std::find(flash.begin(), flash.end(), shown) != flash.end();
+    };
+    size_t n = 0;
+    for (engine::Node* child : world->getChildren())
+        n += dynamic_cast<NpcBoss18Bullet*>(child) || isFlash(child) ? 1 : 0;
+    return n;
+}
+
+void BM_Boss16(benchmark::State& state) {
+    runBossLevel<NpcBoss16>(state, "boss_16", worldChildrenOf<NpcBoss16Bullet, NpcBoss16Fly>, "children");
+}
+BENCHMARK(BM_Boss16)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss20(benchmark::State& state) {
+    runBossLevel<NpcBoss20>(state, "boss_20", worldChildrenOf<NpcBoss20Fly>, "children");
+}
+BENCHMARK(BM_Boss20)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss18(benchmark::State& state) { runBossLevel<NpcBoss18>(state, "boss_18", boss18Shots, "children"); }
+BENCHMARK(BM_Boss18)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Bosses 9 and 13: children are their knives on the world (boss 13's too).
+void BM_Boss9(benchmark::State& state) {
+    runBossLevel<NpcBoss9>(state, "boss_9", worldChildrenOf<NpcBoss9Knife>, "children");
+}
+BENCHMARK(BM_Boss9)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss13(benchmark::State& state) {
+    runBossLevel<NpcBoss13>(state, "boss_13", worldChildrenOf<NpcBoss9Knife>, "children");
+}
+BENCHMARK(BM_Boss13)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss11(benchmark::State& state) {
+    runBossLevel<NpcBoss11>(state, "boss_11", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss11)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss21(benchmark::State& state) {
+    runBossLevel<NpcBoss21>(state, "boss_21", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss21)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss14(benchmark::State& state) {
+    runBossLevel<NpcBoss14>(state, "boss_14", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss14)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Boss15(benchmark::State& state) {
+    runBossLevel<NpcBoss15>(state, "boss_15", Battle::bossChildren, "children");
+}
+BENCHMARK(BM_Boss15)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RocketBarrage(benchmark::State& state) {
     constexpr size_t kRockets = 72;
@@ -697,7 +809,13 @@ void BM_AirStrikeHeavyWave(benchmark::State& state) {
 }
 BENCHMARK(BM_AirStrikeHeavyWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReplayLevel1000(benchmark::State& state) {
+// Replays in stepped time, one per iteration: `start` makes the battle,
+// then `play` runs it to its end, every frame it measures through
+// timedFrame and the frames it runs otherwise counted in `frames`; an
+// error text when the end never came. The battle then leaves the stage
+// outside the timing.
+template <class Start, class Play>
+void runReplays(benchmark::State& state, Start start, Play play) {
     Battle battle(engine::Clock::Mode::Stepped);
     if (!battle.error().empty()) {
         state.SkipWithError(battle.error().c_str());
@@ -716,33 +834,16 @@ void BM_ReplayLevel1000(benchmark::State& state) {
             ++frames;
         };
         const Clock::time_point begin = Clock::now();
-        if (!battle.start()) {
-            state.SkipWithError("level 1000's battle did not start");
+        if (!start(battle)) {
+            state.SkipWithError("the battle did not start");
             return;
         }
         ++frames;
-        // Sweep until the treasure box stands, then lift and let it rise.
-        for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
-            battle.queueSweep();
-            timedFrame();
-        }
-        if (!battle.panel() || !battle.panel()->getBoxButton()) {
-            state.SkipWithError("no treasure box within a minute of battle");
+        if (const char* error = play(battle, timedFrame, frames)) {
+            state.SkipWithError(error);
             return;
         }
-        battle.lift();
-        ++frames;
-        for (int i = 0; i < 13; ++i) timedFrame();
-        if (ClickButton* box = battle.panel()->getBoxButton()) {
-            battle.tap(box);
-            frames += 2;
-        }
-        for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
         const double seconds = msBetween(begin, Clock::now()) / 1000;
-        if (!battle.victoryBoardUp()) {
-            state.SkipWithError("the victory board did not come");
-            return;
-        }
         state.SetIterationTime(seconds);
         samples.framesTotal += frames;
         samples.secondsTotal += seconds;
@@ -752,7 +853,42 @@ void BM_ReplayLevel1000(benchmark::State& state) {
     }
     samples.report(state);
 }
+
+void BM_ReplayLevel1000(benchmark::State& state) {
+    runReplays(
+        state, [](Battle& battle) { return battle.start(); },
+        [](Battle& battle, auto& timedFrame, int& frames) -> const char* {
+            // Sweep until the treasure box stands, then lift and let it rise.
+            for (int i = 0; i < 60 * 60 && !(battle.panel() && battle.panel()->getBoxButton()); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            if (!battle.panel() || !battle.panel()->getBoxButton()) return "no treasure box within a minute of battle";
+            battle.lift();
+            ++frames;
+            for (int i = 0; i < 13; ++i) timedFrame();
+            if (ClickButton* box = battle.panel()->getBoxButton()) {
+                battle.tap(box);
+                frames += 2;
+            }
+            for (int i = 0; i < 60 * 5 && !battle.victoryBoardUp(); ++i) timedFrame();
+            return battle.victoryBoardUp() ? nullptr : "the victory board did not come";
+        });
+}
 BENCHMARK(BM_ReplayLevel1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplayFarm(benchmark::State& state) {
+    runReplays(
+        state, [](Battle& battle) { return battle.startFarm(); },
+        [](Battle& battle, auto& timedFrame, int&) -> const char* {
+            for (int i = 0; i < 60 * 120 && !battle.resultBoardUp(); ++i) {
+                battle.queueSweep();
+                timedFrame();
+            }
+            return battle.resultBoardUp() ? nullptr : "the farm's result board did not come within two minutes";
+        });
+}
+BENCHMARK(BM_ReplayFarm)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,11 @@
 //                     built, the rows' slides over, the portrait's blink
 //                     chain, the gear and the looping art running.
 //                     Counters: median_ms and p95_ms; rows.
+//   BM_ShopItemsFrame  the shop's item-pack tab with every pack's cell
+//                     built, each cell's shine sweeping and the type
+//                     buttons' red points polled, while the list coasts
+//                     after a quick drag. Counters: median_ms and p95_ms of
+//                     those frames.
 //
 // The package is found as bench/PackageWorld.h says.
 
@@ -24,12 +29,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "barracks/MenuRolePage.h"
 #include "barracks/MenuRolePageCell.h"
 #include "barracks/MenuShopPage.h"
+#include "barracks/MenuShopPageItem.h"
 #include "barracks/MenuWeaponPage.h"
 #include "data/DataController.h"
 #include "bench/FrameTimes.h"
@@ -62,6 +69,22 @@ public:
     const std::string& error() const { return _world.error(); }
 
     static void frame() { Director::getInstance()->mainLoop(kFrame); }
+    // A menu scene run, and the page that `factory` makes opened in it;
+    // null when the menu or the page does not come.
+    template <class Page>
+    static Page* openPage(const PageFactory& factory) {
+        Director::getInstance()->runWithScene(MenuScene::createScene(false));
+        frame();
+        MenuScene* menu = MenuScene::getInstance();
+        if (!menu) return nullptr;
+        menu->replacePage(factory);
+        Page* page = nullptr;
+        for (int i = 0; i < 120 && !page; ++i) {
+            frame();
+            page = dynamic_cast<Page*>(menu->_current_page);
+        }
+        return page;
+    }
     static double timedFrame() {
         const auto start = Clock::now();
         frame();
@@ -126,6 +149,41 @@ BENCHMARK(BM_RolePageBuild)->Unit(benchmark::kMillisecond);
 
 constexpr int kCoastFrames = 60;
 
+// Frames after quick drags. Per iteration, untimed: `before`, then the
+// finger goes down at `start`, moves four times by `step` (its sign flips
+// from one iteration to the next) and lifts where it is. Then kCoastFrames
+// frames are timed, those in which `moving` holds are counted, and 120
+// untimed frames let the content come to rest. Returns the timed frames.
+std::vector<double> coastAfterDrags(benchmark::State& state, const engine::Vec2& start, const engine::Vec2& step,
+                                    const std::function<bool()>& moving, size_t& movingFrames,
+                                    const std::function<void()>& before = [] {}) {
+    Director* director = Director::getInstance();
+    std::vector<double> timed;
+    float direction = 1.f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before();
+        director->queueDesignTouch(Director::TouchPhase::Began, 0, start);
+        MenuWorld::frame();
+        for (int i = 1; i <= 4; ++i) {
+            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
+                                       start + step * (direction * static_cast<float>(i)));
+            MenuWorld::frame();
+        }
+        director->queueDesignTouch(Director::TouchPhase::Ended, 0, start + step * (direction * 4.f));
+        state.ResumeTiming();
+        for (int i = 0; i < kCoastFrames; ++i) {
+            if (moving()) ++movingFrames;
+            timed.push_back(MenuWorld::timedFrame());
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
+        direction = -direction;
+        state.ResumeTiming();
+    }
+    return timed;
+}
+
 void BM_WeaponPageFrame(benchmark::State& state) {
     MenuWorld world;
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
@@ -134,47 +192,16 @@ void BM_WeaponPageFrame(benchmark::State& state) {
     // panel counts down.
     profile->_weapons.erase(102);
     profile->_weapons.emplace(102, WeaponInfoData(102, 10200, DataController::GetCurrentS() + 7200));
-    Director::getInstance()->runWithScene(MenuScene::createScene(false));
-    MenuWorld::frame();
-    MenuScene* menu = MenuScene::getInstance();
-    if (!menu) return state.SkipWithError("no menu scene");
-    menu->replacePage([] { return MenuShopPage::createPage(0); });
-    MenuShopPage* shop = nullptr;
-    for (int i = 0; i < 120 && !shop; ++i) {
-        MenuWorld::frame();
-        shop = dynamic_cast<MenuShopPage*>(menu->_current_page);
-    }
+    MenuShopPage* shop = MenuWorld::openPage<MenuShopPage>([] { return MenuShopPage::createPage(0); });
     if (!shop || !shop->_weapon_page) return state.SkipWithError("the shop page did not come");
     MenuWeaponPage* page = shop->_weapon_page;
     for (int i = 0; i < 90; ++i) MenuWorld::frame();  // the slots load
     if (!page->isScheduled(schedule_selector(MenuWeaponPage::offtime)))
         return state.SkipWithError("no price cut counting down");
 
-    const engine::Vec2 centre(320.f, 781.f);
-    Director* director = Director::getInstance();
-    std::vector<double> coasting;
     size_t coastingFrames = 0;
-    float direction = -1.f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        director->queueDesignTouch(Director::TouchPhase::Began, 0, centre);
-        MenuWorld::frame();
-        for (int i = 1; i <= 4; ++i) {
-            director->queueDesignTouch(Director::TouchPhase::Moved, 0,
-                                       centre + engine::Vec2(direction * 25.f * static_cast<float>(i), 0.f));
-            MenuWorld::frame();
-        }
-        director->queueDesignTouch(Director::TouchPhase::Ended, 0, centre + engine::Vec2(direction * 100.f, 0.f));
-        state.ResumeTiming();
-        for (int i = 0; i < kCoastFrames; ++i) {
-            if (page->_carousel->isReleasing()) ++coastingFrames;
-            coasting.push_back(MenuWorld::timedFrame());
-        }
-        state.PauseTiming();
-        for (int i = 0; i < 120; ++i) MenuWorld::frame();  // comes to rest
-        direction = -direction;
-        state.ResumeTiming();
-    }
+    std::vector<double> coasting = coastAfterDrags(state, engine::Vec2(320.f, 781.f), engine::Vec2(-25.f, 0.f),
+                                                   [page] { return page->_carousel->isReleasing(); }, coastingFrames);
     if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the carousel did not coast");
     reportFrameTimes(state, coasting, 95);
     Director::getInstance()->replaceScene(engine::Scene::create());
@@ -186,16 +213,7 @@ BENCHMARK(BM_WeaponPageFrame)->Unit(benchmark::kMillisecond);
 void BM_EndlessLobbyFrame(benchmark::State& state) {
     MenuWorld world;
     if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
-    Director::getInstance()->runWithScene(MenuScene::createScene(false));
-    MenuWorld::frame();
-    MenuScene* menu = MenuScene::getInstance();
-    if (!menu) return state.SkipWithError("no menu scene");
-    menu->replacePage([] { return MenuEndlessPage::createPage(1); });
-    MenuEndlessPage* lobby = nullptr;
-    for (int i = 0; i < 120 && !lobby; ++i) {
-        MenuWorld::frame();
-        lobby = dynamic_cast<MenuEndlessPage*>(menu->_current_page);
-    }
+    MenuEndlessPage* lobby = MenuWorld::openPage<MenuEndlessPage>([] { return MenuEndlessPage::createPage(1); });
     if (!lobby) return state.SkipWithError("the endless lobby did not come");
     for (int i = 0; i < 600 && lobby->isScheduled(schedule_selector(MenuEndlessPage::initButton)); ++i)
         MenuWorld::frame();
@@ -214,6 +232,34 @@ void BM_EndlessLobbyFrame(benchmark::State& state) {
     MenuWorld::frame();
 }
 BENCHMARK(BM_EndlessLobbyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ShopItemsFrame(benchmark::State& state) {
+    MenuWorld world;
+    if (!world.error().empty()) return state.SkipWithError(world.error().c_str());
+    MenuShopPage* shop = MenuWorld::openPage<MenuShopPage>([] { return MenuShopPage::createPage(2); });
+    if (!shop || !shop->_item_list) return state.SkipWithError("the shop page did not come");
+    for (int i = 0; i < 60; ++i) MenuWorld::frame();  // built, slid in
+    std::vector<MenuShopPageItem*> cells;
+    for (engine::Node* child : shop->_item_list->getContentNode()->getChildren())
+        if (auto* cell = dynamic_cast<MenuShopPageItem*>(child)) cells.push_back(cell);
+    if (cells.empty()) return state.SkipWithError("no item-pack cells");
+
+    // Slow enough to coast out inside the list's short range, up and then
+    // back down; every shine sweeping while the frames are measured.
+    size_t coastingFrames = 0;
+    std::vector<double> coasting = coastAfterDrags(
+        state, engine::Vec2(320.f, 600.f), engine::Vec2(0.f, 6.f),
+        [shop] { return shop->_item_list->isCoasting(); }, coastingFrames,
+        [&cells] {
+            for (MenuShopPageItem* cell : cells) cell->flashOnce(0.f);
+        });
+    if (coastingFrames * 2 < coasting.size()) return state.SkipWithError("the list did not coast");
+    reportFrameTimes(state, coasting, 95);
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    MenuWorld::frame();
+    MenuWorld::frame();
+}
+BENCHMARK(BM_ShopItemsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,8 +5,13 @@
 bool BossPuff::initPuff(const Values& values, engine::SpriteFrame* frame) {
     _values = &values;
     if (!(frame ? engine::Sprite::initWithSpriteFrame(frame) : engine::Sprite::init())) return false;
-    const auto tint = [this] {
-        setColor(engine::Color3B(255, static_cast<uint8_t>(engine::Random::randomInt(0, 255)), 0));
+    const auto tint = [this, &values] {
+        if (!values.purple) {
+            setColor(engine::Color3B(255, static_cast<uint8_t>(engine::Random::randomInt(0, 255)), 0));
+            return;
+        }
+        const auto r = static_cast<uint8_t>(engine::Random::randomInt(0, 255));
+        setColor(engine::Color3B(r, 0, static_cast<uint8_t>(engine::Random::randomInt(128, 255))));
     };
     if (values.colourFirst) tint();
     setScale(values.startScale);

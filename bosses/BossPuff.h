@@ -1,6 +1,7 @@
 #pragma once
-// A smoke puff behind a boss rocket (boss 8's and boss 19's): a small
-// spinning sprite of a smoke frame, tinted orange to yellow, that drifts at
+// A smoke puff behind a boss rocket (boss 8's, 19's and 15's): a small
+// spinning sprite of a smoke frame, tinted orange to yellow (boss 15's:
+// red to blue through purple), that drifts at
 // a random velocity, grows and fades until its opacity is gone, then
 // removes itself. Its drift follows the battle clock; the class says
 // whether the growth, the spin and the fade do too (boss 19) or follow
@@ -18,6 +19,7 @@ public:
         float fading = 256;    // opacity per second
         bool ratesOnBattleClock = false;
         bool colourFirst = false;  // tinted before it is scaled and turned
+        bool purple = false;       // (0..255, 0, 128..255) instead of (255, 0..255, 0)
     };
 
     void motionStep(float dt);

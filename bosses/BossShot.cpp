@@ -9,6 +9,8 @@
 namespace {
 
 constexpr float kFlash = 0.1f;
+constexpr float kBulletBodyY = 47;
+constexpr float kBulletBoxBottom = 23, kBulletBoxTop = 72, kBulletHalfWidth = 24;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kGreen(0, 255, 0);
@@ -29,21 +31,46 @@ bool BossShot::initShot(int enemyId_, engine::SpriteFrame* frame, float hp_, flo
     return true;
 }
 
+bool BossShot::initFallingBullet(int enemyId_, engine::SpriteFrame* frame, float hp_, float damage_) {
+    if (!initShot(enemyId_, frame, hp_, damage_)) return false;
+    bodySprite->setPosition(0, kBulletBodyY);
+    return true;
+}
+
+bool BossShot::fallingBulletHit(const engine::Vec2& point) const {
+    return boxHit(point, kBulletHalfWidth, kBulletBoxTop, kBulletBoxBottom);
+}
+
 void BossShot::getThrough() {
+    costThePlayer();
+    goDeath();
+}
+
+void BossShot::costThePlayer() {
     Rocket::worldShake();
     BattleRunningData::data.changeHP(-damage);
     damage = 0;
     destoryUpdate();
-    goDeath();
+}
+
+void BossShot::fallTo(float dt, float speed, float line) {
+    setPositionY(getPositionY() - speed * dt);
+    if (getPositionY() < line) getThrough();
+}
+
+bool BossShot::blastColour(engine::Color3B* colour) const {
+    if (!blastsGreen()) return false;
+    *colour = kGreen;
+    return true;
 }
 
 void BossShot::goHurt() {
-    bodySprite->setColor(kRed);
+    flashedSprite()->setColor(kRed);
     unschedule(schedule_selector(BossShot::whiteBack));
     scheduleOnce(schedule_selector(BossShot::whiteBack), kFlash);
 }
 
-void BossShot::whiteBack(float) { bodySprite->setColor(kWhite); }
+void BossShot::whiteBack(float) { flashedSprite()->setColor(kWhite); }
 
 void BossShot::goDeath() {
     destoryUpdate();
@@ -51,7 +78,8 @@ void BossShot::goDeath() {
     stopAllActions();
     unschedule(schedule_selector(BossShot::whiteBack));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    if (blastsGreen()) bodySprite->setColor(kGreen);
+    engine::Color3B colour;
+    if (blastColour(&colour)) bodySprite->setColor(colour);
     engine::Animation* blast = blastAnimation();
     bodySprite->runAction(engine::Sequence::create(engine::Animate::create(blast ? blast : engine::Animation::create()),
                                                    engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));

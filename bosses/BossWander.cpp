@@ -22,6 +22,8 @@ float drawSeconds(const Pair& pair) {
     return static_cast<float>(engine::Random::randomInt(pair[0], pair[1])) * 0.001f;
 }
 
+float usableInterval(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : INFINITY; }
+
 Table actionTable(const Pair* attackType) {
     const int zeros = attackType ? (*attackType)[0] : 0;
     Table table{};
@@ -30,22 +32,7 @@ Table actionTable(const Pair* attackType) {
 }
 
 int moveAndBounce(engine::Node& node, engine::Vec2& velocity, float dt, float bottom, float top) {
-    const engine::Vec2 at = node.getPosition();
-    node.setPosition(at.x + velocity.x * dt, at.y + velocity.y * dt);
-    const float x = node.getPositionX(), y = node.getPositionY();
-    if (x < kLeft && velocity.x < 0)
-        velocity.x = -velocity.x;
-    else if (x > kRight && velocity.x > 0)
-        velocity.x = -velocity.x;
-    if (y < bottom && velocity.y < 0) {
-        velocity.y = -velocity.y;
-        return -1;
-    }
-    if (y > top && velocity.y > 0) {
-        velocity.y = -velocity.y;
-        return 1;
-    }
-    return 0;
+    return moveAndBounceIn(node, velocity, dt, kLeft, kRight, bottom, top);
 }
 
 engine::Vec2 randomHeading(float speed) {
@@ -83,6 +70,33 @@ int hitAndShowBar(NPC& boss, NpcHPView* bar, float maxHp, float damage, int id, 
     const int shown = byPlayer ? boss.NPC::getHits(damage, id) : boss.NPC::getHitsByAI(damage, id);
     if (bar) bar->setProgress(maxHp > 0 ? boss.hp / maxHp : 0.f);
     return shown;
+}
+
+int moveAndBounceIn(engine::Node& node, engine::Vec2& velocity, float dt, float left, float right, float bottom,
+                    float top) {
+    const engine::Vec2 at = node.getPosition();
+    node.setPosition(at.x + velocity.x * dt, at.y + velocity.y * dt);
+    const float x = node.getPositionX(), y = node.getPositionY();
+    if (x < left && velocity.x < 0)
+        velocity.x = -velocity.x;
+    else if (x > right && velocity.x > 0)
+        velocity.x = -velocity.x;
+    if (y < bottom && velocity.y < 0) {
+        velocity.y = -velocity.y;
+        return -1;
+    }
+    if (y > top && velocity.y > 0) {
+        velocity.y = -velocity.y;
+        return 1;
+    }
+    return 0;
+}
+
+bool turnDue(float& timer, float& interval, int longestCentis) {
+    if (!(timer > interval)) return false;
+    interval = static_cast<float>(engine::Random::randomInt(0, longestCentis)) * 0.01f;
+    timer = 0;
+    return true;
 }
 
 }  // namespace boss_wander

@@ -24,6 +24,10 @@ constexpr float kLeft = 160, kRight = 480, kBottom = 480, kTop = 900;
 int healthPhase(float hp, float maxHp);
 // A uniform draw in [pair's two values] ms, as seconds.
 float drawSeconds(const Pair& pair);
+// A schedule's interval in seconds as it is used: itself when finite and
+// positive, else infinite (the event never comes; a negative one would
+// come every frame).
+float usableInterval(float seconds);
 // The first `zeros` (none: 0) of the ten slots 0, the rest 1.
 Table actionTable(const Pair* attackType);
 // node's position += velocity x dt, then x bounces back into 160..480 and y
@@ -44,5 +48,11 @@ int drawAction(const std::array<Table, 3>& tables, int phase);
 // The enemy's own hit (by the player or not), then the bar shows hp /
 // maxHp; the damage shown.
 int hitAndShowBar(NPC& boss, NpcHPView* bar, float maxHp, float damage, int id, bool byPlayer);
+// moveAndBounce with x bouncing back into left..right instead.
+int moveAndBounceIn(engine::Node& node, engine::Vec2& velocity, float dt, float left, float right, float bottom,
+                    float top);
+// When timer is past interval: a new interval of 0 to longestCentis
+// hundredths of a second, the timer restarted, true (time for a new heading).
+bool turnDue(float& timer, float& interval, int longestCentis = 300);
 
 }  // namespace boss_wander

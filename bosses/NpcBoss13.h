@@ -1,36 +1,48 @@
 #pragma once
-// Boss 13, in its least form: it keeps what its wave hands to create (pairs
-// and factor sets as pointers into the wave, which outlives it) and counts the
-// loads and releases of its styles. The boss's own issue gives it its
-// behaviour and art.
+// Boss 13: boss 9 (NpcBoss9) made faster and multiplied. Its throw is three
+// volleys of three swaying knives (NpcBoss13Knife, offsets -96, 0 and 96)
+// 0.2 s apart; its dash cut slides from 0.9 s, arrives at 1.1 s and strikes
+// at 1.5 s. The wave's boss splits into three boss 13s below a third of its
+// hit points, and each of those three, when killed, leaves one boss 9 of
+// that third where it fell (a hit that splits the boss leaves none). Only
+// the wave's boss counts as an enemy.
 
-#include <array>
+#include "bosses/NpcBoss9.h"
 
-#include "enemies/NPC.h"
-
-class NpcBoss13 : public NPC {
+class NpcBoss13 : public NpcBoss9 {
 public:
-    static NpcBoss13* create(float hp, float damage, float childDamage, float speed,
-                             const std::array<int, 2>& actionTime0, const std::array<int, 2>& actionTime1,
-                             const std::array<int, 2>& actionTime2, float childHp, float blockDamage,
-                             const std::array<float, 4>& childWeapon, const std::array<int, 2>& attackType, bool last);
-    static void preloadStyles() { styleCalls.preload(); }
-    static void removeStyles() { styleCalls.remove(); }
-    static inline StyleCalls styleCalls;
+    // The arguments of NpcBoss9::create.
+    static NpcBoss13* create(float hp, float damage, float childDamage, float speed, const Pair* actionTime0,
+                             const Pair* actionTime1, const Pair* actionTime2, float childHp, float blockDamage,
+                             const Factors* childWeapon, const Pair* attackType, bool split);
+    // Boss 9's preload (every time: the bosses it leaves need their art),
+    // then once per level its own score, knife art, bar frames and skeleton.
+    static void preloadStyles();
+    // Boss 9's release, then its own skeleton references.
+    static void removeStyles();
 
-    float hp = 0;
-    float damage = 0;
-    float childDamage = 0;
-    float speed = 0;
-    const std::array<int, 2>* actionTime0 = nullptr;
-    const std::array<int, 2>* actionTime1 = nullptr;
-    const std::array<int, 2>* actionTime2 = nullptr;
-    float childHp = 0;
-    float blockDamage = 0;
-    const std::array<float, 4>* childWeapon = nullptr;
-    const std::array<int, 2>* attackType = nullptr;
-    bool last = false;  // passed as true by the wave
+    static int bossScore;
+    static engine::RefPtr<engine::SpriteFrame> _frame_hp_back;
+    static engine::RefPtr<engine::SpriteFrame> _frame_hp_bar;
+    static engine::SkeletonAtlas* _atlas;
+    static engine::SkeletonAttachmentLoader* _attachmentLoader;
+    static engine::SkeletonData* _skeletonData;
+    static engine::SkeletonStateData* _stateData;
+    static const Values values;
+
+    using NpcBoss9::init;
+    bool init(float hp, float damage, float childDamage, float speed, const Pair* actionTime0,
+              const Pair* actionTime1, const Pair* actionTime2, float childHp, float blockDamage,
+              const Factors* childWeapon, const Pair* attackType, bool split) override;
+
+    bool copySpawned = false;  // it has left its boss 9
+
+    static constexpr std::array<float, 3> kSwayOffsets{-96, 0, 96};
 
 protected:
     NpcBoss13() = default;
+    Cut cut() const override { return {0.9f, 1.1f, 1.5f}; }
+    int volleys() const override { return 3; }
+    void throwVolley() override;
+    void afterHit() override;
 };

@@ -6,6 +6,7 @@
 
 #include "bosses/Boss17Smoke.h"
 #include "bosses/BossSkeleton.h"
+#include "bosses/BossWander.h"
 #include "bosses/NpcBoss17Bullet.h"
 #include "data/EnemyInfo.h"
 #include "engine/Log.h"
@@ -100,8 +101,7 @@ void NpcBoss17::activeMotion() {
 }
 
 float NpcBoss17::shotInterval() const {
-    const float s = shotIntervals[static_cast<size_t>(hpPhase())];
-    return std::isfinite(s) && s > 0 ? s : INFINITY;
+    return boss_wander::usableInterval(shotIntervals[static_cast<size_t>(hpPhase())]);
 }
 
 void NpcBoss17::wanderActs(float) {

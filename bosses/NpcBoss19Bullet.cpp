@@ -25,8 +25,7 @@ bool NpcBoss19Bullet::init(float hp_, float damage_, float bodyOffset_) {
 }
 
 void NpcBoss19Bullet::motionStep(float dt) {
-    setPositionY(getPositionY() - fallSpeed * dt);
-    if (getPositionY() < kLine - bodyOffset) getThrough();
+    fallTo(dt, fallSpeed, kLine - bodyOffset);
 }
 
 bool NpcBoss19Bullet::checkBullethit(const engine::Vec2& point) {

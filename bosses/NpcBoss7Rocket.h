@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "enemies/NPC.h"
+#include "bosses/BossShot.h"
 
-class NpcBoss7Rocket : public NPC {
+class NpcBoss7Rocket : public BossShot {
 public:
     // Hit points, damage to the player, fall speed (px/s), skin (0..3).
     // Null when it cannot be made.
@@ -21,22 +21,16 @@ public:
     using NPC::init;
     virtual bool init(float hp, float damage, float speed, int skin);
 
-    void setOtherDis(std::atomic<float>*) override {}
-    void removeOtherDis(std::atomic<float>*) override {}
-    bool forceMove(float, float) override { return false; }
     bool checkBullethit(const engine::Vec2& point) override;
-    void goHurt() override;
-    void goDeath() override;
     void motionStep(float dt);
-    void whiteBack(float dt);
 
     float fallSpeed = 200;
     float smokeTimer = 0;  // s of the battle clock
-    engine::Sprite* bodySprite = nullptr;
     bool leavesSmoke = false;
 
     static constexpr float kSmokeEvery = 0.024f;
 
 protected:
     NpcBoss7Rocket() = default;
+    engine::Animation* blastAnimation() const override;
 };

@@ -49,9 +49,11 @@ bool SkeletalBoss::initBoss(const Values& values, const ClassData& data, float h
     moveSpeed = speed;
     actionTable = boss_wander::actionTable(attackType);
     activeMotion();
-    turnTimer = 0;
-    // With no speed the first turn never comes.
-    turnInterval = moveSpeed != 0 ? static_cast<float>(kFirstTurnDistance) / moveSpeed : INFINITY;
+    if (!values.firstTurnFromWander) {
+        turnTimer = 0;
+        // With no speed the first turn never comes.
+        turnInterval = moveSpeed != 0 ? static_cast<float>(kFirstTurnDistance) / moveSpeed : INFINITY;
+    }
     hpBar = NpcHPView::create(data.barBack, data.bar);
     if (hpBar) {
         hpBar->setPosition(0, values.barY);
@@ -245,6 +247,7 @@ void SkeletalBoss::goHurt() {
 }
 
 void SkeletalBoss::whiteBack(float) {
+    if (_values && _values->whiteOnlyWhileActive && !isActive) return;
     if (skeleton) skeleton->setColor(kWhite);
 }
 
@@ -270,7 +273,16 @@ void SkeletalBoss::deadOut() {
     engine::Node* shown = skeleton ? static_cast<engine::Node*>(skeleton) : this;
     if (skeleton) {
         skeleton->setColor(kWhite);
-        skeleton->setAnimation(0, _values->deathAnimation, false);
+        if (_values->deathOpaque) {
+            skeleton->stopAllActions();
+            skeleton->setOpacity(255);
+        }
+        if (_values->deathQueued) {
+            skeleton->setTimeScale(1);
+            skeleton->queueAnimation(0, _values->deathAnimation, false);
+        } else {
+            skeleton->setAnimation(0, _values->deathAnimation, false);
+        }
         if (!_values->deathTrack1Animation.empty()) skeleton->setAnimation(1, _values->deathTrack1Animation, false);
     }
     setVisible(true);  // a boss that hid (under the ground) dies in sight

@@ -54,7 +54,19 @@ public:
         std::string deathAnimation = "siwang";
         std::string deathTrack1Animation;  // set once on track 1 with the death animation; none when empty
         bool barShownInDeath = false;
+        // The death animation is queued behind what plays on track 0, at
+        // time scale 1, instead of replacing it.
+        bool deathQueued = false;
         bool deathShakes = false;  // coins, a world shake and the removal at once, no fade
+        // The first turn is the one the first wander draws, not the one
+        // after 300 px of way.
+        bool firstTurnFromWander = false;
+        // The death shows at full opacity: a fade still running on the
+        // skeleton stops.
+        bool deathOpaque = false;
+        // The hurt flash ends only while the boss is active: a killed boss
+        // stays red until its death animation.
+        bool whiteOnlyWhileActive = false;
     };
 
     // The class-wide data a boss is made from; none of it is owned.

@@ -27,6 +27,19 @@ bool isSafeName(const std::string& name) {
            name.find('\0') == std::string::npos && !engine::hasDotDotComponent(name);
 }
 
+// Text ids become parts of file names ("Text_" + id + ".txt", "TEXTID/" +
+// id), and some come from the server (an account tag holds the host's
+// account type): only letters, digits, '_' and '-' may pass.
+bool isTextId(const std::string& id) {
+    if (id.empty()) return false;
+    for (const char c : id) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
 // Printable form of a refused name for the log (a NUL would end the line).
 std::string shown(const std::string& name) {
     std::string out;
@@ -151,7 +164,7 @@ const char* const kSaveDataNames[] = {
 // Texts by id
 
 std::string DataController::readStrFromId(const std::string& id) {
-    if (!isSafeName(id)) {
+    if (!isTextId(id)) {
         engine::logWarning(kTag, "refused text id \"" + shown(id) + "\"");
         return std::string();
     }

@@ -27,7 +27,9 @@ public:
     // --- texts by id -------------------------------------------------------
     // The server text file "Text_<id>.txt" of the writable directory wins,
     // even when it holds nothing; otherwise the packaged "TEXTID/<id>".
-    // Each "(" comes back as two line feeds.
+    // Each "(" comes back as two line feeds. An id is letters, digits, '_'
+    // and '-' only; any other id gives the empty text (one log line) and
+    // opens no file.
     static std::string readStrFromId(const std::string& id);
     static std::string readStrFromId(int id);
     // Replaces the server text file of the id: 0x02, the text up to its

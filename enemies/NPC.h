@@ -46,24 +46,6 @@
 #include "engine/Animation.h"
 #include "engine/Sprite.h"
 
-// The style art of an enemy family or boss still in its least form: how
-// often it was loaded and released, and whether it is loaded now. Loading
-// and releasing are safe to repeat.
-struct StyleCalls {
-    int preloads = 0;
-    int removes = 0;
-    bool loaded = false;
-
-    void preload() {
-        ++preloads;
-        loaded = true;
-    }
-    void remove() {
-        ++removes;
-        loaded = false;
-    }
-};
-
 class NPC : public engine::Sprite, public LogicTimer {
 public:
     using StepFunc = void (NPC::*)(float);

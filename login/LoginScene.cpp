@@ -69,6 +69,12 @@ bool LoginScene::fadeInto(engine::Scene* next, const char* what) {
     return true;
 }
 
+void LoginScene::loadLoginArt() { loadUiAtlas(kAtlas, kAtlasTexture); }
+
+void LoginScene::releaseLoginArt() {
+    if (!last_login_scene) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
+}
+
 LoginScene* LoginScene::create() {
     auto* layer = new (std::nothrow) LoginScene;
     return engine::finishCreate(layer, layer && layer->init());

@@ -74,6 +74,12 @@ public:
     bool init() override;
     void onExit() override;
 
+    // The login art for the popups over the menu that use it (binding,
+    // redeem code): loaded when one is built; its frames dropped when one
+    // leaves, unless a login scene is live and still shows them.
+    static void loadLoginArt();
+    static void releaseLoginArt();
+
     bool isAutoLogin() const { return _auto_login; }
 
     // --- the start-up chain --------------------------------------------------

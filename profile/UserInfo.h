@@ -36,6 +36,7 @@ namespace engine {
 class Label;
 }
 class ServerReply;
+class PayRewardInfo;
 
 // The resume hook's idle value.
 void userDoNothing();
@@ -312,6 +313,23 @@ public:
     void updataMailRed();       // 8
     void updataDayRed();        // 9
     void updataEventRed();      // 10
+
+    // --- top-up records and reward tiers ------------------------------------
+    // The records of _recharge_last ("amount:day" cut at ';', a third field
+    // ignored), amount in 64 bits; a record without a day, or whose amount
+    // or day is not a decimal integer, is no top-up and is left out.
+    struct TopUp {
+        int64_t amount = 0;
+        int day = 0;
+    };
+    std::vector<TopUp> topUpRecords() const;
+    // The sum of the amounts of the records whose day lies in [first, last],
+    // held to the 64-bit range.
+    int64_t topUpSum(int first, int last) const;
+    // A tier is reached when its window's sum is at least its diamond
+    // value, claimed when its id is among _recharge_exchange's.
+    bool topUpReached(const PayRewardInfo& tier) const;
+    bool topUpClaimed(int payRewardId) const;
     // Recounts 7, 6 and 5; true when more than two wait, or a finished main
     // task rewards a role or a weapon.
     bool checkAwardMuch();
@@ -361,6 +379,11 @@ public:
     // Account and guest account as coded files, the password in the
     // credential store. True when all three were stored.
     bool saveLoginInfo();
+    // The account rule saveLoginInfo follows, for one account and its
+    // password: the account a coded file, the password in the credential
+    // store (an empty one erased), an older coded copy of it removed. True
+    // when both were stored. Touches no member.
+    static bool storeAccount(const std::string& account, const std::string& password);
     // A part that cannot be read gives an empty text. Moves a password kept
     // in an older coded file into the credential store.
     void readAccountData();

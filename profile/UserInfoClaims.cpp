@@ -199,8 +199,11 @@ void UserInfo::completeEventOnce(int eventId, std::function<void()> callback) {
     if (!event) return;
     TaskEventInfo row;
     if (!tableRow(event->id, row)) return;
-    // The step claimed is the one reached last; none is reached yet (-1)
-    // or every step is claimed.
+    // The step claimed is the one reached last, when it is not claimed yet:
+    // none is reached (-1), every step is claimed, or the step reached was
+    // claimed already. Asking again for a claimed step would have a code 2
+    // book the next step as claimed without paying it.
+    if (event->claimed >= event->reached) return;
     const TaskEventCondition* step = entryAt(row.condition, event->reached);
     if (!step) return;
     FormBody body = sessionBody();

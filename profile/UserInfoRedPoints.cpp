@@ -3,6 +3,7 @@
 // first row.
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <utility>
 
@@ -94,26 +95,56 @@ void UserInfo::updataDayRed() {
 void UserInfo::updataEventRed() {
     int count = 0;
     if (_login_type >= 1) {
-        std::vector<std::pair<int, int>> recharges;  // amount, day
-        for (const std::string& record : profile_text::cut(_recharge_last, ';')) {
-            const profile_text::Fields f(record, ':');
-            recharges.emplace_back(f.integer(0), f.integer(1));
-        }
-        std::vector<int> claimed;
-        for (const std::string& id : profile_text::cut(_recharge_exchange, ';'))
-            claimed.push_back(DataController::str2int(id));
         const int day = _login_days;
         for (const PayRewardInfo& tier : PayRewardInfo::infoList) {
-            const int first = tier.days[0], last = tier.days[1];
-            if (tier.type == 0 || day < first || day > last) continue;
-            int64_t sum = 0;
-            for (const auto& [amount, on] : recharges)
-                if (on >= first && on <= last) sum += amount;
-            if (sum < tier.diamond) continue;
-            if (std::find(claimed.begin(), claimed.end(), tier.id) == claimed.end()) ++count;
+            if (tier.type == 0 || day < tier.days[0] || day > tier.days[1]) continue;
+            if (topUpReached(tier) && !topUpClaimed(tier.id)) ++count;
         }
     }
     updataTipData(10, count);
+}
+
+namespace {
+
+// An optional '-' and at least one digit, nothing else.
+bool isDecimal(const std::string& text) {
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start == text.size()) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<UserInfo::TopUp> UserInfo::topUpRecords() const {
+    std::vector<TopUp> records;
+    for (const std::string& record : profile_text::cut(_recharge_last, ';')) {
+        const profile_text::Fields f(record, ':');
+        if (f.size() < 2 || !isDecimal(f.text(0)) || !isDecimal(f.text(1))) continue;
+        records.push_back(TopUp{f.integer64(0), f.integer(1)});
+    }
+    return records;
+}
+
+int64_t UserInfo::topUpSum(int first, int last) const {
+    // Exact, then held to 64 bits: no sum of amounts wraps.
+    __int128 sum = 0;
+    for (const TopUp& t : topUpRecords())
+        if (t.day >= first && t.day <= last) sum += t.amount;
+    if (sum > INT64_MAX) return INT64_MAX;
+    if (sum < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(sum);
+}
+
+bool UserInfo::topUpReached(const PayRewardInfo& tier) const {
+    return topUpSum(tier.days[0], tier.days[1]) >= tier.diamond;
+}
+
+bool UserInfo::topUpClaimed(int payRewardId) const {
+    for (const std::string& id : profile_text::cut(_recharge_exchange, ';'))
+        if (DataController::str2int(id) == payRewardId) return true;
+    return false;
 }
 
 bool UserInfo::checkAwardMuch() {

@@ -214,13 +214,17 @@ void UserInfo::updataTipData(int key, int value) {
 // ===========================================================================
 // Account
 
-bool UserInfo::saveLoginInfo() {
-    bool stored = DataController::writeCodedDataToFile(file::kAccount, _account);
-    const bool passwordStored = _password.empty() ? host::CredentialStore::erase(file::kPassword)
-                                                  : host::CredentialStore::set(file::kPassword, _password);
+bool UserInfo::storeAccount(const std::string& account, const std::string& password) {
+    const bool accountStored = DataController::writeCodedDataToFile(file::kAccount, account);
+    const bool passwordStored = password.empty() ? host::CredentialStore::erase(file::kPassword)
+                                                 : host::CredentialStore::set(file::kPassword, password);
     // An older coded copy must not come back over the new password.
     if (passwordStored) removeWithTwin(file::kPassword);
-    stored = passwordStored && stored;
+    return accountStored && passwordStored;
+}
+
+bool UserInfo::saveLoginInfo() {
+    bool stored = storeAccount(_account, _password);
     stored = DataController::writeCodedDataToFile(file::kQuickAccount, _quick_account) && stored;
     if (!stored) engine::logError(kTag, "account data not fully stored");
     return stored;

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "data/DataController.h"
+#include "tasks/AdvertCell.h"
+#include "ui/GuideUI.h"
 #include "ui/ClickButton.h"
 #include "ui/UiAtlas.h"
 
@@ -33,9 +35,34 @@ bool MenuAdvertPage::init() {
     return true;
 }
 
-void MenuAdvertPage::initDayEvent() {}
+void MenuAdvertPage::initDayEvent() {
+    if (!_background) return;
+    unschedule(kRebuildKey);
+    _background->removeAllChildrenWithCleanup(true);
+    // Days 1 to 3 left to right, 4 to 6 right to left below them, the
+    // seventh at the foot.
+    static const engine::Vec2 kPlaces[AdvertCell::kLastDay] = {
+        {104.f, 525.f}, {291.f, 525.f}, {478.f, 525.f}, {478.f, 343.f}, {291.f, 343.f}, {104.f, 343.f}, {291.f, 168.f},
+    };
+    bool chain = true;
+    for (int day = 1; day <= AdvertCell::kLastDay; ++day) {
+        AdvertCell* cell = AdvertCell::create(day);
+        if (!cell) continue;
+        cell->setPosition(kPlaces[day - 1]);
+        _background->addChild(cell);
+        // A claim's completion runs inside the cell this would remove: the
+        // rebuild waits for the next frame.
+        cell->_refresh_callback = [this] { scheduleOnce([this](float) { initDayEvent(); }, 0.f, kRebuildKey); };
+        chain = cell->setType(chain) && chain;
+        if (day == 1) GuideUI::pushButtonByKey("to_firstday", cell->_button);
+    }
+}
 
 void MenuAdvertPage::onExit() {
+    removeAllChildrenWithCleanup(true);
+    _background = nullptr;
+    _headline = nullptr;
+    _confirm_button = nullptr;
     dropUiAtlas(kAtlas, kAtlasTexture);
     engine::Node::onExit();
 }

@@ -4,8 +4,9 @@
 // Its host (the menu's daily popup) places it, drives the button and
 // changes the headline; the board sets no release action of its own.
 //
-// For now the board has its three parts only: initDayEvent builds no day
-// cells yet. When it leaves the stage it drops its atlas. Main thread only.
+// initDayEvent lays the seven day cells (AdvertCell) out on the background
+// and serves as their refresh after a claim, on the next frame. When the
+// board leaves the stage it drops its atlas. Main thread only.
 
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -17,6 +18,7 @@ class MenuAdvertPage : public engine::Node {
 public:
     static constexpr const char* kAtlas = "UI/Menu_Advert_Page.plist";
     static constexpr const char* kAtlasTexture = "UI/Menu_Advert_Page.pvr.ccz";
+    static constexpr const char* kRebuildKey = "initDayEvent";
 
     // A new autoreleased board, null when init fails.
     static MenuAdvertPage* createPage();
@@ -25,7 +27,8 @@ public:
     // Loads the atlas and builds the background, the headline (text
     // "50010") and the confirm button; false when one cannot be made.
     bool init() override;
-    // Fills the background with the day cells of the current login days.
+    // Replaces the background's children with the seven day cells as the
+    // profile now has them.
     void initDayEvent();
     void onExit() override;
 

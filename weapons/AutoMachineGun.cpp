@@ -313,9 +313,6 @@ void AutoMachineGun::closeAI() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kLeaveTime), engine::RemoveSelf::create()));
 }
 
-void AutoNormalMachineGun::closeAI() { AutoMachineGun::closeAI(); }
-void AutoSuperMachineGun::closeAI() { AutoMachineGun::closeAI(); }
-
 void AutoMachineGun::onExit() {
     running.store(false, std::memory_order_release);
     GUN::onExit();

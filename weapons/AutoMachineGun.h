@@ -139,7 +139,6 @@ public:
 
     bool init() override;
     void motionStep(float dt) override;
-    void closeAI() override;
 
 protected:
     AutoNormalMachineGun() = default;
@@ -161,7 +160,6 @@ public:
 
     bool init() override;
     void motionStep(float dt) override;
-    void closeAI() override;
 
 protected:
     AutoSuperMachineGun() = default;

@@ -1,6 +1,7 @@
 #include "BarracksFixture.h"
 
 #include "data/DataController.h"
+#include "engine/Scene.h"
 #include "profile/UserInfo.h"
 #include "engine/TextureCache.h"
 #include "ui/ScrollHolder.h"
@@ -82,6 +83,15 @@ MenuRolePageCell* BarracksFixture::cellOf(const MenuRolePage* page, int roleId) 
     for (MenuRolePageCell* cell : cells(page))
         if (cell->_role_id == roleId) return cell;
     return nullptr;
+}
+
+void BarracksFixture::releaseAsTheMenuLeaves(const engine::Node* button) {
+    const engine::Vec2 at = onScreen(button);
+    director()->queueDesignTouch(Phase::Began, 0, at);
+    step(1);
+    director()->queueDesignTouch(Phase::Ended, 0, at);
+    director()->replaceScene(engine::Scene::create());
+    step(1);
 }
 
 MenuRolePageCell* BarracksFixture::looseCell() {

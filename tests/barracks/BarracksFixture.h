@@ -54,6 +54,11 @@ protected:
     static std::vector<int> listedIds(const MenuRolePage* page);
     static MenuRolePageCell* cellOf(const MenuRolePage* page, int roleId);
 
+    // Presses the node and lifts the finger in the frame that puts another
+    // scene on stage, before that frame's scheduler delivers a reply due
+    // then: the reply finds the menu gone.
+    void releaseAsTheMenuLeaves(const engine::Node* button);
+
     // A cell on the running menu's layer, with the page's two atlases loaded.
     MenuRolePageCell* looseCell();
 

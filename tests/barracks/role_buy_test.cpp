@@ -8,7 +8,6 @@
 #include "BarracksFixture.h"
 #include "data/CharacterInfo.h"
 #include "data/DataController.h"
-#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "menu/CharacterSelectHead.h"
@@ -215,14 +214,7 @@ TEST_F(RoleBuy, ASuccessAfterThePageLeftChangesNoRow) {
     profile->_diamond = 1000;
     MenuRolePageCell* cell = builtRow(1001);
     ASSERT_NE(cell, nullptr);
-    // The press is released in the frame that also puts another scene on
-    // stage, before that frame's scheduler delivers the reply.
-    const engine::Vec2 at = onScreen(cell->_buy_button);
-    director()->queueDesignTouch(Phase::Began, 0, at);
-    step(1);
-    director()->queueDesignTouch(Phase::Ended, 0, at);
-    director()->replaceScene(engine::Scene::create());
-    step(1);
+    releaseAsTheMenuLeaves(cell->_buy_button);
     ASSERT_EQ(server.count(kSpend), 1u);
     EXPECT_EQ(MenuScene::getInstance(), nullptr);
     EXPECT_EQ(profile->_diamond, 700) << "the reply itself was taken";

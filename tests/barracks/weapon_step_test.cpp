@@ -8,7 +8,6 @@
 #include "data/DataController.h"
 #include "data/TaskDailyInfo.h"
 #include "data/WeaponInfo.h"
-#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "profile/UserInfo.h"
@@ -227,12 +226,7 @@ TEST_F(WeaponStep, ASuccessAfterThePageLeftStepsNothingOnThePage) {
     profile->_diamond = 5000;
     ASSERT_NE(openShop(), nullptr);
     centre(102);
-    const engine::Vec2 at = onScreen(page()->_upgrade_button);
-    director()->queueDesignTouch(Phase::Began, 0, at);
-    step(1);
-    director()->queueDesignTouch(Phase::Ended, 0, at);
-    director()->replaceScene(engine::Scene::create());
-    step(1);
+    releaseAsTheMenuLeaves(page()->_upgrade_button);
     ASSERT_EQ(server.count(kSpend), 1u);
     EXPECT_EQ(profile->_diamond, 4000) << "the reply itself was taken";
     EXPECT_EQ(profile->getWeaponIdByName(102), 10201);

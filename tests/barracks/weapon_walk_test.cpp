@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/DataController.h"
 #include "engine/FileUtils.h"
@@ -22,19 +24,13 @@ TEST_F(WeaponWalk, TheScriptUpgrades101AndBuys102) {
     if (builtAssets().empty()) GTEST_SKIP() << "run through ctest to use the built package";
     const fs::path assets = builtAssets();
     ASSERT_TRUE(fs::exists(assets / "scripts" / "weapon_page.touch")) << "build the assets target";
-    const fs::path dir = artefacts();
-    const fs::path pictures[] = {dir / "weapon_panel.png", dir / "weapon_upgrade.png", dir / "weapon_reward.png",
-                                 dir / "weapon_shotguns.png"};
-    for (const fs::path& picture : pictures) fs::remove(picture);
+    const std::vector<std::pair<int, std::string>> pictures = {
+        {280, "weapon_panel.png"}, {312, "weapon_upgrade.png"}, {500, "weapon_reward.png"}, {660, "weapon_shotguns.png"}};
 
     int code = -1;
-    const std::string log = walk("weapon_page.touch", 700,
-                                 {"--screenshot", "280:" + pictures[0].string(), "--screenshot",
-                                  "312:" + pictures[1].string(), "--screenshot", "500:" + pictures[2].string(),
-                                  "--screenshot", "660:" + pictures[3].string()},
-                                 code);
+    const std::string log = walk("weapon_page.touch", 700, screenshotArgs(pictures), code);
     ASSERT_EQ(code, 0) << err.str() << log;
-    for (const fs::path& picture : pictures) EXPECT_TRUE(fs::exists(picture)) << picture;
+    for (const auto& [frame, name] : pictures) EXPECT_TRUE(pictureKept(name)) << name;
     const size_t home = log.find("menu: page MenuMainPage");
     ASSERT_NE(home, std::string::npos) << log;
     EXPECT_NE(log.find("menu: page MenuShopPage", home), std::string::npos) << log;

@@ -61,19 +61,19 @@ void resetBossStyles() {
     NpcBoss6::removeStyles();
     NpcBoss7::removeStyles();
     NpcBoss8::_frame_shadow.reset();  // the sprite-built bosses load frames only
-    NpcBoss9::styleCalls = {};
+    NpcBoss9::removeStyles();
     NpcBoss10::_frame_body.reset();
-    NpcBoss11::styleCalls = {};
+    NpcBoss11::_frame_body.reset();
     NpcBoss12::removeStyles();
-    NpcBoss13::styleCalls = {};
-    NpcBoss14::styleCalls = {};
-    NpcBoss15::styleCalls = {};
-    NpcBoss16::styleCalls = {};
+    NpcBoss13::removeStyles();
+    NpcBoss14::_frame_shadow.reset();
+    NpcBoss15::_frame_body.reset();
+    NpcBoss16::removeStyles();
     NpcBoss17::removeStyles();
-    NpcBoss18::styleCalls = {};
+    NpcBoss18::removeStyles();
     NpcBoss19::_frame_center.reset();
-    NpcBoss20::styleCalls = {};
-    NpcBoss21::styleCalls = {};
+    NpcBoss20::removeStyles();
+    NpcBoss21::_frame_body.reset();
 }
 
 void resetBattle() {

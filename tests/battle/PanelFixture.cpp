@@ -111,8 +111,10 @@ void PanelFixture::addLevel(int fromId, int newId, int type, const std::vector<i
     profile->updataChapterLevel(newId, false, false, false, true, 0, false);
 }
 
-GamePauseUI* PanelFixture::makePanel() {
-    panel = GamePauseUI::create();
+GamePauseUI* PanelFixture::makePanel() { return addPanel(GamePauseUI::create()); }
+
+GamePauseUI* PanelFixture::addPanel(GamePauseUI* made) {
+    panel = made;
     EXPECT_NE(panel, nullptr);
     if (!panel) return nullptr;
     scene->addChild(panel, 9);

@@ -44,6 +44,8 @@ protected:
     // given, the three star condition ids), and the profile's records of it.
     void addLevel(int fromId, int newId, int type, const std::vector<int>& next, const std::vector<int>& stars = {});
     GamePauseUI* makePanel();
+    // The same for a panel already made (a mode panel); null stays null.
+    GamePauseUI* addPanel(GamePauseUI* made);
     // What the battle's quit leads to: a new menu scene replaces the battle
     // (which drops the panel) and the battle's after-quit action runs in
     // it. The menu's page once it has switched; the shop and task factories'

@@ -1,5 +1,6 @@
 // The battle panel drawn by the headless renderer over a stand-in battle:
-// the pause, defeat and victory boards and the treasure box's cards. Each
+// the pause, defeat and victory boards and the treasure box's cards, and
+// the endless and farm panels' pause and result boards. Each
 // test keeps a picture in the build folder's artefacts for a person to
 // look at, and checks that the board darkens what lies around it.
 
@@ -8,6 +9,8 @@
 
 #include "PanelFixture.h"
 #include "battle/BattleRunningData.h"
+#include "battle/GameEndlessUI.h"
+#include "battle/GameFarmUI.h"
 #include "data/LevelInfo.h"
 #include "engine/GLRenderer.h"
 #include "engine/Layer.h"
@@ -95,6 +98,36 @@ TEST_F(PanelScreenshot, ThePackOffer) {
     step(framesFor(0.3f));
     ASSERT_NE(panel->getOfferLayer(), nullptr);
     keep("battle_panel_offer.png");
+}
+
+TEST_F(PanelScreenshot, TheEndlessAndFarmBoards) {
+    BattleRunningData::data.coinTop = 300;
+    BattleRunningData::data.farmTarget = 30;
+    server.answer("/bitAdd.json", R"({"resultCode":1,"data":{}})");  // no failure box over the board
+    struct Mode {
+        const char* stem;
+        GamePauseUI* (*make)();
+    } modes[] = {{"endless_board", [] { return static_cast<GamePauseUI*>(GameEndlessUI::create()); }},
+                 {"farm_board", [] { return static_cast<GamePauseUI*>(GameFarmUI::create()); }}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.stem);
+        panel = mode.make();
+        ASSERT_NE(panel, nullptr);
+        scene->addChild(panel, 9);
+        panel->setQuitCallBack([] {});
+        panel->showPause();
+        step(framesFor(0.3f));
+        expectShaded();
+        keep(std::string(mode.stem) + "_pause.png");
+        panel->hideAll();
+        step(framesFor(0.3f));
+        panel->showOver();
+        step(framesFor(0.3f));
+        expectShaded();
+        keep(std::string(mode.stem) + "_result.png");
+        panel->removeFromParentAndCleanup(true);
+        panel = nullptr;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -24,6 +25,7 @@
 #include "bosses/NpcBoss10.h"
 #include "bosses/NpcBoss10Item.h"
 #include "bosses/NpcBoss11.h"
+#include "bosses/NpcBoss11Fly.h"
 #include "bosses/NpcBoss12.h"
 #include "bosses/NpcBoss13.h"
 #include "bosses/NpcBoss14.h"
@@ -239,31 +241,38 @@ void expectBoss19(NPC* npc) {
     expectRocketsOf(n);
 }
 
-// A boss with children and a blocking damage, the last of its wave.
+// Boss 9 or 13 as its wave makes it: the one that will split.
 template <class T>
-void expectLastChildBoss(NPC* npc) {
+void expectSplittingBoss(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    expectBody(n);
+    expectSkeletalBody(n);
     EXPECT_EQ(n->childDamage, 203.f);
-    expectActionTimes(n);
-    expectChildren(n);
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
     EXPECT_EQ(n->blockDamage, 205.f);
-    EXPECT_EQ(*n->attackType, (EnemyWave::Pair{7, 8}));
-    EXPECT_TRUE(n->last);
+    EXPECT_EQ(n->attackType, (EnemyWave::Pair{7, 8}));
+    // AttackType 7: the first seven of the ten action slots are throws.
+    EXPECT_EQ(n->actionTable, (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+    EXPECT_TRUE(n->splitPending);
+    EXPECT_TRUE(n->countsAsEnemy);
 }
 
-// A boss with a skin and children with an action time of their own.
+// Bosses 11 and 21: their body, their escorts and what each escort takes.
 template <class T>
-void expectChildActionBoss(NPC* npc) {
+void expectFortress(NPC* npc) {
     auto* n = as<T>(npc);
     if (!n) return;
-    expectBody(n);
-    EXPECT_EQ(n->skin, 4);
-    expectActionTimes(n);
-    expectChildren(n);
-    EXPECT_EQ(n->childDamage, 203.f);
-    EXPECT_EQ(*n->childActionTime, (EnemyWave::Pair{17, 18}));
+    expectSkeletalBody(n);
+    EXPECT_EQ(n->childHp, 201.f);
+    EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    ASSERT_FALSE(n->escorts.empty());
+    for (const NpcBoss11Fly* escort : n->escorts) {
+        EXPECT_EQ(escort->hp, 201.f);
+        EXPECT_EQ(escort->damage, 203.f);
+        EXPECT_EQ(escort->childActionTime, (EnemyWave::Pair{17, 18}));
+        EXPECT_EQ(escort->weaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
+    }
 }
 
 // A boss with a skin and three shooting speed ranges.
@@ -462,8 +471,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss8", R"()", expectBoss8},
         {"boss19", R"()", expectBoss19},
-        {"boss9", R"()", expectLastChildBoss<NpcBoss9>},
-        {"boss13", R"()", expectLastChildBoss<NpcBoss13>},
+        {"boss9", R"()", expectSplittingBoss<NpcBoss9>},
+        {"boss13", R"()", expectSplittingBoss<NpcBoss13>},
         {"boss10", R"()",
          checkAs<NpcBoss10>([](auto* n) {
              expectSkeletalBody(n);
@@ -473,8 +482,8 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
              EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->hitSpeed, 206.f);
          })},
-        {"boss11", R"()", expectChildActionBoss<NpcBoss11>},
-        {"boss21", R"()", expectChildActionBoss<NpcBoss21>},
+        {"boss11", R"()", expectFortress<NpcBoss11>},
+        {"boss21", R"()", expectFortress<NpcBoss21>},
         {"boss12", R"()",
          checkAs<NpcBoss12>([](auto* n) {
              EXPECT_EQ(n->hp, 101.f);
@@ -488,18 +497,29 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss14", R"()",
          checkAs<NpcBoss14>([](auto* n) {
-             expectBody(n);
-             EXPECT_EQ(n->skin, 4);
-             expectActionTimes(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->sizeLevel, 0) << "skin 4 is no size: the small ball";
          })},
-        {"boss15", R"()", expectShootingBoss<NpcBoss15>},
-        {"boss18", R"()", expectShootingBoss<NpcBoss18>},
+        {"boss15", R"()",
+         checkAs<NpcBoss15>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shootIntervals[0], (std::array<float, 2>{2.f, 1.f}));
+             EXPECT_EQ(n->shootIntervals[1], (std::array<float, 2>{0.5f, 0.25f}));
+             EXPECT_EQ(n->shootIntervals[2], (std::array<float, 2>{4.f, 3.f}));
+         })},
+        {"boss18", R"()",
+         checkAs<NpcBoss18>([](auto* n) {
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals[0], (NpcBoss18::Intervals{2.f, 1.f}));
+             EXPECT_EQ(n->shotIntervals[1], (NpcBoss18::Intervals{0.5f, 0.25f}));
+             EXPECT_EQ(n->shotIntervals[2], (NpcBoss18::Intervals{4.f, 3.f}));
+         })},
         {"boss16", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss16>([](auto* n) {
-             expectBody(n);
-             expectActionTimes(n);
-             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
@@ -513,10 +533,10 @@ TEST_F(WaveTypes, EachSpawningClassHandsItsValuesToCreateInOrder) {
          })},
         {"boss20", R"("ShootSpeed0": 30, "ShootSpeed1": 120, "ShootSpeed2": 15, )",
          checkAs<NpcBoss20>([](auto* n) {
-             expectBody(n);
-             expectActionTimes(n);
-             EXPECT_EQ(*n->shootSpeed, (std::array<float, 3>{2.f, 0.5f, 4.f}));
-             expectChildren(n);
+             expectSkeletalBody(n);
+             EXPECT_EQ(n->shotIntervals, (std::array<float, 3>{2.f, 0.5f, 4.f}));
+             EXPECT_EQ(n->childHp, 201.f);
+             EXPECT_EQ(n->childWeaponFactors, (EnemyWave::Factors{0.5f, 0.6f, 0.7f, 0.8f}));
              EXPECT_EQ(n->childSpeed, 202.f);
              EXPECT_EQ(n->childDamage, 203.f);
              EXPECT_EQ(n->childNumber, 204);
@@ -601,6 +621,54 @@ TEST_F(WaveTypes, SpriteBoss19IgnoresSpeedAndBlockers) {
     }
 }
 
+TEST_F(WaveTypes, SpriteBosses11And21And15AreTheSameWhateverTheSkin) {
+    for (const char* type : {"boss11", "boss21", "boss15"}) {
+        SCOPED_TRACE(type);
+        load(levelOf({waveOf(type), waveOf(type, R"("Skin": 0, )")}));
+        ASSERT_EQ(waves().size(), 2u);
+        frame();
+        std::vector<SpriteBoss*> bosses;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<SpriteBoss*>(child)) bosses.push_back(b);
+        ASSERT_EQ(bosses.size(), 2u);
+        const SpriteBoss &a = *bosses[0], &b = *bosses[1];
+        EXPECT_EQ(typeid(a), typeid(b));
+        EXPECT_EQ(a.getPosition(), b.getPosition());
+        EXPECT_EQ(a.hp, b.hp);
+        EXPECT_EQ(a.velocity, b.velocity);
+        EXPECT_EQ(a.enemyId, b.enemyId);
+        EXPECT_EQ(a.getChildrenCount(), b.getChildrenCount());
+        world->removeAllChildren();
+    }
+}
+
+TEST_F(WaveTypes, Boss18IsTheSameBossWhateverItsSkin) {
+    load(levelOf({waveOf("boss18"), waveOf("boss18", R"("Skin": 0, )"), waveOf("boss18", R"("Skin": -3, )")}));
+    ASSERT_EQ(waves().size(), 3u);
+    frame();
+    const std::vector<NpcBoss18*> bosses = [this] {
+        std::vector<NpcBoss18*> found;
+        for (engine::Node* child : world->getChildren())
+            if (auto* b = dynamic_cast<NpcBoss18*>(child)) found.push_back(b);
+        return found;
+    }();
+    ASSERT_EQ(bosses.size(), 3u);
+    for (const NpcBoss18* b : {bosses[1], bosses[2]}) {
+        const NpcBoss18& a = *bosses[0];
+        EXPECT_EQ(a.enemyId, b->enemyId);
+        EXPECT_EQ(a.score, b->score);
+        EXPECT_EQ(a.coinCount, b->coinCount);
+        EXPECT_EQ(a.maxHp, b->maxHp);
+        EXPECT_EQ(a.attackDamage, b->attackDamage);
+        EXPECT_EQ(a.moveSpeed, b->moveSpeed);
+        EXPECT_EQ(a.phaseActionTimes, b->phaseActionTimes);
+        EXPECT_EQ(a.shotIntervals, b->shotIntervals);
+        EXPECT_EQ(a.shotInterval, b->shotInterval);
+        ASSERT_NE(b->skeleton, nullptr);
+        EXPECT_EQ(a.skeleton->getSkeletonData(), b->skeleton->getSkeletonData());
+    }
+}
+
 TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     std::vector<std::string> level;
     for (int boss = 1; boss <= 21; ++boss)
@@ -616,14 +684,16 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data) << "loaded once however many waves";
     EXPECT_NE(NpcBoss1Egg::_skeletonData[0], nullptr);
     EXPECT_NE(NpcBoss1Egg::_skeletonData[1], nullptr);
-    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 12 and 17.
-    const std::array<engine::SkeletonData* const*, 13> skeletons = {
+    // So do bosses 2, 3 (with its minions), 4, 5 (with its brood), 6, 7 (four skins), 9, 12, 13, 16, 17, 18
+    // and 20.
+    const std::array<engine::SkeletonData* const*, 18> skeletons = {
         &NpcBoss2::_skeletonData,  &NpcBoss3::_skeletonData, &NpcBoss3Child::_skeletonData,
         &NpcBoss4::_skeletonData,  &NpcBoss5::_skeletonData, &NpcBoss5Child::_skeletonData,
         &NpcBoss6::_skeletonData,  &NpcBoss12::_skeletonData, &NpcBoss17::_skeletonData,
         &NpcBoss7::_skeletonData[0], &NpcBoss7::_skeletonData[1], &NpcBoss7::_skeletonData[2],
-        &NpcBoss7::_skeletonData[3]};
-    std::array<const engine::SkeletonData*, 13> loaded{};
+        &NpcBoss7::_skeletonData[3], &NpcBoss16::_skeletonData, &NpcBoss18::_skeletonData,
+        &NpcBoss20::_skeletonData, &NpcBoss9::_skeletonData, &NpcBoss13::_skeletonData};
+    std::array<const engine::SkeletonData*, 18> loaded{};
     for (size_t i = 0; i < skeletons.size(); ++i) {
         ASSERT_NE(*skeletons[i], nullptr) << i;
         loaded[i] = *skeletons[i];
@@ -636,42 +706,36 @@ TEST_F(WaveTypes, BossArtLoadsWithTheLevelAndGoesWithTheList) {
     NpcBoss12::preloadStyles();
     NpcBoss17::preloadStyles();
     NpcBoss7::preloadStyles();
+    NpcBoss16::preloadStyles();
+    NpcBoss18::preloadStyles();
+    NpcBoss20::preloadStyles();
+    NpcBoss9::preloadStyles();
+    NpcBoss13::preloadStyles();
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << "loaded once: " << i;
-    const std::array<const StyleCalls*, 9> styles = {
-        &NpcBoss9::styleCalls,  &NpcBoss11::styleCalls, &NpcBoss13::styleCalls, &NpcBoss14::styleCalls,
-        &NpcBoss15::styleCalls, &NpcBoss16::styleCalls, &NpcBoss18::styleCalls, &NpcBoss20::styleCalls,
-        &NpcBoss21::styleCalls};
-    const std::array<int, 9> bossNumbers = {9, 11, 13, 14, 15, 16, 18, 20, 21};
-    const auto bossOf = [&bossNumbers](size_t i) { return std::to_string(bossNumbers[i]); };
-    // The sprite-built bosses 8, 10 and 19 hold frames, which stay for the next level.
-    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 3> spriteBossFrames = {
-        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body, &NpcBoss19::_frame_center};
+    // The sprite-built bosses 8, 10, 19, 11, 21, 14 and 15 hold frames, which stay for the next level.
+    const std::array<const engine::RefPtr<engine::SpriteFrame>*, 7> spriteBossFrames = {
+        &NpcBoss8::_frame_shadow, &NpcBoss10::_frame_body,   &NpcBoss19::_frame_center, &NpcBoss11::_frame_body,
+        &NpcBoss21::_frame_body,  &NpcBoss14::_frame_shadow, &NpcBoss15::_frame_body};
     for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr);
-    for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + bossOf(i));
-        EXPECT_EQ(styles[i]->preloads, 2);
-        EXPECT_EQ(styles[i]->removes, 0);
-    }
     for (int i = 0; i < 200; ++i) frame();  // the bosses come and the waves finish: the art stays
-    for (const StyleCalls* calls : styles) EXPECT_EQ(calls->removes, 0);
     EXPECT_EQ(NpcBoss1::_skeletonData, boss1Data);
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], loaded[i]) << i;
 
     EnemyWave::clearWave();
-    for (size_t i = 0; i < styles.size(); ++i) {
-        SCOPED_TRACE("boss " + bossOf(i));
-        EXPECT_EQ(styles[i]->removes, 2);
-        EXPECT_FALSE(styles[i]->loaded);
-    }
     for (size_t i = 0; i < skeletons.size(); ++i) EXPECT_EQ(*skeletons[i], nullptr) << "released: " << i;
     for (const auto* frame : spriteBossFrames) EXPECT_NE(frame->get(), nullptr) << "frames are not released";
     EXPECT_EQ(NpcBoss5Child::_atlas, nullptr);
     EXPECT_EQ(NpcBoss6::_stateData, nullptr);
     EXPECT_EQ(NpcBoss17::_attachmentLoader, nullptr);
+    EXPECT_EQ(NpcBoss16::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss18::_stateData, nullptr);
+    EXPECT_EQ(NpcBoss20::_attachmentLoader, nullptr);
     EXPECT_EQ(NpcBoss2::_atlas, nullptr);
     EXPECT_EQ(NpcBoss3Child::_stateData, nullptr);
     EXPECT_EQ(NpcBoss4::_stateData, nullptr);
     EXPECT_EQ(NpcBoss12::_attachmentLoader, nullptr);
+    EXPECT_EQ(NpcBoss9::_atlas, nullptr);
+    EXPECT_EQ(NpcBoss13::_stateData, nullptr);
     for (size_t skin = 0; skin < 4; ++skin) {
         EXPECT_EQ(NpcBoss7::_atlas[skin], nullptr) << skin;
         EXPECT_EQ(NpcBoss7::_stateData[skin], nullptr) << skin;

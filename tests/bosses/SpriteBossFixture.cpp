@@ -1,6 +1,8 @@
 #include "SpriteBossFixture.h"
 
 #include "battle/BattleRunningData.h"
+#include "battle/BattleWave.h"
+#include "engine/SpriteFrameCache.h"
 #include "weapons/GUN.h"
 #include "weapons/MachineGun.h"
 #include "weapons/RocketGun.h"
@@ -99,6 +101,38 @@ NpcBoss10* SpriteBossFixture::boss10(float x, float y, const Boss10Args& a) {
                                    &a.actionTime2, &a.attackType0, &a.attackType1, &a.attackType2, a.childHp,
                                    &a.childWeapon, a.hitSpeed),
                  x, y);
+}
+
+void SpriteBossFixture::expectLevelBosses(const std::vector<LevelCase>& cases) {
+    EnemyWave::setWorldNode(world);
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        EnemyWave::loadWave(c.level, BattleWave::options);
+        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
+        EnemyWave* wave = c.wave ? c.wave() : EnemyWave::currentBattleList.back();
+        ASSERT_NE(wave, nullptr);
+        NPC* npc = wave->createNpc();
+        ASSERT_NE(npc, nullptr);
+        world->addChild(npc);
+        c.check(wave, npc);
+        EnemyWave::clearWave();
+        world->removeAllChildren();
+    }
+    EnemyWave::setWorldNode(nullptr);
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+}
+
+void SpriteBossFixture::expectFrameBoxes(const std::vector<FrameBox>& frames) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const FrameBox& c : frames) {
+        SCOPED_TRACE(c.name);
+        engine::SpriteFrame* frame = cache->findSpriteFrame(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getOriginalSize(), c.picture);
+        EXPECT_EQ(frame->getRect().size, c.box);
+        engine::RefPtr<engine::Sprite> sprite(engine::Sprite::createWithSpriteFrame(frame));
+        EXPECT_EQ(sprite->getOffsetPosition(), c.corner);
+    }
 }
 
 NPC* SpriteBossFixture::firstHit(float x, float y) {

@@ -6,6 +6,7 @@
 // workers do (the first registered enemy whose test passes takes it).
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "CentreBossFixture.h"
@@ -67,6 +68,25 @@ protected:
     NpcBoss8* boss8(float x, float y, const GuardedArgs& a = GuardedArgs());
     NpcBoss19* boss19(const GuardedArgs& a = GuardedArgs(), float y = 1140);
     NpcBoss10* boss10(float x, float y, const Boss10Args& a = Boss10Args());
+
+    // Sample levels read as a battle reads them: the level's wave that
+    // `wave` picks (none: the last one) makes a boss that passes the check.
+    // Nothing logged.
+    struct LevelCase {
+        const char* level;
+        std::function<void(EnemyWave*, NPC*)> check;
+        std::function<EnemyWave*()> wave = {};  // empty: the level's last wave
+    };
+    void expectLevelBosses(const std::vector<LevelCase>& cases);
+    // Frames of the package: their picture's size, the box drawn in it and
+    // that box's lower-left corner in the picture.
+    struct FrameBox {
+        const char* name;
+        engine::Size picture;
+        engine::Vec2 corner;
+        engine::Size box;
+    };
+    static void expectFrameBoxes(const std::vector<FrameBox>& frames);
 
     // The registered enemy a shot at p hits, as the workers find it; null
     // when none.

@@ -24,6 +24,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/Screen.h"
+#include "support/WeaponArt.h"
 #include "weapons/Rocket.h"
 #include "weapons/RocketGun.h"
 
@@ -67,9 +68,7 @@ protected:
         NpcBoss7::_frame_hp_bar.reset();
         for (auto& frame : NpcBoss7Rocket::_frame_body) frame.reset();
         NpcBoss7Rocket::_anim_boom.reset();
-        RocketGun::rocketAnimations.clear();
-        RocketGun::effectAnimations.clear();
-        Rocket::smokeFrame.reset();
+        holdline_test::dropWeaponArt();  // the boss blast
     }
     NpcBoss7* boss(const Args& a = Args()) {
         NpcBoss7* b = NpcBoss7::create(a.hp, a.damage, a.speed, a.skin, &a.actionTime0, &a.actionTime1,

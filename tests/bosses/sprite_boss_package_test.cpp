@@ -14,17 +14,13 @@
 #include "battle/EnemyBoss10.h"
 #include "battle/EnemyBoss19.h"
 #include "battle/EnemyBoss8.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 
 using boss_test::SpriteBossFixture;
 
 TEST_F(SpriteBossFixture, EachSampleSpriteBossLevelBringsItsBossWithItsValues) {
-    const struct {
-        const char* level;
-        std::function<void(EnemyWave*, NPC*)> check;
-    } cases[] = {
+    expectLevelBosses({
         {"boss_8",
          [](EnemyWave* w, NPC* npc) {
              ASSERT_NE(dynamic_cast<EnemyBoss8*>(w), nullptr);
@@ -55,31 +51,11 @@ TEST_F(SpriteBossFixture, EachSampleSpriteBossLevelBringsItsBossWithItsValues) {
              EXPECT_EQ(b->hitSpeed, 60.f);
              EXPECT_EQ(b->childDamage, 2.f);
          }},
-    };
-    EnemyWave::setWorldNode(world);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        EnemyWave::loadWave(c.level, BattleWave::options);
-        ASSERT_FALSE(EnemyWave::currentBattleList.empty());
-        EnemyWave* wave = EnemyWave::currentBattleList.back();
-        NPC* npc = wave->createNpc();
-        ASSERT_NE(npc, nullptr);
-        world->addChild(npc);
-        c.check(wave, npc);
-        EnemyWave::clearWave();
-        world->removeAllChildren();
-    }
-    EnemyWave::setWorldNode(nullptr);
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    });
 }
 
 TEST_F(SpriteBossFixture, TheBossPicturesAreBoxedWhereTheirHitBoxesLie) {
-    const struct {
-        const char* name;
-        engine::Size picture;
-        engine::Vec2 corner;  // the box's lower-left corner in the picture
-        engine::Size box;
-    } cases[] = {
+    expectFrameBoxes({
         {"boss_fj_yingzi.png", {304, 237}, {0, 0}, {304, 237}},
         {"boss_fj_boss1.png", {304, 240}, {124, 118}, {56, 64}},
         {"boss_fj_jiyil2.png", {304, 240}, {0, 60}, {66, 121}},
@@ -99,17 +75,7 @@ TEST_F(SpriteBossFixture, TheBossPicturesAreBoxedWhereTheirHitBoxesLie) {
         {"boss_lz_cs.png", {120, 80}, {0, 0}, {120, 80}},
         {"boss_lz_men.png", {80, 40}, {0, 0}, {80, 40}},
         {"boss_lz_gl2_7.png", {152, 60}, {0, 0}, {152, 60}},
-    };
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::SpriteFrame* frame = cache->findSpriteFrame(c.name);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->getOriginalSize(), c.picture);
-        EXPECT_EQ(frame->getRect().size, c.box);
-        engine::RefPtr<engine::Sprite> sprite(engine::Sprite::createWithSpriteFrame(frame));
-        EXPECT_EQ(sprite->getOffsetPosition(), c.corner);
-    }
+    });
 }
 
 using SpriteBossPictures = boss_test::BossPictures<SpriteBossFixture>;

@@ -77,3 +77,19 @@ TEST_F(Texts, IdsThatWouldLeaveTheirFolderAreRefused) {
 }
 
 }  // namespace
+
+// Ids reach file names and some come from outside (a host's account type in
+// an account tag): only letters, digits, '_' and '-' are read, even where a
+// file of that name exists.
+TEST_F(Texts, OnlyIdsOfLettersDigitsUnderscoresAndHyphensAreRead) {
+    writeAsset("TEXTID/Platform_2", "bound");
+    writeAsset("TEXTID/Login-Reconfirm_9", "sure?");
+    EXPECT_EQ(DataController::readStrFromId("Platform_2"), "bound");
+    EXPECT_EQ(DataController::readStrFromId("Login-Reconfirm_9"), "sure?");
+    const std::string ids[] = {"Platform_a b", "Platform_a.b", "Platform_x:y", "Platform_\xC3\xA9", "", "a+b"};
+    for (const std::string& id : ids) {
+        if (!id.empty()) std::ofstream(data / ("Text_" + id + ".txt")) << "\x02leaked\x03";
+        EXPECT_EQ(DataController::readStrFromId(id), "") << id;
+    }
+    EXPECT_EQ(problemsMentioning("refused text id"), 6u);
+}

@@ -37,18 +37,9 @@ TEST_F(LoginPanelPicture, ThePanelShowsItsThreeButtonsOnTheLoginBackdrop) {
     holdline_test::Screen screen;
     ASSERT_TRUE(holdline_test::readScreen(*renderer, &screen));
     ASSERT_EQ(screen.w, 640);
-    // Each button stands on screen and is drawn: its centre is not the
-    // colour of the screen's corner.
-    const auto pixel = [&](engine::Vec2 p) {
-        const uint8_t* rgb = screen.pixel(int(p.x), int(p.y));
-        return std::vector<uint8_t>(rgb, rgb + 3);
-    };
-    const std::vector<uint8_t> corner = pixel(engine::Vec2(2, 2));
-    for (const ClickButton* button : scene()->getLoginButtons()) {
-        const engine::Vec2 at = onScreen(button);
-        ASSERT_TRUE(at.x > 0 && at.x < 640 && at.y > 0 && at.y < 1136) << at.x << "," << at.y;
-        EXPECT_NE(pixel(at), corner) << "button at " << at.x << "," << at.y;
-    }
+    const std::vector<ClickButton*>& buttons = scene()->getLoginButtons();
+    holdline_test::expectDrawnOnScreen(screen, std::vector<const engine::Node*>(buttons.begin(), buttons.end()),
+                                       "login panel");
 
     holdline_test::savePicture(holdline_test::artefactsDir(tmp.path()), "login_panel.png");
 }

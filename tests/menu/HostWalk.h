@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <utility>
+
 #include "app/AppDelegate.h"
+#include "data/DataController.h"
+#include "engine/FileUtils.h"
 #include "host/HostFixture.h"
 #include "support/Screen.h"
 
@@ -45,6 +49,30 @@ protected:
     }
 
     std::filesystem::path data() const { return tmp / "data"; }
+
+    // The host's arguments for screenshots at these frames, each file in the
+    // artefacts folder, an older copy removed first.
+    static std::vector<std::string> screenshotArgs(const std::vector<std::pair<int, std::string>>& shots) {
+        std::vector<std::string> args;
+        for (const auto& [frame, name] : shots) {
+            const std::filesystem::path file = artefacts() / name;
+            std::filesystem::remove(file);
+            args.push_back("--screenshot");
+            args.push_back(std::to_string(frame) + ":" + file.string());
+        }
+        return args;
+    }
+    static bool pictureKept(const std::string& name) { return std::filesystem::exists(artefacts() / name); }
+
+    // A coded file the walk saved in its data folder, read as the game reads
+    // it; empty (and a failure) when it is missing.
+    std::string savedAfterWalk(const std::string& name) {
+        engine::FileUtils::getInstance()->setSearchPaths({builtAssets().string()});
+        EXPECT_TRUE(engine::FileUtils::getInstance()->setWritablePath(data().string() + "/"));
+        std::string saved;
+        EXPECT_TRUE(DataController::readDataFromCodedFile(name, saved)) << name;
+        return saved;
+    }
 };
 
 }  // namespace menu_test

@@ -18,7 +18,9 @@
 #include "support/Screen.h"
 #include "support/ZoneScope.h"
 #include "tasks/MenuAdvertPage.h"
+#include "tasks/MenuEventPage.h"
 #include "tasks/MenuTaskPage.h"
+#include "ui/ClickButton.h"
 #include "ui/ClickButton.h"
 
 namespace menu_test {
@@ -308,7 +310,11 @@ TEST_F(DailyPopup, TheBannerAsksForTheEventTabOfTheTaskPageAndThePopupSlidesAway
     expectGone();
     step(framesFor(MenuScene::kSwitchWait));
     EXPECT_EQ(MenuTaskPage::_requested_tab, FirstBox::kTopUpTab);
-    EXPECT_EQ(menu->_current_page, nullptr) << "the task page is not built yet";
+    auto* tasks = dynamic_cast<MenuTaskPage*>(menu->_current_page);
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->_current_tab, 3) << "the event tab";
+    ASSERT_NE(tasks->_event_page, nullptr);
+    EXPECT_TRUE(tasks->_event_page->_recharge_tab->isLocked()) << "on its top-up tiers";
 }
 
 TEST_F(DailyPopup, ThePopupDropsItsAtlasesWhenItGoes) {

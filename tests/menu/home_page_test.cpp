@@ -124,10 +124,10 @@ TEST_F(HomePage, TopButtonsAndTheCampaignCellLeadToTheirPagesOnlineAndWhereNoLog
         {"market offline", -1, market, "page MenuShopPage", true},
         {"campaign", 1, campaign, "page MenuChapterPage", true},
         {"campaign offline", -1, campaign, "page MenuChapterPage", true},
-        {"task", 1, task, "MenuTaskPage is not built yet"},
-        {"task at login type 0", 0, task, "MenuTaskPage is not built yet"},
+        {"task", 1, task, "page MenuTaskPage", true},
+        {"task at login type 0", 0, task, "page MenuTaskPage", true},
         {"task offline", -1, task, nullptr},
-        {"event", 1, event, "MenuTaskPage is not built yet"},
+        {"event", 1, event, "page MenuTaskPage", true},
         {"event offline", -1, event, nullptr},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // The bar buttons: the login gate of option, mail and add-diamond, the
-// option page asked for once until it leaves, the popups still to come, and
-// the exchange box that opens without a gate.
+// option page asked for once until it leaves, the mailbox that the mail
+// button adds logged in, and the exchange box that opens without a gate.
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "menu/BuyMoneyBox.h"
 #include "profile/UserInfo.h"
 #include "support/MenuFixture.h"
+#include "tasks/MenuOptionMail.h"
 #include "ui/ClickButton.h"
 
 namespace menu_test {
@@ -62,7 +63,12 @@ TEST_F(MenuGates, TheOptionPageIsAskedForOnceUntilTheSwitchEnds) {
     EXPECT_EQ(events, (Events{"in A", "out A"})) << "a second press starts nothing";
 
     step(framesFor(0.3f));
-    EXPECT_FALSE(menu->_option_page_open) << "the temporary option page yields none";
+    EXPECT_NE(dynamic_cast<MenuOptionPage*>(menu->_current_page), nullptr);
+    EXPECT_TRUE(menu->_option_page_open) << "until the page leaves";
+    step(framesFor(0.2f) + 1);
+    menu->replacePage(pageFactory("B"));
+    step(framesFor(0.3f) + 1);
+    EXPECT_FALSE(menu->_option_page_open) << "cleared as the page left";
     step(framesFor(0.2f) + 1);
     menu->_page_factory = nullptr;
     tapNode(menu->_option_button);
@@ -71,12 +77,19 @@ TEST_F(MenuGates, TheOptionPageIsAskedForOnceUntilTheSwitchEnds) {
     EXPECT_EQ(*option, &MenuOptionPage::create);
 }
 
-TEST_F(MenuGates, APopupFactoryWithoutAPopupAddsNothing) {
+TEST_F(MenuGates, LoggedInTheMailButtonAddsAMailboxAtZFour) {
     MenuScene* menu = runMenu();
     menu->resetBackCallToMail();
     const size_t children = menu->getChildrenCount();
     tapNode(menu->_back_button);
-    EXPECT_EQ(menu->getChildrenCount(), children);
+    ASSERT_EQ(menu->getChildrenCount(), children + 1);
+    MenuOptionMail* mailbox = nullptr;
+    for (engine::Node* child : menu->getChildren())
+        if (auto* found = dynamic_cast<MenuOptionMail*>(child)) mailbox = found;
+    ASSERT_NE(mailbox, nullptr);
+    EXPECT_EQ(mailbox->getLocalZOrder(), 4);
+    EXPECT_TRUE(mailbox->isVisible());
+    EXPECT_FALSE(promptShows(DataController::readStrFromId("10127")));
 }
 
 TEST_F(MenuGates, GoldAndStaminaOpenTheExchangeBoxWithoutALoginGate) {

@@ -338,8 +338,8 @@ TEST_F(ClaimRequests, EventClaimPaysTheStepAndReachesTheNextWhenTheTotalAllows) 
 
 TEST_F(ClaimRequests, EventClaimedBeforeCountsTheStepAndPaysNothing) {
     EventData& e = eventOf(1001);
-    e.total = 5;
-    e.reached = 0;
+    e.total = 25;
+    e.reached = 1;
     e.claimed = 0;
     bool counted = false;
     answer(R"({"resultCode":2,"resultMessage":"Already claimed","data":{"rmb":500}})");
@@ -349,7 +349,7 @@ TEST_F(ClaimRequests, EventClaimedBeforeCountsTheStepAndPaysNothing) {
     });
 
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body, "userId=1001&token=tok&eventId=1001&condition1=11&condition2=-1&condition3=10");
+    EXPECT_EQ(sent[0].body, "userId=1001&token=tok&eventId=1001&condition1=12&condition2=-1&condition3=20");
     EXPECT_EQ(eventOf(1001).claimed, 1);
     EXPECT_EQ(eventOf(1001).reached, 1);
     EXPECT_EQ(callbackRuns, 1);
@@ -372,17 +372,22 @@ TEST_F(ClaimRequests, EventClaimWithNothingToClaimDoesNothing) {
         const char* what;
         int id;
         int reached;
+        int claimed;
     } cases[] = {
-        {"every step claimed", 1001, 3},
-        {"no step reached since the login", 1001, -1},
-        {"no record", 4242, 0},
-        {"no table row", 5555, 0},
+        {"every step claimed", 1001, 3, 3},
+        {"no step reached since the login", 1001, -1, -1},
+        // The step reached is claimed already: asking again would book the
+        // next step as claimed, unpaid, on a code 2.
+        {"the step reached claimed", 1001, 1, 1},
+        {"the first step reached and claimed", 1001, 0, 0},
+        {"no record", 4242, 0, 0},
+        {"no table row", 5555, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.id == 1001) {
             eventOf(1001).reached = c.reached;
-            eventOf(1001).claimed = c.reached;
+            eventOf(1001).claimed = c.claimed;
         }
         bool earlierRan = false;
         profile->_pending_callback = [&earlierRan] { earlierRan = true; };

@@ -296,6 +296,78 @@ TEST_F(MailRequests, RankingFailuresLeaveTheRankingEmpty) {
     }
 }
 
+TEST_F(MailRequests, RankingRowsOfOtherKindsOrOutOfRangeNumbersReadAsZerosAndEmptyTexts) {
+    struct Expected {
+        int userId;
+        const char* nickname;
+        int score;
+    };
+    struct Case {
+        const char* mine;
+        const char* list;
+        Expected own;
+        std::vector<Expected> rows;
+    };
+    const std::vector<Case> cases = {
+        // Entries that are no object still take a place in the list.
+        {R"({"userId":1,"myRank":3,"endlessScore":9})", R"([5,"x",null,[1]])", {1, "3", 9},
+         {{0, "", 0}, {0, "", 0}, {0, "", 0}, {0, "", 0}}},
+        {R"({"userId":"1","myRank":1.5,"endlessScore":"9"})",
+         R"([{"userId":"5","nickname":7,"endlessScore":1.5},{"userId":true,"nickname":null,"endlessScore":[9]}])",
+         {0, "0", 0},
+         {{0, "", 0}, {0, "", 0}}},
+        {R"({"userId":2147483647,"myRank":2147483647,"endlessScore":2147483647})",
+         R"([{"userId":2147483647,"nickname":"Max","endlessScore":2147483647},)"
+         R"({"userId":-2147483648,"nickname":"Min","endlessScore":-2147483648},)"
+         R"({"userId":2147483648,"nickname":"Over","endlessScore":-2147483649},)"
+         R"({"userId":1e300,"nickname":"Huge","endlessScore":99999999999999999999999}])",
+         {2147483647, "2147483647", 2147483647},
+         {{2147483647, "Max", 2147483647}, {-2147483648, "Min", -2147483648}, {0, "Over", 0}, {0, "Huge", 0}}},
+        {R"("me")", "[]", {0, "0", 0}, {}},
+        {"[]", "[]", {0, "0", 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mine) + " " + c.list);
+        reset();
+        profile->_my_ranking = RankingData(77, "old", 77);
+        answer(std::string(R"({"resultCode":1,"data":{"myRanking":)") + c.mine + R"(,"allList":)" + c.list + "}}");
+        profile->lookEndlessRanking(countingCallback());
+        EXPECT_EQ(profile->_my_ranking.userId, c.own.userId);
+        EXPECT_EQ(profile->_my_ranking.nickname, c.own.nickname);
+        EXPECT_EQ(profile->_my_ranking.score, c.own.score);
+        ASSERT_EQ(profile->_rankings.size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(profile->_rankings[i].userId, c.rows[i].userId) << "row " << i;
+            EXPECT_EQ(profile->_rankings[i].nickname, c.rows[i].nickname) << "row " << i;
+            EXPECT_EQ(profile->_rankings[i].score, c.rows[i].score) << "row " << i;
+        }
+        EXPECT_EQ(callbackRuns, 1);
+    }
+}
+
+TEST_F(MailRequests, ARankingReplyCutShortIsNoReplyAndLeavesTheRankingEmpty) {
+    const std::string whole =
+        R"({"resultCode":1,"data":{"myRanking":{"userId":1001,"myRank":7,"farmScore":300},)"
+        R"("allList":[{"userId":5,"nickname":"Ann","farmScore":900}]}})";
+    std::vector<std::string> replies;
+    for (size_t cut : {whole.size() - 1, whole.size() - 2, whole.find("allList"), whole.find("Ann") + 1,
+                       size_t(16)})
+        replies.push_back(whole.substr(0, cut));
+    replies.push_back(holdline_test::deeplyNested(R"({"resultCode":1,"data":{"allList":)", false));
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 80));
+        reset();
+        profile->_rankings = {RankingData(1, "old", 1)};
+        answer(reply);
+        profile->lookFarmRanking(countingCallback());
+        EXPECT_TRUE(profile->_rankings.empty());
+        expectReconnectShown();
+        EXPECT_EQ(callbackRuns, 0);
+        step(20);
+        EXPECT_FALSE(overlayBlocking());
+    }
+}
+
 class RenameRequest : public MailRequests {
 protected:
     void SetUp() override {

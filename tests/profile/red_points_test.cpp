@@ -1,8 +1,10 @@
 // The red-point counts: what each key counts, the keys that need a login,
 // and whether rewards are piling up.
 
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProfileFixture.h"
@@ -191,6 +193,44 @@ TEST_F(RedPoints, ARewardTierCountsWhenItsWindowHoldsEnoughUnclaimed) {
     profile->_recharge_last = "";
     profile->updataEventRed();
     EXPECT_EQ(count(10), 0);
+}
+
+// The records come from the server: a record cut short, with a stray
+// character or at the edges of the number ranges is read as written or left
+// out, and no count of records makes the sum wrap.
+TEST_F(RedPoints, TopUpRecordsOfHostileFormsAreLeftOutOrHeldInRange) {
+    struct Case {
+        const char* records;
+        std::vector<std::pair<int64_t, int>> read;  // amount, day
+    };
+    const Case cases[] = {
+        {"", {}},
+        {";;;", {}},
+        {"100", {}},
+        {"100:", {}},
+        {":3", {}},
+        {"-", {}},
+        {"-:-", {}},
+        {"1e3:2;0x10:2;5 :2; 5:2;+5:2;5:2x", {}},
+        {"100:3:extra", {{100, 3}}},
+        {"100::3", {{100, 3}}},
+        {"9223372036854775807:2147483647", {{INT64_MAX, INT32_MAX}}},
+        {"-9223372036854775808:-2147483648", {{INT64_MIN, INT32_MIN}}},
+        {"7:1;bad;8:2", {{7, 1}, {8, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        profile->_recharge_last = c.records;
+        std::vector<std::pair<int64_t, int>> read;
+        for (const UserInfo::TopUp& t : profile->topUpRecords()) read.emplace_back(t.amount, t.day);
+        EXPECT_EQ(read, c.read);
+    }
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += "9223372036854775807:1;-9223372036854775808:2;";
+    profile->_recharge_last = many;
+    EXPECT_EQ(profile->topUpSum(1, 1), INT64_MAX);
+    EXPECT_EQ(profile->topUpSum(2, 2), INT64_MIN);
+    EXPECT_EQ(profile->topUpSum(INT32_MIN, INT32_MAX), -20000);
 }
 
 TEST_F(RedPoints, OnlyUnseenLevelZeroWeaponsCount) {

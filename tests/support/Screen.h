@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/GLRenderer.h"
 #include "engine/GLView.h"
+#include "engine/Node.h"
 #include "engine/Screenshot.h"
 
 namespace holdline_test {
@@ -46,6 +47,25 @@ inline engine::Color4B screenPixel(engine::GLRenderer& renderer, float x, float 
     return engine::Color4B(p[0], p[1], p[2], p[3]);
 }
 
+// Each node stands on the screen and is drawn there: the pixel at its
+// centre differs from the screen's bottom-left corner. `what` names the
+// picture in failures.
+inline void expectDrawnOnScreen(const Screen& screen, const std::vector<const engine::Node*>& nodes,
+                                const std::string& what) {
+    const auto rgb = [&](int x, int y) {
+        const uint8_t* p = screen.pixel(x, y);
+        return std::vector<uint8_t>(p, p + 3);
+    };
+    const std::vector<uint8_t> corner = rgb(2, 2);
+    for (const engine::Node* node : nodes) {
+        ASSERT_NE(node, nullptr) << what;
+        const engine::Node* parent = node->getParent();
+        const engine::Vec2 at = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        ASSERT_TRUE(at.x > 0 && at.x < screen.w && at.y > 0 && at.y < screen.h) << what << " " << at.x << "," << at.y;
+        EXPECT_NE(rgb(int(at.x), int(at.y)), corner) << what << ": node at " << at.x << "," << at.y;
+    }
+}
+
 // Where pictures for a person go: the build's artefacts, or `fallback`
 // outside ctest.
 inline std::filesystem::path artefactsDir(const std::filesystem::path& fallback) {
@@ -57,6 +77,17 @@ inline void savePicture(const std::filesystem::path& dir, const std::string& fil
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(engine::saveScreenshot((dir / file).string(), &error)) << error;
+}
+
+// The screen as drawn now, 640 wide, with each node drawn where it stands;
+// then kept as file in the artefacts (or `fallback` outside ctest).
+inline void expectDrawnAndKeep(engine::GLRenderer& renderer, const std::vector<const engine::Node*>& nodes,
+                               const std::filesystem::path& fallback, const std::string& file) {
+    Screen screen;
+    ASSERT_TRUE(readScreen(renderer, &screen));
+    ASSERT_EQ(screen.w, 640);
+    expectDrawnOnScreen(screen, nodes, file);
+    savePicture(artefactsDir(fallback), file);
 }
 
 }  // namespace holdline_test

@@ -14,34 +14,28 @@ namespace holdline_test {
 constexpr float kFinalBodyW = 393, kFinalBodyH = 216;
 constexpr float kUfoW = 122, kUfoH = 84;
 
-inline void addSpecialFrame(const std::string& name, float w, float h) {
-    engine::SpriteFrame* f = engine::SpriteFrame::create(NPC::_textureBIG.get(), engine::Rect(0, 0, w, h));
-    f->setName(name);
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-}
-
 inline void addSpecialWorld() {
     engine::Texture2D* world = NPC::_textureBIG.get();
-    addSpecialFrame("shadow_size_0.png", 96, 40);
-    addSpecialFrame("boss_final_hp_bar_back.png", 160, 20);
-    addSpecialFrame("boss_final_hp_bar.png", 152, 12);
+    addFrame(world, "shadow_size_0.png", 96, 40);
+    addFrame(world, "boss_final_hp_bar_back.png", 160, 20);
+    addFrame(world, "boss_final_hp_bar.png", 152, 12);
     addFrames(world, "boss_final_0_move_", 21, kFinalBodyW, kFinalBodyH);
     addFrames(world, "boss_final_0_attack_", 21, kFinalBodyW, kFinalBodyH);
     addFrames(world, "boss_final_0_defense_", 9, kFinalBodyW, kFinalBodyH);
     addFrames(world, "boss_final_0_die_", 57, kFinalBodyW, kFinalBodyH);
     addFrames(world, "boss_final_0_item_", 8, 50, 50);
     addFrames(world, "boss_final_0_shadow_", 8, 40, 20);
-    addSpecialFrame("boss_final_atk_flash.png", 160, 160);
-    addSpecialFrame("special_ufo_body.png", kUfoW, kUfoH);
+    addFrame(world, "boss_final_atk_flash.png", 160, 160);
+    addFrame(world, "special_ufo_body.png", kUfoW, kUfoH);
     for (int k = 0; k < 4; ++k) {
-        addSpecialFrame("special_ufo_type_" + std::to_string(k) + ".png", kUfoW, kUfoH);
-        addSpecialFrame("special_ufo_type_" + std::to_string(k) + "_1.png", kUfoW, kUfoH);
+        addFrame(world, "special_ufo_type_" + std::to_string(k) + ".png", kUfoW, kUfoH);
+        addFrame(world, "special_ufo_type_" + std::to_string(k) + "_1.png", kUfoW, kUfoH);
     }
     addFrames(world, "special_ufo_foot_", 2, 24, 32);
-    addSpecialFrame("bg_city_train_head.png", 312, 146);
-    addSpecialFrame("bg_city_train_body.png", 220, 146);
-    addSpecialFrame("bg_city_train_end.png", 240, 146);
-    addSpecialFrame("bullet_b_smoke.png", 32, 32);
+    addFrame(world, "bg_city_train_head.png", 312, 146);
+    addFrame(world, "bg_city_train_body.png", 220, 146);
+    addFrame(world, "bg_city_train_end.png", 240, 146);
+    addFrame(world, "bullet_b_smoke.png", 32, 32);
 }
 
 // The boss's row 41049 and its children's 51055, each worth id % 100 points.

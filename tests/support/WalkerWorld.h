@@ -14,14 +14,16 @@
 
 namespace holdline_test {
 
+// One frame of w x h under that name.
+inline void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
+    engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
+    f->setName(name);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
+}
+
 // Frames "<stem><k>.png" for k below count, each w x h.
 inline void addFrames(engine::Texture2D* texture, const std::string& stem, int count, float w, float h) {
-    for (int k = 0; k < count; ++k) {
-        const std::string name = stem + std::to_string(k) + ".png";
-        engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-        f->setName(name);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-    }
+    for (int k = 0; k < count; ++k) addFrame(texture, stem + std::to_string(k) + ".png", w, h);
 }
 
 // The world texture (also NPC::_textureBIG) with the walker's frames.

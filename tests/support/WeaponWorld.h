@@ -16,13 +16,6 @@
 
 namespace holdline_test {
 
-// One frame of w x h under that name.
-inline void addFrame(engine::Texture2D* texture, const std::string& name, float w, float h) {
-    engine::SpriteFrame* f = engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h));
-    f->setName(name);
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
-}
-
 // The world texture (also GUN::bulletTexture and NPC::_textureBIG) with the
 // weapons' frames; digits are digitW or critDigitW wide. The caller may add
 // frames of its own to the texture it returns.
