@@ -1,5 +1,6 @@
 #include "data/DataController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -507,28 +508,39 @@ void DataController::readLevelDocument(const std::string& name, rapidjson::Docum
 // ===========================================================================
 // Table files and the install
 
-void DataController::readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows) {
+void DataController::readTableRows(const std::string& name, std::string& text, std::vector<std::string_view>& rows) {
     rows.clear();
     const std::string path = writablePathFor(name);
-    std::string bytes;
-    if (path.empty() || !readBytes(path, bytes)) return;
-    // Line breaks are never substituted, so the lines are found in the coded
-    // bytes and each row decoded as it is copied out. The first line is the
-    // header.
-    size_t breaks = 0;
-    for (char c : bytes) breaks += c == '\n' || c == '\r';
-    rows.reserve(breaks);
-    const char* const end = bytes.data() + bytes.size();
-    const char* at = bytes.data();
+    if (path.empty() || !readBytes(path, text)) {
+        text.clear();
+        return;
+    }
+    // One pass decodes the whole file (line breaks are never substituted),
+    // then the rows are cut out of it. The first line is the header.
+    text = coded::decodeTable(text);
+    const size_t feeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    const size_t returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+    rows.reserve(std::max(feeds, returns));
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
     while (at < end && *at != '\r' && *at != '\n') ++at;
     while (at < end) {
         while (at < end && (*at == '\r' || *at == '\n')) ++at;
         const char* first = at;
         while (at < end && *at != '\r' && *at != '\n') ++at;
-        if (at == first) continue;
-        std::string& row = rows.emplace_back(first, at);
-        for (char& c : row) c = getResultChar(c);
+        // A row counts once its line break is read, as the writer ends each.
+        if (at != first && at < end) rows.emplace_back(first, static_cast<size_t>(at - first));
     }
+}
+
+void DataController::readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows) {
+    std::string text;
+    std::vector<std::string_view> views;
+    readTableRows(name, text, views);
+    rows.clear();
+    rows.reserve(views.size());
+    for (std::string_view view : views) rows.emplace_back(view);
 }
 
 bool DataController::writeStaticTable(const std::string& name, std::vector<std::string>& rows) {

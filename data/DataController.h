@@ -119,6 +119,9 @@ public:
     // The rows of a writable table file: the header line is skipped, blank
     // lines are ignored, text after the last line break is no row.
     static void readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows);
+    // The same rows as views into text, the file decoded (they are valid
+    // while text lives and is not changed).
+    static void readTableRows(const std::string& name, std::string& text, std::vector<std::string_view>& rows);
     // Rewrites a writable table file: an empty header line, then each row,
     // all lines ended by CR LF. A row holding CR or LF is refused (nothing
     // written); a failed write keeps the old file.

@@ -40,6 +40,7 @@ int scaledCell(float value) { return truncatedToInt(std::round(static_cast<doubl
 // ---------------------------------------------------------------------------
 
 Cells::Cells(const std::string& line, const char* file, size_t expected) {
+    _cells.reserve(expected);
     DataController::cutViewsByFlag(line, _cells, ',');
     if (!_cells.empty() && _cells.size() < expected)
         warn(std::string(file) + ": row " + std::string(_cells[0]) + " has " + std::to_string(_cells.size()) + " of " +

@@ -43,9 +43,16 @@ int truncatedToInt(double value);
 // One table line cut at ','. A cell that the line lacks reads as 0, the
 // empty text or the empty list; a line shorter than its table is reported
 // once (a warning naming the file and the row id).
+//
+// The cells are views into the line: a Cells lives inside the row
+// constructor that reads its line, and is never kept or copied. A
+// temporary line is refused at compile time.
 class Cells {
 public:
     Cells(const std::string& line, const char* file, size_t expected);
+    Cells(std::string&& line, const char* file, size_t expected) = delete;
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
 
     bool empty() const { return _cells.empty(); }
     size_t size() const { return _cells.size(); }
@@ -61,8 +68,6 @@ public:
     int64_t dateTime(size_t i) const { return DataController::GetTick(text(i)); }
 
 private:
-    // Views into the line, which outlives the cells (rows are read from
-    // their line inside the row's constructor).
     std::vector<std::string_view> _cells;
 };
 
@@ -146,10 +151,15 @@ public:
     // empty table.
     static void preloadInfo() {
         clearAll();
-        std::vector<std::string> lines;
-        DataController::readStringLinesFromCodedFile(Row::kFile, lines);
-        infoList.reserve(lines.size());
-        for (const std::string& line : lines) append(Row(line));
+        std::string text;
+        std::vector<std::string_view> rows;
+        DataController::readTableRows(Row::kFile, text, rows);
+        infoList.reserve(rows.size());
+        std::string line;  // one buffer for every row
+        for (std::string_view row : rows) {
+            line.assign(row.data(), row.size());
+            append(Row(line));
+        }
     }
 
     // A copy of the row of id. An id that is not in the table yields the
@@ -223,7 +233,14 @@ private:
     }
     static void append(Row row) {
         infoList.push_back(std::move(row));
-        searchMap[infoList.back().id] = static_cast<int>(infoList.size() - 1);
+        const int id = infoList.back().id;
+        const int index = static_cast<int>(infoList.size() - 1);
+        // Ids mostly come in rising order: then the new entry goes at the end
+        // without a search.
+        if (searchMap.empty() || searchMap.rbegin()->first < id)
+            searchMap.emplace_hint(searchMap.end(), id, index);
+        else
+            searchMap[id] = index;
         Row::afterAppend(infoList.back());
     }
 };
