@@ -82,6 +82,17 @@ bool readBytes(const std::string& path, std::string& out) {
     out.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
+    // One read of the size the file has now; whatever it grew by since
+    // follows in pieces.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            out.resize(static_cast<size_t>(size));
+            out.resize(std::fread(&out[0], 1, out.size(), file));
+        } else {
+            std::rewind(file);
+        }
+    }
     char buffer[8192];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
@@ -233,13 +244,15 @@ void DataController::cutStringByFlag(const std::string& text, std::vector<std::s
 
 void DataController::cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag) {
     pieces.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(flag, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    // Cells are short: a plain scan beats a search call per piece.
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    for (const char* at = start; at != end; ++at)
+        if (*at == flag) {
+            if (at != start) pieces.emplace_back(start, static_cast<size_t>(at - start));
+            start = at + 1;
+        }
+    if (end != start) pieces.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 bool DataController::chekStringLaw(const std::string& text) {
@@ -252,16 +265,19 @@ bool DataController::chekStringLaw(const std::string& text) {
     return true;
 }
 
-int64_t DataController::GetTick(const std::string& text) {
-    if (text.size() < 19) return 0;
-    // Each field is read from its offset up to its first non-digit.
-    auto field = [&text](size_t at) {
+namespace {
+
+// The fields of "YYYY-MM-DD hh:mm:ss", each read from its offset up to its
+// first non-digit; false for a text shorter than 19 bytes.
+bool tickFields(std::string_view text, std::tm& when) {
+    if (text.size() < 19) return false;
+    auto field = [text](size_t at) {
         uint32_t value = 0;
         for (size_t i = at; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value * 10u + static_cast<uint32_t>(text[i] - '0');
         return static_cast<int>(value);
     };
-    std::tm when{};
+    when = std::tm{};
     when.tm_year = static_cast<int>(static_cast<uint32_t>(field(0)) - 1900u);
     when.tm_mon = static_cast<int>(static_cast<uint32_t>(field(5)) - 1u);
     when.tm_mday = field(8);
@@ -270,7 +286,37 @@ int64_t DataController::GetTick(const std::string& text) {
     when.tm_sec = field(17);
     // Local time, daylight saving as the zone has it on that date.
     when.tm_isdst = -1;
+    return true;
+}
+
+// What mktime gives, without mktime's look at the zone's files on every
+// call: the wall time read as UTC, less the zone's offset there. Where the
+// offset is not the same for a day either side (a daylight-saving or zone
+// change near it), or the fields are out of reach, mktime decides.
+int64_t localSeconds(std::tm when) {
+    std::tm wall = when;
+    const std::time_t asUtc = timegm(&wall);
+    std::tm local{};
+    if (asUtc == -1 || !localtime_r(&asUtc, &local)) return static_cast<int64_t>(std::mktime(&when));
+    const std::time_t at = asUtc - local.tm_gmtoff;
+    const long offset = local.tm_gmtoff;
+    for (const std::time_t probe : {at - 86400, at, at + 86400})
+        if (!localtime_r(&probe, &local) || local.tm_gmtoff != offset) return static_cast<int64_t>(std::mktime(&when));
+    return static_cast<int64_t>(at);
+}
+
+}  // namespace
+
+int64_t DataController::GetTick(const std::string& text) {
+    std::tm when{};
+    if (!tickFields(text, when)) return 0;
     return static_cast<int64_t>(std::mktime(&when));
+}
+
+int64_t DataController::GetTickInCurrentZone(std::string_view text) {
+    std::tm when{};
+    if (!tickFields(text, when)) return 0;
+    return localSeconds(when);
 }
 
 namespace {
@@ -521,14 +567,18 @@ void DataController::readTableRows(const std::string& name, std::string& text, s
     const size_t feeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     const size_t returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
     rows.reserve(std::max(feeds, returns));
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    while (at < end && *at != '\r' && *at != '\n') ++at;
-    while (at < end) {
-        while (at < end && (*at == '\r' || *at == '\n')) ++at;
+    const char* const end = text.data() + text.size();
+    // The next CR or LF at or after at, or end.
+    auto nextBreak = [end](const char* at) {
+        const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        const char* line = feed ? static_cast<const char*>(feed) : end;
+        const void* ret = std::memchr(at, '\r', static_cast<size_t>(line - at));
+        return ret ? static_cast<const char*>(ret) : line;
+    };
+    for (const char* at = nextBreak(text.data()); at < end;) {
+        ++at;  // past the break that ends the header or the row before
         const char* first = at;
-        while (at < end && *at != '\r' && *at != '\n') ++at;
+        at = nextBreak(at);
         // A row counts once its line break is read, as the writer ends each.
         if (at != first && at < end) rows.emplace_back(first, static_cast<size_t>(at - first));
     }

@@ -64,6 +64,9 @@ public:
     // "YYYY-MM-DD hh:mm:ss" in local time to seconds since 1970 UTC; a text
     // shorter than 19 bytes gives 0, a failed conversion -1.
     static int64_t GetTick(const std::string& text);
+    // The same in the zone as the last tzset() left it, without reading the
+    // zone again: for the many dates of one table load.
+    static int64_t GetTickInCurrentZone(std::string_view text);
     // Wall-clock seconds since 1970 UTC.
     static int64_t GetCurrentS();
     // Tests make GetCurrentS return what source returns; an empty function

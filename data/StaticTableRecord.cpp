@@ -1,5 +1,6 @@
 #include "data/StaticTableRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -56,11 +57,14 @@ std::vector<int> Cells::intList(size_t i) const {
 }
 
 std::vector<int> integersOf(std::string_view text, char flag) {
-    std::vector<std::string_view> pieces;
-    DataController::cutViewsByFlag(text, pieces, flag);
     std::vector<int> values;
-    values.reserve(pieces.size());
-    for (std::string_view piece : pieces) values.push_back(DataController::str2int(piece));
+    values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), flag)) + 1);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == flag) {
+            if (i > start) values.push_back(DataController::str2int(text.substr(start, i - start)));
+            start = i + 1;
+        }
     return values;
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,7 +66,10 @@ public:
     // The cell cut at ';', each piece read as an integer.
     std::vector<int> intList(size_t i) const;
     // "YYYY-MM-DD hh:mm:ss" in local time, as seconds.
-    int64_t dateTime(size_t i) const { return DataController::GetTick(text(i)); }
+    // A load reads the zone once (preloadInfo), not once a date.
+    int64_t dateTime(size_t i) const {
+        return i < _cells.size() ? DataController::GetTickInCurrentZone(_cells[i]) : 0;
+    }
 
 private:
     std::vector<std::string_view> _cells;
@@ -151,6 +155,7 @@ public:
     // empty table.
     static void preloadInfo() {
         clearAll();
+        tzset();  // the zone of every date cell of this load
         std::string text;
         std::vector<std::string_view> rows;
         DataController::readTableRows(Row::kFile, text, rows);

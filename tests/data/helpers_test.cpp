@@ -159,6 +159,23 @@ TEST(GetTick, ALocalTimeWrittenOutReadsBackToTheSameSecond) {
     }
 }
 
+// The table loads' form reads the zone once; it must give what mktime gives,
+// in and around the hours that daylight saving skips or repeats too.
+TEST(GetTick, TheFormForTableLoadsAgreesWithMktime) {
+    const char* const texts[] = {
+        "1970-01-01 00:00:00", "2024-02-29 12:34:56", "2024-01-31 24:00:00", "2024-13-01 00:00:00",
+        "2024-3-5 7:8:9xxxxx", "2024-03-10 02:30:00", "2024-03-10 01:59:59", "2024-03-10 03:00:00",
+        "2024-03-09 02:30:00", "2024-11-03 01:30:00", "2024-11-03 00:59:59", "2024-11-03 02:00:00",
+        "2024-11-04 01:30:00", "2024-03-31 02:30:00", "2024-10-27 02:30:00", "1901-12-13 20:45:52",
+        "1234567890123456789", "9999-99-99 99:99:99", "2024-07-15 12:00:00",
+    };
+    for (const char* zoneName : {"UTC", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0545>-5:45"}) {
+        ZoneScope zone(zoneName);
+        for (const char* text : texts)
+            EXPECT_EQ(DataController::GetTickInCurrentZone(text), DataController::GetTick(text)) << zoneName << ": " << text;
+    }
+}
+
 TEST(GetCurrentS, FollowsTheRealClockUnlessATestSetsIt) {
     const int64_t before = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch()).count();
