@@ -55,10 +55,9 @@ constexpr Passes kPasses = makePasses();
 
 // One byte at a time through the tables: the form for targets without
 // vectors and for the bytes after the last whole block.
-void mapBytes(unsigned char* bytes, std::size_t n, std::size_t period, const unsigned char (*passes)[256],
-              const unsigned char* steps) {
-    for (std::size_t i = 0, p = 0; i < n; ++i, p = (p + 1 == period ? 0 : p + 1))
-        bytes[i] = passes[steps[p]][bytes[i]];
+void mapBytes(const unsigned char* in, unsigned char* out, std::size_t n, std::size_t period,
+              const unsigned char (*passes)[256], const unsigned char* steps) {
+    for (std::size_t i = 0, p = 0; i < n; ++i, p = (p + 1 == period ? 0 : p + 1)) out[i] = passes[steps[p]][in[i]];
 }
 
 // ---------------------------------------------------------------------------
@@ -202,10 +201,19 @@ inline __m128i productMod(__m128i r, __m128i factor) {
 // kCrossings: how many crossing values the plan's lanes hold (2 for one
 // pass, 12 for up to six).
 template <int kBlocks, int kCrossings>
-inline void mapBlock(unsigned char* at, const Plan<kBlocks>& plan, int j) {
-    const __m128i b = load(at);
+inline void mapBlock(const unsigned char* in, unsigned char* out, const Plan<kBlocks>& plan, int j) {
+    const __m128i b = load(in);
+    // Two chains of compares, unrolled, so that they overlap.
     __m128i crossing = _mm_cmpeq_epi8(b, load(plan.crossings[j][0]));
-    for (int n = 1; n < kCrossings; ++n) crossing = _mm_or_si128(crossing, _mm_cmpeq_epi8(b, load(plan.crossings[j][n])));
+    __m128i other = kCrossings > 1 ? _mm_cmpeq_epi8(b, load(plan.crossings[j][1])) : crossing;
+#pragma GCC unroll 16
+    for (int n = 2; n + 1 < kCrossings; n += 2) {
+        crossing = _mm_or_si128(crossing, _mm_cmpeq_epi8(b, load(plan.crossings[j][n])));
+        other = _mm_or_si128(other, _mm_cmpeq_epi8(b, load(plan.crossings[j][n + 1])));
+    }
+    if (kCrossings % 2 == 1 && kCrossings > 1)
+        crossing = _mm_or_si128(crossing, _mm_cmpeq_epi8(b, load(plan.crossings[j][kCrossings - 1])));
+    crossing = _mm_or_si128(crossing, other);
     const __m128i factor = _mm_xor_si128(load(plan.factor[j]), _mm_and_si128(crossing, load(plan.crossingFactor[j])));
     const __m128i zero = _mm_setzero_si128();
     const __m128i r = _mm_sub_epi8(b, _mm_set1_epi8(32));
@@ -215,40 +223,52 @@ inline void mapBlock(unsigned char* at, const Plan<kBlocks>& plan, int j) {
     // Only 33..126 are substituted (signed compares: 128..255 are negative).
     const __m128i substituted =
         _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(kFirst - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8(kLast + 1)));
-    const __m128i out = _mm_xor_si128(b, _mm_and_si128(substituted, _mm_xor_si128(mapped, b)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), out);
+    const __m128i result = _mm_xor_si128(b, _mm_and_si128(substituted, _mm_xor_si128(mapped, b)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
 }
 
 // Whole plans of bytes; returns how many were mapped (a whole number of
 // periods, so the rest starts at position 0 of the period).
 template <int kBlocks, int kCrossings>
-std::size_t mapPlans(unsigned char* bytes, std::size_t n, const Plan<kBlocks>& plan) {
+std::size_t mapPlans(const unsigned char* in, unsigned char* out, std::size_t n, const Plan<kBlocks>& plan) {
     constexpr std::size_t kStride = static_cast<std::size_t>(kBlocks) * kLanes;
     std::size_t i = 0;
     for (; n - i >= kStride; i += kStride)
-        for (int j = 0; j < kBlocks; ++j) mapBlock<kBlocks, kCrossings>(bytes + i + static_cast<std::size_t>(j) * kLanes, plan, j);
+        for (int j = 0; j < kBlocks; ++j) {
+            const std::size_t at = i + static_cast<std::size_t>(j) * kLanes;
+            mapBlock<kBlocks, kCrossings>(in + at, out + at, plan, j);
+        }
     return i;
 }
 
 #endif
 
-void mapData(std::string& text, bool encode) {
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(&text[0]);
+// The output is written straight from the input: copying first and mapping
+// in place costs a second pass over memory.
+std::string mapData(const std::string& text, bool encode) {
+    std::string mapped(text.size(), '\0');
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char* out = reinterpret_cast<unsigned char*>(&mapped[0]);
     std::size_t done = 0;
 #if defined(__SSE2__)
-    done = mapPlans<kDataBlocks, kMaxCrossings>(bytes, text.size(), encode ? kEncodeData : kDecodeData);
+    done = mapPlans<kDataBlocks, kMaxCrossings>(in, out, text.size(), encode ? kEncodeData : kDecodeData);
 #endif
-    mapBytes(bytes + done, text.size() - done, kPeriod, encode ? kPasses.encoded : kPasses.decoded, kPasses.steps);
+    mapBytes(in + done, out + done, text.size() - done, kPeriod, encode ? kPasses.encoded : kPasses.decoded,
+             kPasses.steps);
+    return mapped;
 }
 
-void mapTable(std::string& text, bool encode) {
+std::string mapTable(const std::string& text, bool encode) {
     static constexpr unsigned char kOnePass[1] = {1};
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(&text[0]);
+    std::string mapped(text.size(), '\0');
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char* out = reinterpret_cast<unsigned char*>(&mapped[0]);
     std::size_t done = 0;
 #if defined(__SSE2__)
-    done = mapPlans<1, kTableCrossings>(bytes, text.size(), encode ? kEncodeTable : kDecodeTable);
+    done = mapPlans<1, kTableCrossings>(in, out, text.size(), encode ? kEncodeTable : kDecodeTable);
 #endif
-    mapBytes(bytes + done, text.size() - done, 1, encode ? kPasses.encoded : kPasses.decoded, kOnePass);
+    mapBytes(in + done, out + done, text.size() - done, 1, encode ? kPasses.encoded : kPasses.decoded, kOnePass);
+    return mapped;
 }
 
 }  // namespace
@@ -261,28 +281,12 @@ char decodeAt(char c, std::size_t position) {
     return static_cast<char>(kPasses.decoded[kPasses.steps[position % kPeriod]][static_cast<unsigned char>(c)]);
 }
 
-std::string encodeData(const std::string& plain) {
-    std::string out(plain);
-    mapData(out, true);
-    return out;
-}
+std::string encodeData(const std::string& plain) { return mapData(plain, true); }
 
-std::string decodeData(const std::string& codedText) {
-    std::string out(codedText);
-    mapData(out, false);
-    return out;
-}
+std::string decodeData(const std::string& codedText) { return mapData(codedText, false); }
 
-std::string encodeTable(const std::string& plain) {
-    std::string out(plain);
-    mapTable(out, true);
-    return out;
-}
+std::string encodeTable(const std::string& plain) { return mapTable(plain, true); }
 
-std::string decodeTable(const std::string& codedText) {
-    std::string out(codedText);
-    mapTable(out, false);
-    return out;
-}
+std::string decodeTable(const std::string& codedText) { return mapTable(codedText, false); }
 
 }  // namespace coded
