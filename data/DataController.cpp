@@ -7,6 +7,8 @@
 #include <ctime>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "engine/FileUtils.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
@@ -82,16 +84,13 @@ bool readBytes(const std::string& path, std::string& out) {
     out.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    // One read of the size the file has now; whatever it grew by since
-    // follows in pieces.
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            out.resize(static_cast<size_t>(size));
-            out.resize(std::fread(&out[0], 1, out.size(), file));
-        } else {
-            std::rewind(file);
-        }
+    // A regular file is read in one go at the size it has now (whatever it
+    // grew by since follows in pieces). Anything else - a folder has a
+    // size too, and it can be huge - only in pieces, until a read fails.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        out.resize(static_cast<size_t>(info.st_size));
+        out.resize(std::fread(&out[0], 1, out.size(), file));
     }
     char buffer[8192];
     size_t n;
@@ -564,10 +563,19 @@ void DataController::readTableRows(const std::string& name, std::string& text, s
     // One pass decodes the whole file (line breaks are never substituted),
     // then the rows are cut out of it. The first line is the header.
     text = coded::decodeTable(text);
-    const size_t feeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    const size_t returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-    rows.reserve(std::max(feeds, returns));
     const char* const end = text.data() + text.size();
+    // Every row ends at a break: the breaks of the more frequent kind bound
+    // the row count.
+    auto occurrences = [end](const char* at, char c) {
+        size_t n = 0;
+        for (; at < end; ++n) {
+            const void* found = std::memchr(at, c, static_cast<size_t>(end - at));
+            if (!found) break;
+            at = static_cast<const char*>(found) + 1;
+        }
+        return n;
+    };
+    rows.reserve(std::max(occurrences(text.data(), '\n'), occurrences(text.data(), '\r')));
     // The next CR or LF at or after at, or end.
     auto nextBreak = [end](const char* at) {
         const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at));

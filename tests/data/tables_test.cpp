@@ -72,6 +72,18 @@ TEST_F(TableFiles, MissingFileHasNoRows) {
     EXPECT_TRUE(rows.empty());
 }
 
+// A folder opens like a file and reports a size, often a huge one: it must
+// read as no rows, with nothing allocated for that size.
+TEST_F(TableFiles, AFolderInPlaceOfTheFileHasNoRows) {
+    fs::create_directories(data / "static_table_guide.csv" / "inside");
+    Rows rows = {"left over"};
+    DataController::readStringLinesFromCodedFile("static_table_guide.csv", rows);
+    EXPECT_TRUE(rows.empty());
+    std::string text = "left over";
+    EXPECT_FALSE(DataController::readDataFromCodedFile("static_table_guide.csv", text));
+    EXPECT_TRUE(text.empty());
+}
+
 TEST_F(TableFiles, WriterStartsWithAnEmptyHeaderAndEndsLinesWithCrLf) {
     Rows rows = {"1,2;3:4", "b"};
     ASSERT_TRUE(DataController::writeStaticTable("static_table_vip.csv", rows));
