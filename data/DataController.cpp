@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/FileUtils.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
@@ -243,14 +247,25 @@ void DataController::cutStringByFlag(const std::string& text, std::vector<std::s
 
 void DataController::cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag) {
     pieces.clear();
-    // Cells are short: a plain scan beats a search call per piece.
     const char* start = text.data();
     const char* const end = start + text.size();
-    for (const char* at = start; at != end; ++at)
-        if (*at == flag) {
-            if (at != start) pieces.emplace_back(start, static_cast<size_t>(at - start));
-            start = at + 1;
-        }
+    const char* at = start;
+    auto cutAt = [&pieces, &start](const char* flagAt) {
+        if (flagAt != start) pieces.emplace_back(start, static_cast<size_t>(flagAt - start));
+        start = flagAt + 1;
+    };
+#if defined(__SSE2__)
+    // Pieces are short: sixteen bytes are compared at once and each flag
+    // found is taken from the mask, instead of a search call per piece.
+    const __m128i flags = _mm_set1_epi8(flag);
+    for (; end - at >= 16; at += 16) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), flags)));
+        for (; mask != 0; mask &= mask - 1) cutAt(at + __builtin_ctz(mask));
+    }
+#endif
+    for (; at != end; ++at)
+        if (*at == flag) cutAt(at);
     if (end != start) pieces.emplace_back(start, static_cast<size_t>(end - start));
 }
 
@@ -299,7 +314,7 @@ int64_t localSeconds(std::tm when) {
     if (asUtc == -1 || !localtime_r(&asUtc, &local)) return static_cast<int64_t>(std::mktime(&when));
     const std::time_t at = asUtc - local.tm_gmtoff;
     const long offset = local.tm_gmtoff;
-    for (const std::time_t probe : {at - 86400, at, at + 86400})
+    for (const std::time_t probe : {at - 86400, at + 86400})
         if (!localtime_r(&probe, &local) || local.tm_gmtoff != offset) return static_cast<int64_t>(std::mktime(&when));
     return static_cast<int64_t>(at);
 }

@@ -81,6 +81,15 @@ TEST(Splitting, DropsEmptyPieces) {
         {"1:2", ':', {"1", "2"}},
         {" , ", ',', {" ", " "}},  // spaces are not empty
         {"a\"b,c", ',', {"a\"b", "c"}},  // no quoting
+        // Longer texts are searched sixteen bytes at a time: flags on and
+        // either side of those edges, runs of flags across them.
+        {"0123456789abcde,fghijklmnopqrstu,v", ',', {"0123456789abcde", "fghijklmnopqrstu", "v"}},
+        {"0123456789abcdef,0123456789abcdef,", ',', {"0123456789abcdef", "0123456789abcdef"}},
+        {"a,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,b", ',', {"a", "b"}},
+        {"1;22;333;4444;55555;666666;7777777;88888888", ';',
+         {"1", "22", "333", "4444", "55555", "666666", "7777777", "88888888"}},
+        {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80;x", ';',
+         {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80", "x"}},
     };
     for (const Case& c : cases) {
         Pieces pieces = {"left over"};
