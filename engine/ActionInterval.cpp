@@ -326,12 +326,15 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
     bool ok = validParts(actions, "Sequence");
     double total = 0;
-    if (ok)
+    if (ok) {
+        s->_actions.reserve(actions.size());
+        s->_ends.reserve(actions.size());
         for (FiniteTimeAction* a : actions) {
             s->_actions.emplace_back(a);
             total += a->getDuration();
             s->_ends.push_back(total);
         }
+    }
     return finishCreate(s, ok && s->initWithDuration(static_cast<float>(total)));
 }
 

@@ -16,7 +16,8 @@ struct TargetState;
 struct UpdateEntry {
     void* target = nullptr;
     TargetState* state = nullptr;  // valid while the entry is not removed
-    Node* node = nullptr;  // retained; null for closures
+    Node* node = nullptr;  // null for closures
+    bool retained = false;  // node retained while scheduled, else only around a call
     SchedulerFunc callback;
     int priority = 0;
     bool removed = false;
@@ -104,7 +105,7 @@ struct Scheduler::Impl {
         if (e.removed) return;
         e.removed = true;
         ++retired;
-        if (e.node) releaseLater.push_back(e.node);
+        if (e.node && e.retained) releaseLater.push_back(e.node);
         if (e.state->update == &e) e.state->update = nullptr;
         dropIfUnused(e.target, *e.state);
     }
@@ -154,7 +155,7 @@ struct Scheduler::Impl {
 
     void addUpdate(std::unique_ptr<UpdateEntry> e, bool paused) {
         TargetState& state = stateFor(e->target, paused);
-        if (e->node) e->node->retain();  // before the old entry lets go of the same node
+        if (e->node && e->retained) e->node->retain();  // before the old entry lets go of the same node
         UpdateEntry* old = state.update;
         state.update = e.get();  // before the old entry may empty the state
         e->state = &state;
@@ -301,10 +302,14 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < s.updates.size(); ++i) {
         UpdateEntry& e = *s.updates[i];
         if (e.removed || e.state->paused) continue;
-        if (e.node)
+        if (e.node && e.retained) {
             e.node->update(dt);
-        else
+        } else if (e.node) {
+            RefPtr<Node> keep(e.node);
+            e.node->update(dt);
+        } else {
             e.callback(dt);
+        }
     }
     for (size_t i = 0; i < s.timers.size(); ++i) {
         Timer& t = *s.timers[i];
@@ -367,6 +372,10 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
 }
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
+    scheduleUpdate(target, priority, paused, true);
+}
+
+void Scheduler::scheduleUpdate(Node* target, int priority, bool paused, bool retainTarget) {
     if (!target) {
         logError("scheduler", "scheduleUpdate of a null node; ignored");
         return;
@@ -374,6 +383,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     auto e = std::make_unique<UpdateEntry>();
     e->target = target;
     e->node = target;
+    e->retained = retainTarget;
     e->priority = priority;
     _impl->addUpdate(std::move(e), paused);
 }
