@@ -34,7 +34,9 @@ using SEL_SCHEDULE = void (Ref::*)(float);
 
 constexpr unsigned kRepeatForever = 0xfffffffeu;
 
-class Node : public Ref {
+// Nodes start on a cache line, so what a frame reads of each (the vtable
+// pointer, the count and the fields that come first) is one line.
+class alignas(64) Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 

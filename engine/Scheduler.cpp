@@ -13,17 +13,22 @@ namespace {
 
 struct TargetState;
 
+// What the frame loop reads comes first. `paused` mirrors the target's
+// state, so the loop does not look the state up for every entry.
 struct UpdateEntry {
+    bool removed = false;
+    bool paused = false;
+    bool retained = false;  // node retained while scheduled, else only around a call
+    Node* node = nullptr;   // null for closures
+    SchedulerFunc callback;
     void* target = nullptr;
     TargetState* state = nullptr;  // valid while the entry is not removed
-    Node* node = nullptr;  // null for closures
-    bool retained = false;  // node retained while scheduled, else only around a call
-    SchedulerFunc callback;
     int priority = 0;
-    bool removed = false;
 };
 
 struct Timer {
+    bool removed = false;
+    bool paused = false;  // mirrors the target's state, as for UpdateEntry
     void* target = nullptr;
     TargetState* state = nullptr;  // valid while the timer is not removed
     std::string key;
@@ -36,7 +41,6 @@ struct Timer {
     unsigned calls = 0;
     double elapsed = 0;
     bool delayPending = false;
-    bool removed = false;
 };
 
 // A timer's timing; a negative or non-finite interval or delay counts as none.
@@ -95,6 +99,12 @@ struct Scheduler::Impl {
     TargetState* findState(const void* target) {
         auto it = targets.find(target);
         return it == targets.end() ? nullptr : &it->second;
+    }
+
+    void setPaused(TargetState& state, bool paused) {
+        state.paused = paused;
+        if (state.update) state.update->paused = paused;
+        for (Timer* t : state.timers) t->paused = paused;
     }
 
     void dropIfUnused(const void* target, const TargetState& state) {
@@ -159,6 +169,7 @@ struct Scheduler::Impl {
         UpdateEntry* old = state.update;
         state.update = e.get();  // before the old entry may empty the state
         e->state = &state;
+        e->paused = state.paused;
         if (old) retire(*old);
         pendingUpdates.push_back(std::move(e));
         settle();
@@ -169,6 +180,7 @@ struct Scheduler::Impl {
         TargetState& state = stateFor(t->target, paused);
         state.timers.push_back(t.get());  // before the old entry may empty the state
         t->state = &state;
+        t->paused = state.paused;
         if (t->ref) t->ref->retain();  // before the old entry lets go of the same object
         if (old) retire(*old);
         if (updating)
@@ -301,7 +313,7 @@ void Scheduler::update(float dt) {
     // valid across callbacks.
     for (size_t i = 0; i < s.updates.size(); ++i) {
         UpdateEntry& e = *s.updates[i];
-        if (e.removed || e.state->paused) continue;
+        if (e.removed || e.paused) continue;
         if (e.node && e.retained) {
             e.node->update(dt);
         } else if (e.node) {
@@ -313,7 +325,7 @@ void Scheduler::update(float dt) {
     }
     for (size_t i = 0; i < s.timers.size(); ++i) {
         Timer& t = *s.timers[i];
-        if (t.removed || t.state->paused) continue;
+        if (t.removed || t.paused) continue;
         s.advance(t, dt);
     }
     s.updating = false;
@@ -424,11 +436,11 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(void* target) {
-    if (TargetState* state = _impl->findState(target)) state->paused = true;
+    if (TargetState* state = _impl->findState(target)) _impl->setPaused(*state, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (TargetState* state = _impl->findState(target)) state->paused = false;
+    if (TargetState* state = _impl->findState(target)) _impl->setPaused(*state, false);
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
