@@ -206,6 +206,28 @@ TEST_F(TouchDispatch, PausedOrOffStageNodesAreNotAsked) {
     EXPECT_EQ(log, (Log{"b:began", "b:ended"}));
 }
 
+// Pausing, resuming and removing by node find a node's listeners however
+// they came and went before: one of two removed, one added again.
+TEST_F(TouchDispatch, PauseAndRemovalByNodeFindListenersThatCameAndWent) {
+    auto* first = on(b, "b1");
+    on(b, "b2");
+    on(a, "a");
+    dispatcher->removeEventListener(first);
+    dispatcher->pauseEventListenersForTarget(b);
+    tap();
+    EXPECT_EQ(log, (Log{"a:began"})) << "b2 stays paused after b1 went";
+    dispatcher->resumeEventListenersForTarget(b);
+    dispatcher->removeEventListenersForTarget(b);
+    on(b, "b3");
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"b3:began", "a:began"}));
+    dispatcher->pauseEventListenersForTarget(b);
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"a:began"})) << "a listener added again is paused with its node";
+}
+
 TEST_F(TouchDispatch, TwoFingersEachFollowTheirClaimerWithTheirOwnTouch) {
     Touch* first = nullptr;
     auto* front = on(c, "c");
