@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppProfileScreens.h"
 #include "data/DataController.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -59,6 +60,8 @@ void AppDelegate::setSurfaceAttributes() {
 }
 
 bool AppDelegate::launch() {
+    // The profile reaches the screens through what is installed here.
+    AppProfileScreens::install();
     // What a killed write left behind goes before anything reads the
     // writable directory (the title text below is the first read).
     DataController::removeLeftoverTemporaries();

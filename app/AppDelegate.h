@@ -8,12 +8,13 @@
 // enterForeground each time it is paused and resumed. All on the main
 // thread.
 //
-// launch: the window (titled with text "Game_Title", made only when the
-// director has no view yet), the 640 x 1136 design size with the show-all
-// policy when frame height / width is below 1.499 or above 1.775 and fixed
-// width otherwise, premultiplied alpha for PVR images, RGBA4444 as the
-// default texture format, 1/60 s frames, then the health-tip scene as the
-// first scene, with the profile's resume hook cleared.
+// launch: the profile's screens (AppProfileScreens) installed, the window
+// (titled with text "Game_Title", made only when the director has no view
+// yet), the 640 x 1136 design size with the show-all policy when frame
+// height / width is below 1.499 or above 1.775 and fixed width otherwise,
+// premultiplied alpha for PVR images, RGBA4444 as the default texture
+// format, 1/60 s frames, then the health-tip scene as the first scene, with
+// the profile's resume hook cleared.
 
 #include "host/DesktopHost.h"
 

@@ -15,18 +15,18 @@
 #include "data/LevelStarInfo.h"
 #include "data/WeaponInfo.h"
 #include "enemies/NPC.h"
+#include "engine/ClampToInt.h"
 #include "engine/Log.h"
-#include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
-#include "weapons/GUN.h"
 
-using profile_text::clampToInt;
+using engine::clampToInt;
 
 BattleRunningData BattleRunningData::data;
 float BattleRunningData::_most_power_m = 0;
 float BattleRunningData::_most_power_s = 0;
 float BattleRunningData::_most_power_r = 0;
 float BattleRunningData::_most_power_b = 0;
+BattleRunningData::ShotRecords BattleRunningData::shotRecords;
 
 namespace {
 
@@ -111,7 +111,7 @@ void BattleRunningData::fullHP() {
     hitMark = false;
     fury = rageDefault;
     for (int item : kBattleItems) itemUses[item] = 0;
-    GUN::clearGunShoot();
+    if (shotRecords.clear) shotRecords.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -249,17 +249,17 @@ bool BattleRunningData::checkStar(int starId) {
         case 6:
             return static_cast<int64_t>(LogicTimer::_kill_in_slow.size()) >= d;
         case 7:
-            return GUN::getHitRate() == 100;
+            return (shotRecords.hitRate ? shotRecords.hitRate() : 100) == 100;
         case 8: {
             int64_t uses = 0;
             for (int item : kBattleItems) uses += itemUses[item];
             return uses == 0;
         }
         case 9: {
-            const bool used[] = {GUN::_used_M, GUN::_used_S, GUN::_used_R, GUN::_used_B};
-            if (b < 0 || b > 3 || !used[b]) return false;
+            const auto fired = [](int family) { return shotRecords.fired && shotRecords.fired(family); };
+            if (b < 0 || b > 3 || !fired(b)) return false;
             for (int family = 0; family < 4; ++family)
-                if (family != b && used[family]) return false;
+                if (family != b && fired(family)) return false;
             return true;
         }
         case 10: {

@@ -138,6 +138,20 @@ public:
     // Also binds the game-over wave to the same action.
     void setGameOverCall(const std::function<void()>& call);
 
+    // --- the guns' shot records ---------------------------------------------------
+    // The gun layer hands these over; the running data includes no gun.
+    // clear frees the battle's pull records and family flags, hitRate is the
+    // percent of pulls that hit, fired tells whether a family (0 machine
+    // gun, 1 shotgun, 2 sniper rifle, 3 rocket launcher) fired in this
+    // battle. Before they are handed over no gun has fired: nothing to
+    // clear, a hit rate of 100, no family.
+    struct ShotRecords {
+        void (*clear)() = nullptr;
+        int (*hitRate)() = nullptr;
+        bool (*fired)(int family) = nullptr;
+    };
+    static ShotRecords shotRecords;
+
     // --- rewards (integer arithmetic, truncated) ----------------------------------
     // Dropped coins + score x (chapter + 100) / 2000.
     int getGoldLevel() const;

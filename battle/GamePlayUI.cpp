@@ -392,13 +392,13 @@ void GamePlayUI::viewTrail() {
     _endlessMark = nullptr;
 }
 
-void GamePlayUI::loopViewCrazy(float) { _furyGauge->setProgress(BattleRunningData::data.getCrazy()); }
+void GamePlayUI::loopViewCrazy(float) { GunSelectButton::showOnBar(_furyGauge, BattleRunningData::data.getCrazy()); }
 
 // --- counters and hit points ----------------------------------------------------
 
 void GamePlayUI::loopCheckScoreAndCombo(float) {
     const BattleRunningData& run = BattleRunningData::data;
-    _furyGauge->setProgress(run.getCrazy());
+    GunSelectButton::showOnBar(_furyGauge, run.getCrazy());
     if (_scoreView) _scoreView->setNumber(run.getScore());
     if (_enemyView) _enemyView->setNumber(run.getEnemyNumbers());
     if (_goldView) _goldView->setNumber(run.getDropCoin());

@@ -48,9 +48,10 @@ bool RunningBoard::init(const std::vector<engine::SpriteFrame*>& frames, float b
     swinging = true;
     runFlag.store(true, std::memory_order_release);
     retain();  // the worker's
-    if (!engine::startWorker([this] {
-            searchOnBoardNpcs();
-            release();
+    if (!engine::startStepWorker([this] {
+            const engine::NextStep next = searchOnBoardNpcs();
+            if (next.ended()) release();
+            return next;
         })) {
         engine::logWarning(kTag, "no worker for a belt; it carries nobody");
         runFlag.store(false, std::memory_order_release);
@@ -96,28 +97,26 @@ void RunningBoard::loopStep(float) {
     }
 }
 
-void RunningBoard::searchOnBoardNpcs() {
-    std::atomic<float>* mine = &step;
-    while (runFlag.load(std::memory_order_acquire)) {
-        if (!NPC::npcMutex.try_lock()) {
-            engine::workerSleepMs(kRetryMs);
-            continue;
-        }
-        // Tested again under the lock: once onExit has unlinked everyone, nobody is linked again.
-        if (runFlag.load(std::memory_order_acquire)) {
-            const float low = _bandLow.load(std::memory_order_acquire);
-            const float high = _bandHigh.load(std::memory_order_acquire);
-            for (NPC* npc : NPC::LivingNPCs) {
-                if (npc->forceMove(low, high))
-                    npc->setOtherDis(mine);
-                else
-                    npc->removeOtherDis(mine);
-            }
-        }
-        NPC::npcMutex.unlock();
-        engine::workerSleepMs(kPassMs);
+engine::NextStep RunningBoard::searchOnBoardNpcs() {
+    if (!runFlag.load(std::memory_order_acquire)) {
+        doneFlag.store(true, std::memory_order_release);
+        return engine::NextStep::end();
     }
-    doneFlag.store(true, std::memory_order_release);
+    if (!NPC::npcMutex.try_lock()) return engine::NextStep::afterMs(kRetryMs);
+    // Tested again under the lock: once onExit has unlinked everyone, nobody is linked again.
+    if (runFlag.load(std::memory_order_acquire)) {
+        std::atomic<float>* mine = &step;
+        const float low = _bandLow.load(std::memory_order_acquire);
+        const float high = _bandHigh.load(std::memory_order_acquire);
+        for (NPC* npc : NPC::LivingNPCs) {
+            if (npc->forceMove(low, high))
+                npc->setOtherDis(mine);
+            else
+                npc->removeOtherDis(mine);
+        }
+    }
+    NPC::npcMutex.unlock();
+    return engine::NextStep::afterMs(kPassMs);
 }
 
 void RunningBoard::setPosition(const engine::Vec2& position) {

@@ -4,20 +4,20 @@
 // y + height, in its parent's coordinates, which are the field's).
 //
 // Every frame the main thread moves the tiles by the battle clock's scaled
-// step times the speed and stores that distance as the belt's step. A
-// worker thread, every 30 ms, takes the enemy registry's lock (try-lock,
-// 4 ms between tries) and links every registered enemy in the band to the
-// step and unlinks the others from it; a linked enemy adds the step to its
-// y in its own update. Until its first setSpeed a belt moves down at
-// 16 px/s and reverses every 10 s.
+// step times the speed and stores that distance as the belt's step. A step
+// worker (engine/Clock.h), every 30 ms, takes the enemy registry's lock
+// (try-lock, 4 ms between tries) and links every registered enemy in the
+// band to the step and unlinks the others from it; a linked enemy adds the
+// step to its y in its own update. Until its first setSpeed a belt moves
+// down at 16 px/s and reverses every 10 s.
 //
 // Lifetime. The worker holds a reference to its belt, so the belt outlives
 // it. Leaving the stage stops the carrying: the run flag is cleared, then,
 // under the registry's lock, every enemy is unlinked from the step; the
 // worker tests the flag again under the lock and links nobody once it is
 // clear. The belt is destroyed when both it and the worker have let go
-// (on the main thread: a last release on the worker goes through the
-// engine's deferred delete). A belt that loses its last other reference
+// (on the main thread: a last release on a worker thread goes through
+// the engine's deferred delete). A belt that loses its last other reference
 // without having left the stage stops the same way. A belt whose worker
 // cannot start carries nobody; its tiles still move.
 //
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/LogicTimer.h"
+#include "engine/Clock.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
@@ -48,8 +49,8 @@ public:
     void setSpeed(float value);
     // The frame step: swing, step, tiles.
     void loopStep(float dt);
-    // The worker's body; returns once the run flag is clear.
-    void searchOnBoardNpcs();
+    // One turn of the worker; it ends once the run flag is clear.
+    engine::NextStep searchOnBoardNpcs();
 
     void setPosition(const engine::Vec2& position) override;
     using engine::Node::setPosition;

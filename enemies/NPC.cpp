@@ -49,6 +49,8 @@ std::vector<engine::RefPtr<engine::SpriteFrame>>& NPC::_monster_pops =
 engine::RefPtr<engine::SpriteFrame>& NPC::_gold_coin_frame = *new engine::RefPtr<engine::SpriteFrame>;
 engine::RefPtr<engine::Animation>& NPC::_gold_coin_efc = *new engine::RefPtr<engine::Animation>;
 
+uint64_t NPC::_lastLivingTicket = 0;
+
 bool NPC::_need_reorder = false;
 float NPC::_reorder_count = 0;
 bool NPC::_ableToPlayEffect = false;
@@ -119,13 +121,15 @@ void NPC::updateZOrderByPositionY() {
 
 // --- the registry ----------------------------------------------------------------
 
-void NPC::pushInStep() { LivingNPCs.push_back(this); }
+void NPC::pushInStep() {
+    _livingTicket = ++_lastLivingTicket;
+    LivingNPCs.push_back(this);
+}
 
 void NPC::removeFromLivingNpc() { leaveLivingList(); }
 
 void NPC::leaveLivingList() {
-    auto it = std::find(LivingNPCs.begin(), LivingNPCs.end(), this);
-    if (it != LivingNPCs.end()) LivingNPCs.erase(it);
+    eraseRegistered(LivingNPCs, this);
     // A belt or a view of a node that no worker can reach any more must not
     // be read: the belt may be freed, the node moves on unpublished.
     otherDis.store(nullptr, std::memory_order_release);

@@ -36,8 +36,10 @@
 // Time. Steps get LogicTimer::currentPassS (slowed by slow motion); actions
 // and one-shot schedules run on the engine's clock and are not slowed.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -70,7 +72,9 @@ public:
     // --- the registry and the kill records -----------------------------------
     // The hittable enemies in registration order; never owns them. Changed
     // and read only under npcMutex. Neither is ever destroyed, so a worker
-    // still running at exit finds both in place.
+    // still running at exit finds both in place. Only pushInStep appends to
+    // it, so the enemies' registration tickets rise along it and an enemy
+    // leaving finds its place by a binary search on its ticket (eraseRegistered).
     static std::vector<NPC*>& LivingNPCs;
     static std::mutex& npcMutex;
     // Enemy id of every kill of the battle, in kill order, by any attacker.
@@ -218,8 +222,22 @@ protected:
     // Erases this enemy from LivingNPCs and drops what workers may read of
     // it; npcMutex held.
     void leaveLivingList();
+    // Erases npc from a list of registered enemies kept in registration
+    // order (appended to only as they register): a binary search on the
+    // registration ticket, checked, and a plain search when the ticket does
+    // not lead to it (an enemy registered twice). npcMutex held.
+    template <class Kind>
+    static void eraseRegistered(std::vector<Kind*>& list, const NPC* npc) {
+        auto it = std::lower_bound(list.begin(), list.end(), npc->_livingTicket,
+                                   [](const NPC* e, uint64_t ticket) { return e->_livingTicket < ticket; });
+        if (it == list.end() || *it != npc) it = std::find(list.begin(), list.end(), npc);
+        if (it != list.end()) list.erase(it);
+    }
 
 private:
     bool _registered = false;  // init put it in the registry
+    // Rises with every registration; written and read under npcMutex only.
+    uint64_t _livingTicket = 0;
+    static uint64_t _lastLivingTicket;
     int applyHit(float damage, int weaponId, bool byPlayer);
 };

@@ -71,10 +71,7 @@ void NpcCivilian::removeFromLivingNpc() {
     leaveCivilianList();
 }
 
-void NpcCivilian::leaveCivilianList() {
-    auto it = std::find(allCivilians.begin(), allCivilians.end(), this);
-    if (it != allCivilians.end()) allCivilians.erase(it);
-}
+void NpcCivilian::leaveCivilianList() { eraseRegistered(allCivilians, this); }
 
 void NpcCivilian::resetList() {
     RegistryLock lock;

@@ -17,9 +17,12 @@ namespace {
 
 const char* const kTag = "clock";
 
-// One stepped worker. Shared by its thread and the clock's table, so the
-// main thread can still look at it after the thread has ended.
+// One stepped worker of either form. A thread worker's record is shared by
+// its thread and the clock's table, so the main thread can still look at it
+// after the thread has ended. A step worker's record holds its step, which
+// only runDueWorkers calls (and destroys), outside the clock's lock.
 struct SteppedWorker {
+    std::function<NextStep()> step;  // empty for a thread worker
     uint64_t startSeq = 0;
     double deadline = 0.0;
     uint64_t wokenInPass = 0;  // pass number of its last turn (0: none yet)
@@ -47,16 +50,51 @@ ClockState& state() {
     return *s;
 }
 
-thread_local SteppedWorker* t_self = nullptr;
+thread_local SteppedWorker* t_self = nullptr;  // the stepped thread worker on this thread
+thread_local bool t_inStep = false;            // a step is running on this thread
 
-void runGuarded(const std::function<void()>& fn) {
+// Runs fn; an exception escaping it is logged. False when one did.
+template <class Fn>
+bool runGuarded(Fn&& fn) {
     try {
         fn();
+        return true;
     } catch (const std::exception& e) {
         logError(kTag, std::string("worker ended by an exception: ") + e.what());
     } catch (...) {
         logError(kTag, "worker ended by an unknown exception");
     }
+    return false;
+}
+
+// One call of a step; a throwing step has ended.
+NextStep callStep(std::function<NextStep()>& step) {
+    NextStep next;
+    t_inStep = true;
+    if (!runGuarded([&] { next = step(); })) next = NextStep::end();
+    t_inStep = false;
+    return next;
+}
+
+// A stepped worker's next deadline after a sleep (its own time is the
+// deadline it was woken for, so its cadence does not depend on the frame
+// rate). Under the clock's lock.
+void sleepUntilNext(ClockState& s, SteppedWorker& w, std::chrono::microseconds duration) {
+    if (duration.count() > 0) {
+        w.deadline += static_cast<double>(duration.count()) / 1e6;
+        w.nextPassOnly = false;
+    } else {
+        w.deadline = s.now;
+        w.nextPassOnly = true;
+    }
+}
+
+// Takes an ended stepped worker out of the table. Under the clock's lock.
+void forgetStepped(ClockState& s, const std::shared_ptr<SteppedWorker>& w) {
+    w->ended = true;
+    w->turn = false;
+    s.stepped.erase(std::find(s.stepped.begin(), s.stepped.end(), w));
+    --s.liveWorkers;
 }
 
 void steppedWorkerBody(std::shared_ptr<SteppedWorker> self, std::function<void()> fn) {
@@ -69,10 +107,7 @@ void steppedWorkerBody(std::shared_ptr<SteppedWorker> self, std::function<void()
     runGuarded(fn);
     t_self = nullptr;
     std::lock_guard<std::mutex> lock(s.mutex);
-    self->ended = true;
-    self->turn = false;
-    s.stepped.erase(std::find(s.stepped.begin(), s.stepped.end(), self));
-    --s.liveWorkers;
+    forgetStepped(s, self);
     s.workerYielded.notify_all();
 }
 
@@ -183,7 +218,7 @@ void Clock::advance(double seconds) {
 }
 
 void Clock::runDueWorkers() {
-    if (t_self) {
+    if (t_self || t_inStep) {
         logError(kTag, "runDueWorkers called from a stepped worker; refused");
         return;
     }
@@ -198,6 +233,20 @@ void Clock::runDueWorkers() {
     ++s.pass;
     while (std::shared_ptr<SteppedWorker> w = nextDue(s)) {
         w->wokenInPass = s.pass;
+        if (w->step) {
+            w->turn = true;
+            lock.unlock();
+            NextStep next = callStep(w->step);
+            if (next.ended()) w->step = nullptr;  // what it held goes before it counts as ended
+            lock.lock();
+            if (next.ended())
+                forgetStepped(s, w);
+            else {
+                w->turn = false;
+                sleepUntilNext(s, *w, next.sleep());
+            }
+            continue;
+        }
         w->turn = true;
         w->wake.notify_one();
         s.workerYielded.wait(lock, [&] { return !w->turn; });
@@ -227,6 +276,19 @@ size_t Clock::liveSteppedWorkers() {
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.stepped.size();
 }
+
+namespace {
+
+// Real time: the steps on a pooled thread, with real sleeps between them.
+void runStepsOnThisThread(std::function<NextStep()>& step) {
+    for (;;) {
+        const NextStep next = callStep(step);
+        if (next.ended()) return;
+        if (next.sleep().count() > 0) std::this_thread::sleep_for(next.sleep());
+    }
+}
+
+}  // namespace
 
 bool startWorker(std::function<void()> fn) {
     if (!fn) {
@@ -265,7 +327,31 @@ bool startWorker(std::function<void()> fn) {
     return true;
 }
 
+bool startStepWorker(std::function<NextStep()> step) {
+    if (!step) {
+        logError(kTag, "startStepWorker without a step");
+        return false;
+    }
+    ClockState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.mode == Clock::Mode::RealTime) {
+        lock.unlock();
+        return startWorker([step = std::move(step)]() mutable { runStepsOnThisThread(step); });
+    }
+    auto worker = std::make_shared<SteppedWorker>();
+    worker->step = std::move(step);
+    worker->startSeq = s.nextStartSeq++;
+    worker->deadline = s.now;
+    s.stepped.push_back(std::move(worker));
+    ++s.liveWorkers;
+    return true;
+}
+
 void workerSleep(std::chrono::microseconds duration) {
+    if (t_inStep) {
+        logError(kTag, "workerSleep called from a step; a step's sleep is what it returns");
+        return;
+    }
     SteppedWorker* self = t_self;
     if (!self) {
         if (duration.count() > 0) std::this_thread::sleep_for(duration);
@@ -273,15 +359,7 @@ void workerSleep(std::chrono::microseconds duration) {
     }
     ClockState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    // The worker's own time is the deadline it was woken for, so its
-    // cadence does not depend on the frame rate.
-    if (duration.count() > 0) {
-        self->deadline += static_cast<double>(duration.count()) / 1e6;
-        self->nextPassOnly = false;
-    } else {
-        self->deadline = s.now;
-        self->nextPassOnly = true;
-    }
+    sleepUntilNext(s, *self, duration);
     self->turn = false;
     s.workerYielded.notify_all();
     self->wake.wait(lock, [&] { return self->turn; });

@@ -1,8 +1,5 @@
 #include "profile/ProfileText.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "data/DataController.h"
 #include "engine/Log.h"
 
@@ -31,11 +28,6 @@ int savedNumber(const char* name, int fallback) {
 
 bool saveNumber(const char* name, int value) {
     return DataController::writeCodedDataToFile(name, DataController::int2str(value));
-}
-
-int clampToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void reportSkipped(const char* part, size_t skipped) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ClampToInt.h"
+
 namespace profile_text {
 
 inline constexpr const char* kTag = "profile";
@@ -87,9 +89,8 @@ int savedNumber(const char* name, int fallback);
 // Writes a single-number part; true when the file and its twin hold it.
 bool saveNumber(const char* name, int value);
 
-// The value, or the nearest int when it does not fit one. Battle counters
-// and widget extents saturate through it too.
-int clampToInt(int64_t value);
+// The value, or the nearest int when it does not fit one.
+using engine::clampToInt;
 
 // Logged once per parse that skipped records: the part and how many.
 void reportSkipped(const char* part, size_t skipped);

@@ -14,10 +14,10 @@
 #include "data/TaskEventInfo.h"
 #include "data/TaskMissionInfo.h"
 #include "engine/Log.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
 
 using profile_text::kTag;
 using profile_text::recordOf;
@@ -120,7 +120,7 @@ void UserInfo::completeDailyTask(int taskId, std::function<void()> callback) {
 }
 
 void UserInfo::onComMainTaskSuccess(const char* reply, int taskId) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply answer(reply);
     switch (answer.code()) {
     case 1: {
@@ -159,7 +159,7 @@ void UserInfo::onComMainTaskSuccess(const char* reply, int taskId) {
 }
 
 void UserInfo::onComDailyTaskSuccess(const char* reply, int taskId) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply answer(reply);
     switch (answer.code()) {
     case 1: {
@@ -217,7 +217,7 @@ void UserInfo::completeEventOnce(int eventId, std::function<void()> callback) {
 }
 
 void UserInfo::onComEventSuccess(const char* reply, int eventId) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply answer(reply);
     EventData* event = recordOf(_events, _event_index, eventId);
     switch (answer.code()) {

@@ -9,10 +9,9 @@
 #include "app/MessageSender.h"
 #include "app/SystemTools.h"
 #include "data/DataController.h"
-#include "menu/MenuScene.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
-#include "ui/TheMessageBox.h"
 
 namespace file = profile_text::file;
 using profile_text::recordOf;
@@ -56,7 +55,7 @@ bool UserInfo::updateActionCooling() {
         setChargedClockBack(-periods);
         if (_action > 0) {
             _action = static_cast<int>(std::max<int64_t>(0, _action - uncharged));
-            MenuScene::upDateAction(_action);
+            ProfileScreens::get().staminaChanged(_action);
             writeAction(_action);
         }
         SystemTools::popTip(DataController::readStrFromId("Time_Error"));
@@ -69,7 +68,7 @@ bool UserInfo::updateActionCooling() {
     DataController::writeCodedDataToFile(file::kActionCheckTime, DataController::long2str(now));
     if (_action < _action_max) {
         _action = static_cast<int>(std::min<int64_t>(int64_t{_action} + periods, _action_max));
-        MenuScene::upDateAction(_action);
+        ProfileScreens::get().staminaChanged(_action);
         writeAction(_action);
     }
     if (_login_type <= 0) return false;
@@ -106,13 +105,10 @@ void UserInfo::readChargedClockBack() {
 
 bool UserInfo::useGold(int n) {
     if (_gold < n) {
-        TheMessageBox::pushConfirm(
-            DataController::readStrFromId("10100"),
-            [] {
-                // Battle panels spend gold too: without a menu there is no panel to open.
-                if (MenuScene* menu = MenuScene::getInstance()) menu->popAddGold();
-            },
-            MessageEmptyCall);
+        // Battle panels spend gold too: without a menu there is no panel to
+        // open, so the screens look for one when the player confirms.
+        ProfileScreens::get().pushConfirm(
+            DataController::readStrFromId("10100"), [] { ProfileScreens::get().offerGold(); }, {});
         return false;
     }
     if (n > 0) {
@@ -122,7 +118,7 @@ bool UserInfo::useGold(int n) {
     }
     _gold = spent(_gold, n);
     writeGold(_gold);
-    MenuScene::upDateGold(_gold);
+    ProfileScreens::get().goldChanged(_gold);
     return true;
 }
 
@@ -134,11 +130,11 @@ bool UserInfo::useAction(int n) {
     if (n > 0) updateEventByType(4, n, -1);
     _action = spent(_action, n);  // a refund may go above the maximum
     writeAction(_action);
-    MenuScene::upDateAction(_action);
+    ProfileScreens::get().staminaChanged(_action);
     return true;
 }
 
-void UserInfo::viewDiamond() { MenuScene::upDateDiamond(_diamond); }
+void UserInfo::viewDiamond() { ProfileScreens::get().diamondsChanged(_diamond); }
 
 // An id without a record reads as the first record, as every index read
 // does (0 when there are no items at all).

@@ -19,10 +19,10 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
 
 namespace file = profile_text::file;
 using profile_text::clampToInt;
@@ -308,14 +308,14 @@ std::string UserInfo::getUserId(int width) const {
 // The profile's own login
 
 void UserInfo::GameLogin() {
-    LoadingMask::popLoading();
+    ProfileScreens::get().showLoading();
     MessageSender::sendMessage(
         "/login.json", getRegisterBuffer(), [this](const char* text) { GameLoginError(text); },
         [this](const char* reply) { GameLoginSuccess(reply); });
 }
 
 void UserInfo::GameLoginSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     if (reply.code() == 10) {
         getGameServer();

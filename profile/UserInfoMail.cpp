@@ -6,12 +6,10 @@
 
 #include "app/MessageSender.h"
 #include "data/DataController.h"
-#include "menu/MenuScene.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
-#include "ui/TheMessageBox.h"
 
 using profile_text::Fields;
 using profile_text::cut;
@@ -47,7 +45,7 @@ std::string mailBody(const UserInfo& profile, int mailId, int type) {
 // Sends an open or delete request; the caller's callback gets the reply text
 // as it came and does the rest (the overlay included).
 void sendMailLook(UserInfo& profile, int mailId, int type, std::function<void(std::string)> callback) {
-    LoadingMask::popLoading();
+    ProfileScreens::get().showLoading();
     MessageSender::sendMessage(
         kMailPath, mailBody(profile, mailId, type), [&profile](const char* text) { profile.onlookMailError(text); },
         [callback = std::move(callback)](const char* reply) {
@@ -63,7 +61,7 @@ std::string rankingBody(const UserInfo& profile, int type) {
 
 // The reply of any ranking; scoreKey names the score of this kind.
 void takeRanking(UserInfo& profile, const char* text, const char* scoreKey) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     // Emptied before the reply is looked at: a failed fetch leaves no rows of
     // an older ranking behind.
     profile._rankings.clear();
@@ -103,7 +101,7 @@ void UserInfo::recivedMail(int mailId, std::function<void()> callback) {
 }
 
 void UserInfo::onrecivedMailSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     switch (reply.code()) {
     case 0: pushReconect(); break;
@@ -189,7 +187,7 @@ void UserInfo::doChangeName(std::string nickname, std::function<void()> callback
 }
 
 void UserInfo::doChangeNameSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     // "data" is what the diamonds come to after paying for the name; a
     // success without that number is as unreadable as no reply.
@@ -201,12 +199,12 @@ void UserInfo::doChangeNameSuccess(const char* text) {
         runPendingCallback();
         break;
     case 3:
-        TheMessageBox::pushMessage(DataController::readStrFromId("10128"), DataController::readStrFromId("10010"),
-                                   MessageEmptyCall);
+        ProfileScreens::get().pushMessage(DataController::readStrFromId("10128"),
+                                          DataController::readStrFromId("10010"), {});
         break;
     case 5:
-        TheMessageBox::pushMessage(DataController::readStrFromId("10188"), DataController::readStrFromId("10010"),
-                                   MessageEmptyCall);
+        ProfileScreens::get().pushMessage(DataController::readStrFromId("10188"),
+                                          DataController::readStrFromId("10010"), {});
         break;
     default:
         // The login after the reconnect starts again from the stored account.
@@ -228,7 +226,7 @@ void UserInfo::doRedeemCode(std::string code, std::function<void()> callback) {
 }
 
 void UserInfo::doRedeemCodeSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     switch (reply.code()) {
     case 0: pushReconect(); break;

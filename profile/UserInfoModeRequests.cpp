@@ -11,10 +11,10 @@
 #include "data/EndlessExchangeInfo.h"
 #include "data/FarmExchangeInfo.h"
 #include "engine/Log.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void warnNoRow(const char* table, int id) {
 }
 
 void sendResult(UserInfo& profile, int mode, int typeId, int bitcoin, int score) {
-    LoadingMask::popLoading();
+    ProfileScreens::get().showLoading();
     FormBody body = profile.sessionBody();
     body.value("type", mode).value("typeId", typeId).value("bitcoin", bitcoin).value("score", score);
     MessageSender::sendMessage(
@@ -68,7 +68,7 @@ void UserInfo::endlessCompleteLink(int bitcoin, int score) {
 void UserInfo::farmCompleteLink(int bitcoin, int score) { sendResult(*this, kFarm, _selected_farm, bitcoin, score); }
 
 void UserInfo::specialModeLinkSuccess(const char* text, int mode, int score) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     switch (reply.code()) {
     case 1: break;
@@ -103,7 +103,7 @@ void UserInfo::specialModeLinkSuccess(const char* text, int mode, int score) {
 // result did not reach the server.
 void UserInfo::specialModeLinkError(const char*) {
     grantStamina(kOfflineRunStamina);
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     pushReconect();
 }
 
@@ -129,7 +129,7 @@ void UserInfo::completeEndLess(int exchangeId, std::function<void()> callback) {
 }
 
 void UserInfo::onComEndlessSuccess(const char* text, int exchangeId) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     switch (reply.code()) {
     case 1: {
@@ -172,7 +172,7 @@ void UserInfo::completeFarm(std::function<void()> callback) {
 }
 
 void UserInfo::onComFarmSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     // The row current when the reply arrives.
     FarmExchangeInfo row;
     const bool hasRow = profile_text::tableRow(_farm_exchange_id, row);

@@ -10,26 +10,22 @@
 #include "app/SoundFunctions.h"
 #include "app/SystemTools.h"
 #include "data/DataController.h"
-#include "login/LoginScene.h"
-#include "login/ReLoginScene.h"
-#include "menu/MenuScene.h"
+#include "profile/ProfileScreens.h"
 #include "profile/UserInfo.h"
-#include "ui/GuideUI.h"
-#include "ui/LoadingMask.h"
-#include "ui/TheMessageBox.h"
 
 namespace {
 
 const char* const kErrorSound = "sfx_system_error";
 
-// The re-login scene replaces the running one, but only from the menu: a
-// login scene handles its own failures, and a battle goes on offline.
-bool mayLeaveForReLogin() { return !LoginScene::last_login_scene && MenuScene::getInstance(); }
+// The re-login scene replaces the running one when the screens allow it
+// (from the menu only: a login scene handles its own failures, and a
+// battle goes on offline).
+bool mayLeaveForReLogin() { return ProfileScreens::get().mayLeaveForReLogin(); }
 
 // Requests still out are dropped: the re-login scene starts over.
 void leaveForReLogin() {
     MessageSender::clearAllMessage();
-    LoginScene::fadeInto(ReLoginScene::createScene(true), "re-login");
+    ProfileScreens::get().leaveForReLogin();
 }
 
 // The amount to spend so that n is added: -n, kept inside int for the one
@@ -40,8 +36,7 @@ int toSpend(int n) { return n == INT_MIN ? INT_MAX : -n; }
 
 void UserInfo::pushLoginMode() {
     _login_type = -1;
-    TheMessageBox::pushConfirm(
-        DataController::readStrFromId("10127"), [this] { pushLoginModeOK(); }, MessageEmptyCall);
+    ProfileScreens::get().pushConfirm(DataController::readStrFromId("10127"), [this] { pushLoginModeOK(); }, {});
     PLAY_EFFECT(kErrorSound);
 }
 
@@ -53,13 +48,13 @@ void UserInfo::pushLoginModeOK() {
 void UserInfo::pushReconect() {
     _login_type = -1;
     EventLogManage::logEvent("try_reconnect");
-    if (GuideUI::_guide_is_running) {
+    if (ProfileScreens::get().guideRunning()) {
         SystemTools::popTip(DataController::readStrFromId("10136"));
         pushReconectOK();
         return;
     }
-    TheMessageBox::pushMessage(DataController::readStrFromId("10136"), DataController::readStrFromId("10000"),
-                               [this] { pushReconectOK(); });
+    ProfileScreens::get().pushMessage(DataController::readStrFromId("10136"), DataController::readStrFromId("10000"),
+                                      [this] { pushReconectOK(); });
     PLAY_EFFECT(kErrorSound);
 }
 
@@ -75,18 +70,18 @@ void UserInfo::getGameServer() { pushReconect(); }
 
 void UserInfo::getGameServerSuccess() {
     _time_check_pending = false;
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     GameLogin();
 }
 
 void UserInfo::getGameServerError() {
     _time_check_pending = false;
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     pushReconect();
 }
 
 void UserInfo::requestFailed() {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     pushReconect();
 }
 
@@ -122,20 +117,20 @@ void UserInfo::runPendingCallback() {
 
 void UserInfo::sendPageRequest(const char* path, const std::string& body, std::function<void()> callback,
                                const MessageCallback& failure, const MessageCallback& success) {
-    LoadingMask::popLoading();
+    ProfileScreens::get().showLoading();
     _pending_callback = std::move(callback);
     MessageSender::sendMessage(path, body, failure, success);
 }
 
 void UserInfo::showServerMessage(const std::string& text) {
-    TheMessageBox::pushMessage(text, TheMessageBox::_origin_attention, MessageEmptyCall);
+    ProfileScreens::get().pushAttention(text);
 }
 
 void UserInfo::showTextMessage(const char* textId) { showServerMessage(DataController::readStrFromId(textId)); }
 
 void UserInfo::setDiamondFromServer(int diamonds) {
     _diamond = diamonds;
-    MenuScene::upDateDiamond(_diamond);
+    ProfileScreens::get().diamondsChanged(_diamond);
 }
 
 void UserInfo::spendDiamondsTo(int diamondsLeft) {

@@ -12,12 +12,10 @@
 #include "data/PayRewardInfo.h"
 #include "data/WeaponInfo.h"
 #include "engine/Log.h"
-#include "menu/MenuScene.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
-#include "ui/TheMessageBox.h"
 
 namespace {
 
@@ -103,12 +101,8 @@ int UserInfo::useDiamond(int price, int type, int typeId, std::function<void()> 
     if (_diamond < price) {
         // The menu is looked up when the player confirms: the box may
         // outlive the page that raised it.
-        TheMessageBox::pushConfirm(
-            DataController::readStrFromId("10101"),
-            [] {
-                if (MenuScene* menu = MenuScene::getInstance()) menu->popAddDiamond();
-            },
-            MessageEmptyCall);
+        ProfileScreens::get().pushConfirm(
+            DataController::readStrFromId("10101"), [] { ProfileScreens::get().offerDiamonds(); }, {});
         return 0;
     }
     FormBody body = sessionBody();
@@ -121,7 +115,7 @@ int UserInfo::useDiamond(int price, int type, int typeId, std::function<void()> 
 }
 
 void UserInfo::onUseDiamondSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     // "data" is the diamonds left; a success without that number is as
     // unreadable as no reply.
@@ -146,7 +140,7 @@ void UserInfo::doShopBuy(int itemShopId, std::function<void()> callback) {
 }
 
 void UserInfo::doShopBuySuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     if (reply.code() != 1) {
         pushReconect();
@@ -198,7 +192,7 @@ void UserInfo::doFirstRecharge(int levelId, std::function<void()> callback) {
 }
 
 void UserInfo::doFirstRechargeSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     if (reply.code() != 1) {
         pushReconect();
@@ -227,7 +221,7 @@ void UserInfo::doRechargeReceive(int payRewardId, std::function<void()> callback
 }
 
 void UserInfo::doRechargeReceiveSuccess(const char* text) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     const ServerReply reply(text);
     if (reply.code() != 1) {
         pushReconect();

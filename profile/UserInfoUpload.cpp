@@ -3,10 +3,10 @@
 #include "app/MessageSender.h"
 #include "app/SystemTools.h"
 #include "data/DataController.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/ServerReply.h"
 #include "profile/UserInfo.h"
-#include "ui/LoadingMask.h"
 
 namespace file = profile_text::file;
 
@@ -62,14 +62,14 @@ std::string UserInfo::getRegisterBuffer() {
 }
 
 void UserInfo::UpdateStart() {
-    LoadingMask::popLoading();
+    ProfileScreens::get().showLoading();
     MessageSender::sendMessage(
         "/updateCData.json", getUpDate(1), [this](const char* text) { UpdateError(text); },
         [this](const char* reply) { UpdateSuccess(reply); });
 }
 
 void UserInfo::UpdateSuccess(const char* reply) {
-    LoadingMask::hideLoading();
+    ProfileScreens::get().hideLoading();
     switch (ServerReply(reply).code()) {
     case 0: pushReconect(); break;
     case 1:

@@ -10,7 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "host/CredentialStore.h"
-#include "menu/MenuScene.h"
+#include "profile/ProfileScreens.h"
 #include "profile/ProfileText.h"
 #include "profile/UserInfo.h"
 
@@ -127,7 +127,7 @@ void UserInfo::actionProtect() {
     if (_action > 11) return;
     _action = 12;
     writeAction(_action);
-    MenuScene::upDateAction(_action);
+    ProfileScreens::get().staminaChanged(_action);
 }
 
 bool UserInfo::writeGameData() {

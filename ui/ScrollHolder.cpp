@@ -7,13 +7,12 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/ClampToInt.h"
 #include "engine/Log.h"
-#include "profile/ProfileText.h"
 #include "ui/ClickButton.h"
 #include "ui/TouchListener.h"
 
 using namespace engine;
-using profile_text::clampToInt;
 
 namespace {
 

@@ -150,46 +150,69 @@ void AutoMachineGun::activeAI() {
     workerIdle.store(false, std::memory_order_release);
     running.store(true, std::memory_order_release);
     retain();  // the worker's
-    if (engine::startWorker([this] { aiStep(); })) return;
+    if (engine::startStepWorker([this, state = AiState()]() mutable { return aiStep(state); })) return;
     engine::logWarning(kTag, "no worker for a gunner; it stays idle");
     running.store(false, std::memory_order_release);
     workerIdle.store(true, std::memory_order_release);
     release();
 }
 
-void AutoMachineGun::aiStep() {
-    // The first wait, in naps, so a gunner closed early lets go soon.
-    for (int waited = 0; waited < kFirstWaitMs && running.load(std::memory_order_acquire);) {
-        const int nap = std::min(kNapMs, kFirstWaitMs - waited);
-        engine::workerSleepMs(nap);
-        waited += nap;
-    }
-    int index = engine::Random::randomInt(0, 5);
-    while (running.load(std::memory_order_acquire)) {
-        bool stopped = false;
-        for (int i = 0; i < kNaps && !stopped; ++i) {
-            engine::workerSleepMs(kNapMs);
-            stopped = !running.load(std::memory_order_acquire);
+engine::NextStep AutoMachineGun::aiStep(AiState& st) {
+    using Phase = AiState::Phase;
+    for (;;) {
+        const bool run = running.load(std::memory_order_acquire);
+        switch (st.phase) {
+            case Phase::FirstWait:
+                // In naps, so a gunner closed early lets go soon.
+                if (st.waited < kFirstWaitMs && run) {
+                    const int nap = std::min(kNapMs, kFirstWaitMs - st.waited);
+                    st.waited += nap;
+                    return engine::NextStep::afterMs(nap);
+                }
+                st.phase = Phase::Pick;
+                break;
+            case Phase::Pick:
+                st.index = engine::Random::randomInt(0, 5);
+                st.phase = Phase::Round;
+                break;
+            case Phase::Round:
+                if (!run) return endWorker();
+                st.naps = 1;
+                st.phase = Phase::Naps;
+                return engine::NextStep::afterMs(kNapMs);
+            case Phase::Naps:
+                if (!run) return endWorker();
+                if (st.naps < kNaps) {
+                    ++st.naps;
+                    return engine::NextStep::afterMs(kNapMs);
+                }
+                st.phase = Phase::Search;
+                break;
+            case Phase::Search:
+                if (!aiSearch(st.index) && running.load(std::memory_order_acquire))
+                    return engine::NextStep::afterMs(kBusyMs);
+                st.phase = Phase::Round;
+                break;
         }
-        if (stopped) break;
-        aiSearch(index);
     }
-    workerIdle.store(true, std::memory_order_release);
-    hasTarget.store(false, std::memory_order_release);
-    release();  // may be the last: then the main thread deletes the gunner
 }
 
-void AutoMachineGun::aiSearch(int& index) {
-    while (!NPC::npcMutex.try_lock()) {
-        if (!running.load(std::memory_order_acquire)) return;
-        engine::workerSleepMs(kBusyMs);
-    }
+engine::NextStep AutoMachineGun::endWorker() {
+    workerIdle.store(true, std::memory_order_release);
+    hasTarget.store(false, std::memory_order_release);
+    release();  // may be the last: then the gunner is deleted
+    return engine::NextStep::end();
+}
+
+bool AutoMachineGun::aiSearch(int& index) {
+    if (!NPC::npcMutex.try_lock()) return false;
     if (aiSearchfirst(index))
         confirmShoot(index);
     else
         hasTarget.store(false, std::memory_order_release);
     NPC::npcMutex.unlock();
     searches.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 bool AutoMachineGun::aiSearchfirst(int& index) {

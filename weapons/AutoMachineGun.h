@@ -6,8 +6,8 @@
 //
 // A gunner is a gun nobody drives: every frame it wanders along the bridge
 // within 36 px of where it was put, turns its gun towards the aim and fires
-// when the gun is close to it. The aim comes from a worker thread of the
-// gunner's own, which every 64 ms takes the enemy registry's lock (try-lock,
+// when the gun is close to it. The aim comes from a step worker of the
+// gunner's own (engine/Clock.h), which every 64 ms takes the enemy registry's lock (try-lock,
 // 32 ms between tries), picks a candidate (sticking to the last one most of
 // the time) and checks a few enemies' published positions: a target must be
 // more than 30 degrees above the horizontal seen from the pivot, between
@@ -21,13 +21,14 @@
 // Lifetime. The maker's reference is never given back and the gunner never
 // enters the release pool; the parent and the worker hold one each, and a
 // release that leaves fewer than 2 destroys the gunner, whichever thread
-// lets go last. A last release on the worker goes through the engine's
-// deferred-delete queue, so the gunner is always deleted on the main
-// thread. A gunner whose worker cannot start stays idle and never fires.
+// lets go last. A last release on a worker thread goes through the
+// engine's deferred-delete queue, so the gunner is always deleted on the
+// main thread. A gunner whose worker cannot start stays idle and never fires.
 
 #include <atomic>
 #include <cstdint>
 
+#include "engine/Clock.h"
 #include "weapons/GUN.h"
 
 class Bullet;
@@ -74,8 +75,21 @@ public:
     void onExit() override;
 
     // --- the worker's side (its candidate index by reference) -------------------------
-    void aiStep();
-    void aiSearch(int& index);
+    // Where the worker stands between two turns: the first wait of about a
+    // second in naps, then rounds of four naps and a search.
+    struct AiState {
+        enum class Phase { FirstWait, Pick, Round, Naps, Search };
+        Phase phase = Phase::FirstWait;
+        int waited = 0;  // ms of the first wait
+        int naps = 0;    // taken in this round
+        int index = 0;   // the candidate
+    };
+    // One turn of the worker.
+    engine::NextStep aiStep(AiState& state);
+    // One search under the registry's lock; false when the lock was busy.
+    bool aiSearch(int& index);
+    // The worker's end: idle, no target, its reference given back.
+    engine::NextStep endWorker();
     bool aiSearchfirst(int& index);
     void confirmShoot(int& index);
 

@@ -82,17 +82,24 @@ void Bullet::active(float d, float vx, float vy) {
     schedule(schedule_selector(Bullet::motionStep));
     schedule(schedule_selector(Bullet::normalStep));
     activeStarts();
-    if (!startWorkerHolding(&Bullet::checkHitThread)) {
+    if (!startWorkerHolding([this, pause = PassPause()]() mutable { return checkHitStep(this, pause); })) {
         engine::logWarning(kTag, "no worker for a bullet; it leaves the field");
         flewOut.store(true, std::memory_order_release);
     }
 }
 
-bool Bullet::startWorkerHolding(void (*body)(Bullet*)) {
+bool Bullet::startWorkerHolding(std::function<engine::NextStep()> step) {
     retain();  // the worker's
-    if (engine::startWorker([this, body] {
-            body(this);
-            release();
+    if (engine::startStepWorker([this, step = std::move(step)] {
+            engine::NextStep next;
+            try {
+                next = step();
+            } catch (...) {
+                release();
+                throw;
+            }
+            if (next.ended()) release();
+            return next;
         }))
         return true;
     release();
@@ -106,37 +113,51 @@ void Bullet::onExit() {
 
 // --- the worker ----------------------------------------------------------------------------
 
-void Bullet::checkHitThread(Bullet* b) {
-    while (b->alive.load(std::memory_order_acquire)) {
+engine::NextStep Bullet::checkHitStep(Bullet* b, PassPause& pause) {
+    for (;;) {
+        engine::NextStep sleep;
+        if (b->pauseGoesOn(pause, sleep)) return sleep;
+        if (!b->alive.load(std::memory_order_acquire)) return engine::NextStep::end();
         const engine::Vec2 p = b->publishedPosition();
         if (p.x > kRight || p.x < kLeft || p.y > kTop) {
             b->flewOut.store(true, std::memory_order_release);
-            break;
+            return engine::NextStep::end();
         }
-        if (!NPC::npcMutex.try_lock()) {
-            engine::workerSleepMs(kRetryMs);
-            continue;
-        }
+        if (!NPC::npcMutex.try_lock()) return engine::NextStep::afterMs(kRetryMs);
         b->LoopHit();
         NPC::npcMutex.unlock();
         b->LoopHitEnd();
-        if (!b->alive.load(std::memory_order_acquire)) break;
-        b->workerPause(kPassMs);
+        if (!b->alive.load(std::memory_order_acquire)) return engine::NextStep::end();
+        b->startPause(pause, kPassMs);
     }
 }
 
-void Bullet::workerPause(int ms) {
+void Bullet::startPause(PassPause& pause, int ms) const {
     if (engine::Clock::getMode() == engine::Clock::Mode::Stepped) {
-        engine::workerSleepMs(ms);
+        pause.steppedMs = ms;
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (alive.load(std::memory_order_acquire)) {
-        const auto left = until - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return;
-        engine::workerSleep(std::min<std::chrono::microseconds>(
-            std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::milliseconds(kSliceMs)));
+    pause.timed = true;
+    pause.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+bool Bullet::pauseGoesOn(PassPause& pause, engine::NextStep& sleep) const {
+    if (pause.steppedMs != 0) {
+        sleep = engine::NextStep::afterMs(pause.steppedMs);
+        pause.steppedMs = 0;
+        return true;
     }
+    if (!pause.timed) return false;
+    if (alive.load(std::memory_order_acquire)) {
+        const auto left = pause.until - std::chrono::steady_clock::now();
+        if (left > std::chrono::steady_clock::duration::zero()) {
+            sleep = engine::NextStep::after(std::min<std::chrono::microseconds>(
+                std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::milliseconds(kSliceMs)));
+            return true;
+        }
+    }
+    pause.timed = false;
+    return false;
 }
 
 NPC* Bullet::firstHit(const engine::Vec2& point, bool skipFriendly) {

@@ -1,7 +1,8 @@
 #pragma once
 // A projectile of the player's side. It moves on the main thread once per
-// frame by the scaled battle step; its hit test runs on a worker thread of
-// its own, which every 30 ms takes the enemy registry's lock (try-lock, 2 ms
+// frame by the scaled battle step; its hit test runs on a step worker of
+// its own (engine/Clock.h: a thread in real time, the frame's own thread in
+// stepped time), whose step every 30 ms takes the enemy registry's lock (try-lock, 2 ms
 // between tries), tests the living enemies' hit views at the bullet's last
 // published position, and records the first enemy it finds. The main
 // thread applies the hit in the bullet's next step: critical roll, damage,
@@ -18,8 +19,8 @@
 // enters the release pool; the parent and the worker hold one each (the
 // scheduler and actions one while they run), and a release that leaves
 // fewer than 2 destroys the bullet, whichever thread lets go last. The
-// object is always deleted on the main thread: a last release on the
-// worker goes through the engine's deferred-delete queue. A worker that
+// object is always deleted on the main thread: a last release on a worker
+// thread goes through the engine's deferred-delete queue. A worker that
 // cannot be started gives its reference back at once; the bullet then
 // leaves as flown out at its next step.
 //
@@ -27,11 +28,14 @@
 // without a hit effect is removed at once when it hits.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/LogicTimer.h"
 #include "engine/Animation.h"
+#include "engine/Clock.h"
 #include "engine/Sprite.h"
 #include "weapons/GunShoot.h"
 
@@ -133,15 +137,27 @@ protected:
     void hitRecorded(NPC* npc, int kind);
     // Both steps and all actions stop; the hit effect plays, then the bullet goes.
     void endWithHit();
-    // Takes the worker's reference and runs body on a worker of its own,
-    // which gives the reference back when it ends; false, with the
-    // reference given back at once, when no worker could be started.
-    bool startWorkerHolding(void (*body)(Bullet*));
-    // A worker's wait of ms; in real time it ends early once alive is cleared.
-    void workerPause(int ms);
+    // Takes the worker's reference and runs step on a step worker of its
+    // own, which gives the reference back when the step ends (or throws);
+    // false, with the reference given back at once, when no worker could be
+    // started.
+    bool startWorkerHolding(std::function<engine::NextStep()> step);
+
+    // A worker's wait between two passes, taken as sleeps of its step. In
+    // stepped time it is one sleep of the whole wait; in real time it sleeps
+    // in short slices and ends early once alive is cleared.
+    struct PassPause {
+        int steppedMs = 0;  // stepped time: the sleep still to take
+        bool timed = false; // real time: waiting until `until`
+        std::chrono::steady_clock::time_point until;
+    };
+    void startPause(PassPause& pause, int ms) const;
+    // While the pause goes on, its next sleep and true; false once it is over.
+    bool pauseGoesOn(PassPause& pause, engine::NextStep& sleep) const;
 
 private:
-    static void checkHitThread(Bullet* bullet);
+    // One turn of the hit-test worker.
+    static engine::NextStep checkHitStep(Bullet* bullet, PassPause& pause);
 
     std::atomic<uint64_t> _published{0};
     std::atomic<bool> _destroying{false};

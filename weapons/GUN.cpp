@@ -27,6 +27,22 @@ constexpr int kOverheatGuide = 104;
 constexpr float kPi = 3.14159265358979f;
 
 float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.f; }
+
+bool firedFamily(int family) {
+    switch (family) {
+        case 0: return GUN::_used_M;
+        case 1: return GUN::_used_S;
+        case 2: return GUN::_used_R;
+        case 3: return GUN::_used_B;
+        default: return false;
+    }
+}
+
+// The star checks of the running data read the shot records through these.
+[[maybe_unused]] const bool kShotRecordsHandedOver = [] {
+    BattleRunningData::shotRecords = {&GUN::clearGunShoot, &GUN::getHitRate, &firedFamily};
+    return true;
+}();
 }  // namespace
 
 float GUN::_targetRotation = 0;

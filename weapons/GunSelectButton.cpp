@@ -1,5 +1,6 @@
 #include "weapons/GunSelectButton.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/SoundFunctions.h"
@@ -176,8 +177,14 @@ void GunSelectButton::doDisselect() {
 void GunSelectButton::progressStep(float) {
     GUN* gun = liveGun();
     if (_empty || !gun) return;
-    if (_readyBar) _readyBar->setProgress(clamp01(gun->getBulletProgress()));
-    if (_heatBar) _heatBar->setProgress(clamp01(gun->getCoolingProgress()));
+    if (_readyBar) showOnBar(_readyBar, clamp01(gun->getBulletProgress()));
+    if (_heatBar) showOnBar(_heatBar, clamp01(gun->getCoolingProgress()));
+}
+
+void GunSelectButton::showOnBar(ProgressView* bar, float fraction) {
+    // setProgress clamps the same way; NaN never equals and goes on to it.
+    if (bar->getProgress() == std::clamp(fraction, 0.f, 1.f) && !bar->isRolling()) return;
+    bar->setProgress(fraction);
 }
 
 void GunSelectButton::resetCoolingTime() {

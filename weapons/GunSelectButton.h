@@ -45,6 +45,10 @@ public:
     void doSelect();
     void doDisselect();
     void progressStep(float dt);
+    // Shows fraction on a bar of the gun board (the ready and heat bars, the
+    // fury gauge) the way setProgress does; a bar already standing still at
+    // that value is left as it is rather than cut anew every frame.
+    static void showOnBar(ProgressView* bar, float fraction);
     // The gun ready at once, cool and usable.
     void resetCoolingTime();
     void buttonCopyFun() { changeSelect(); }

@@ -90,14 +90,16 @@ void Rocket::active(float d, float sinA, float cosA, const engine::Vec2& target,
     }
     schedule(schedule_selector(Rocket::motionLogic));
     schedule(schedule_selector(Bullet::normalStep));
-    if (!startWorkerHolding(&Rocket::checkHitThread)) fadeAway();
+    if (!startWorkerHolding([this, state = WorkerState()]() mutable { return workerStep(this, state); })) fadeAway();
 }
 
 void Rocket::active(float d, float radius) {
     blastRadius = radius;
     damage = d;
     schedule(schedule_selector(Rocket::boomStep));
-    if (!startWorkerHolding(&Rocket::boomThread)) fadeAway();
+    WorkerState blast;
+    blast.phase = WorkerState::Phase::Collect;
+    if (!startWorkerHolding([this, state = blast]() mutable { return workerStep(this, state); })) fadeAway();
 }
 
 void Rocket::fadeAway() {
@@ -112,46 +114,66 @@ void Rocket::fadeAway() {
 
 // --- the workers ------------------------------------------------------------------------------
 
-void Rocket::checkHitThread(Bullet* b) {
-    auto* r = static_cast<Rocket*>(b);
-    const engine::Vec2 start = r->publishedPosition();
-    const float length = start.distance(r->targetPoint);
-    while (r->alive.load(std::memory_order_acquire)) {
-        r->workerPause(kPassMs);
-        const float left = length - start.distance(r->publishedPosition());
-        r->remainingDistance.store(left, std::memory_order_relaxed);
-        if (left < 0) {
-            r->setFlightVelocity(engine::Vec2());
-            break;
-        }
-    }
-    engine::workerSleepMs(kArriveWaitMs);
-    r->collectVictims();
-    engine::workerSleepMs(kHoldMs);
-}
-
-void Rocket::boomThread(Bullet* b) {
-    auto* r = static_cast<Rocket*>(b);
-    r->collectVictims();
-    engine::workerSleepMs(kHoldMs);
-}
-
-void Rocket::collectVictims() {
-    while (alive.load(std::memory_order_acquire)) {
-        if (!NPC::npcMutex.try_lock()) {
-            engine::workerSleepMs(kRetryMs);
-            continue;
-        }
-        const engine::Vec2 at = publishedPosition();
-        for (NPC* npc : NPC::LivingNPCs)
-            if (npc->checkBoomHit(at, blastRadius)) {
-                npc->retain();  // let go on the main thread after the blast
-                victims.push_back(npc);
+// Flight: every 30 ms the distance left; arrived, the rocket stops, waits
+// 16 ms and collects; the worker then holds the rocket 100 ms more.
+engine::NextStep Rocket::workerStep(Rocket* r, WorkerState& st) {
+    using Phase = WorkerState::Phase;
+    for (;;) {
+        switch (st.phase) {
+            case Phase::Start:
+                st.start = r->publishedPosition();
+                st.length = st.start.distance(r->targetPoint);
+                st.phase = Phase::Fly;
+                break;
+            case Phase::Fly:
+                if (!r->alive.load(std::memory_order_acquire)) {
+                    st.phase = Phase::Arrive;
+                    break;
+                }
+                r->startPause(st.pause, kPassMs);
+                st.phase = Phase::FlyPause;
+                break;
+            case Phase::FlyPause: {
+                engine::NextStep sleep;
+                if (r->pauseGoesOn(st.pause, sleep)) return sleep;
+                const float left = st.length - st.start.distance(r->publishedPosition());
+                r->remainingDistance.store(left, std::memory_order_relaxed);
+                if (left < 0) {
+                    r->setFlightVelocity(engine::Vec2());
+                    st.phase = Phase::Arrive;
+                } else {
+                    st.phase = Phase::Fly;
+                }
+                break;
             }
-        NPC::npcMutex.unlock();
-        exploded.store(true, std::memory_order_release);
-        return;
+            case Phase::Arrive:
+                st.phase = Phase::Collect;
+                return engine::NextStep::afterMs(kArriveWaitMs);
+            case Phase::Collect:
+                if (!r->collectVictims()) return engine::NextStep::afterMs(kRetryMs);
+                st.phase = Phase::Hold;
+                break;
+            case Phase::Hold:
+                st.phase = Phase::Done;
+                return engine::NextStep::afterMs(kHoldMs);
+            case Phase::Done:
+                return engine::NextStep::end();
+        }
     }
+}
+
+bool Rocket::collectVictims() {
+    if (!alive.load(std::memory_order_acquire)) return true;
+    if (!NPC::npcMutex.try_lock()) return false;
+    const engine::Vec2 at = publishedPosition();
+    for (NPC* npc : NPC::LivingNPCs)
+        if (npc->checkBoomHit(at, blastRadius)) {
+            npc->retain();  // let go on the main thread after the blast
+            victims.push_back(npc);
+        }
+    NPC::npcMutex.unlock();
+    exploded.store(true, std::memory_order_release);
+    return true;
 }
 
 // --- the main thread -----------------------------------------------------------------------------

@@ -93,10 +93,20 @@ protected:
     ~Rocket() override;
 
 private:
-    static void checkHitThread(Bullet* rocket);
-    static void boomThread(Bullet* rocket);
-    // The worker's collection while alive; then exploded is set.
-    void collectVictims();
+    // Where a rocket's worker stands between two turns. A flying rocket's
+    // starts at Start, an explosion's at Collect.
+    struct WorkerState {
+        enum class Phase { Start, Fly, FlyPause, Arrive, Collect, Hold, Done };
+        Phase phase = Phase::Start;
+        engine::Vec2 start;
+        float length = 0;
+        PassPause pause;
+    };
+    // One turn of the worker.
+    static engine::NextStep workerStep(Rocket* rocket, WorkerState& state);
+    // The worker's collection while alive, then exploded is set; false when
+    // the registry's lock was busy (try again).
+    bool collectVictims();
     // The blast's common end: shake, depth, flip, picture, then its sound.
     void goOff(const char* sound);
     // A rocket or blast whose worker could not start leaves without a blast.

@@ -50,8 +50,8 @@ namespace battle_test {
 
 namespace {
 
-// The least forms' load counters are class-wide and only ever counted up,
-// so each test starts them afresh.
+// The bosses' skeletons and frames are class-wide and outlive a battle, so
+// each test starts without them.
 void resetBossStyles() {
     NpcBoss1::removeStyles();
     NpcBoss2::removeStyles();

@@ -1,19 +1,23 @@
 // Level 1000 played whole, from the profile's set-up to the menu: the
 // victory with its treasure box and what it books in the profile, a lost
 // battle and its board, leaving the battle with no worker left behind, and
-// the same seed giving the same battle twice.
+// the same seed giving the same battle twice, frame for frame.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FullBattleFixture.h"
 #include "battle/BattleRunningData.h"
 #include "engine/Random.h"
+#include "engine/Scheduler.h"
 #include "menu/MenuScene.h"
 #include "support/TempDir.h"
 #include "ui/NumberView.h"
+#include "weapons/Bullet.h"
 
 namespace battle_test {
 namespace {
@@ -49,6 +53,25 @@ protected:
                 files[std::filesystem::relative(entry.path(), tmp / "data").string()] =
                     holdline_test::readFile(entry.path());
         return files;
+    }
+    // The field as it stands: every registered enemy's position and hit
+    // points, every bullet's position and state, in their orders; the
+    // numbers exact.
+    static std::string fieldNow() {
+        std::ostringstream out;
+        out << std::hexfloat;
+        {
+            NPC::RegistryLock lock;
+            for (NPC* npc : NPC::LivingNPCs)
+                out << "enemy " << npc->getPositionX() << ' ' << npc->getPositionY() << ' ' << npc->hp << '\n';
+        }
+        BattleScene* running = BattleScene::runningBattle;
+        if (running && running->worldBatch)
+            for (engine::Node* n : running->worldBatch->getChildren())
+                if (auto* b = dynamic_cast<Bullet*>(n))
+                    out << "bullet " << b->getPositionX() << ' ' << b->getPositionY() << ' ' << b->alive.load()
+                        << b->flewOut.load() << '\n';
+        return out.str();
     }
     std::vector<std::string> logged() const {
         std::vector<std::string> lines;
@@ -128,14 +151,18 @@ TEST_F(FullBattle, TheSameSeedPlaysTheSameBattleTwice) {
     struct Run {
         std::map<std::string, std::string> files;
         std::vector<std::string> log;
+        std::vector<std::string> fields;  // at the start of every frame, so after the one before
         int frames = 0;
     };
     auto play = [this](Run& run) {
         engine::Random::seed(30);
         logs.clear();
+        engine::Scheduler* scheduler = director()->getScheduler();
+        scheduler->scheduleUpdate([&run](float) { run.fields.push_back(fieldNow()); }, &run, -1000000, false);
         ASSERT_NE(start(), nullptr);
         winToBoard();
         quitToMenu(battlePanel()->getVictoryButtons()[0]);
+        scheduler->unscheduleUpdate(&run);
         run.files = savedFiles();
         run.log = logged();
         run.frames = sweepFrames;
@@ -157,6 +184,18 @@ TEST_F(FullBattle, TheSameSeedPlaysTheSameBattleTwice) {
     ASSERT_FALSE(first.log.empty());
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.log, second.log);
+    // The field had bullets and enemies to compare.
+    EXPECT_TRUE(std::any_of(first.fields.begin(), first.fields.end(), [](const std::string& field) {
+        return field.find("enemy") != std::string::npos && field.find("bullet") != std::string::npos;
+    }));
+    ASSERT_EQ(first.fields.size(), second.fields.size());
+    for (size_t i = 0; i < first.fields.size(); ++i)
+        if (first.fields[i] != second.fields[i]) {
+            ADD_FAILURE() << "the field first differs at frame " << i << ":\n"
+                          << first.fields[i] << "against\n"
+                          << second.fields[i];
+            break;
+        }
     ASSERT_EQ(first.files.size(), second.files.size());
     for (const auto& [name, bytes] : first.files) EXPECT_EQ(bytes, second.files[name]) << name;
 }

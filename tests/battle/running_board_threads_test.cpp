@@ -93,9 +93,11 @@ protected:
         return npc->otherDis.load() == b->stepAddress();
     }
 
-    // In a child process: 0 when a belt made while no thread can start
-    // neither runs a worker nor carries a walker standing in its band.
+    // In a child process: 0 when a belt made in real time while no thread
+    // can start neither runs a worker nor carries a walker standing in its
+    // band. (In stepped time its worker needs no thread.)
     int withoutWorkers() {
+        if (!engine::Clock::setMode(engine::Clock::Mode::RealTime)) return 7;
         long pages = 0;
         if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
@@ -106,7 +108,7 @@ protected:
         const struct rlimit tight = {limit, limit};
         if (setrlimit(RLIMIT_AS, &tight) != 0) return 4;
         CountedBelt* b = belt(229, 204);
-        if (b->isCarrying() || engine::Clock::liveSteppedWorkers() != 0) return 5;
+        if (b->isCarrying() || engine::Clock::liveWorkers() != 0) return 5;
         NpcWalker* w = walker(300);
         b->setSpeed(60);
         frames(30);
@@ -358,8 +360,8 @@ TEST_F(Belts, ManyRidersAndBeltsComingAndGoingLeaveNoLinkToAGoneBelt) {
 #endif
 
 // The belt's worker is refused by holding the process's address space to
-// what it already uses, so no thread stack fits; in a child process of its
-// own. The sanitizers reserve address space of their own, so not under them.
+// what it already uses, so no thread stack fits, in real time; in a child
+// process of its own. The sanitizers reserve address space of their own, so not under them.
 TEST_F(Belts, ABeltWhoseWorkerCannotStartCarriesNobody) {
 #ifdef HOLDLINE_SANITIZED
     GTEST_SKIP() << "the address-space limit cannot be set under a sanitizer";

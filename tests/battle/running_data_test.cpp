@@ -427,4 +427,28 @@ TEST_F(RunningData, StarConditions) {
     }
 }
 
+TEST_F(RunningData, WithoutTheGunsShotRecordsNoGunHasFired) {
+    // A program without guns hands nothing over: the start of play clears
+    // nothing, and the star checks read no pull and no family.
+    const BattleRunningData::ShotRecords handedOver = BattleRunningData::shotRecords;
+    BattleRunningData::shotRecords = {};
+    GUN::_hit_count.push_back(std::make_unique<GunShoot>(GunShoot{0}));
+    GUN::_used_S = true;
+    LevelStarInfo allHit, onlyShotguns;
+    allHit.id = 1, allHit.type = 7;
+    onlyShotguns.id = 2, onlyShotguns.type = 9, onlyShotguns.parameterType = 1;
+    setRows<LevelStarInfo>({allHit, onlyShotguns});
+
+    run.fullHP();
+    const bool allHitHolds = run.checkStar(1);
+    const bool onlyShotgunsHolds = run.checkStar(2);
+    const size_t recordsLeft = GUN::_hit_count.size();
+    BattleRunningData::shotRecords = handedOver;
+    GUN::clearGunShoot();
+
+    EXPECT_EQ(recordsLeft, 1u);
+    EXPECT_TRUE(allHitHolds);
+    EXPECT_FALSE(onlyShotgunsHolds);
+}
+
 }  // namespace

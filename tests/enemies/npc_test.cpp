@@ -163,6 +163,85 @@ TEST_F(EnemyBase, EachEnemyLeavesTheRegistryOnce) {
     }
 }
 
+// The registry keeps the order of registration for every enemy that stays,
+// whichever way the others leave, so the hit tests and the forced kills
+// keep finding enemies in the same order.
+TEST_F(EnemyBase, LeavingKeepsTheOrderOfTheOthers) {
+    const auto living = [] {
+        NPC::RegistryLock lock;
+        return NPC::LivingNPCs;
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Target*>&)> leave;
+        std::vector<size_t> stay;  // the indexes of the six that stay, in order
+    } cases[] = {
+        {"a middle one killed", [](std::vector<Target*>& t) { t[2]->getHits(100, 1); }, {0, 1, 3, 4, 5}},
+        {"the first and the last removed",
+         [](std::vector<Target*>& t) {
+             t[0]->removeFromParent();
+             t[5]->removeFromParent();
+         },
+         {1, 2, 3, 4}},
+        {"one leaves twice, by its kill and its removal",
+         [](std::vector<Target*>& t) {
+             t[3]->getHits(100, 1);
+             t[3]->removeFromParent();
+             t[3]->pushOut();
+         },
+         {0, 1, 2, 4, 5}},
+        {"taken out twice under the lock",
+         [](std::vector<Target*>& t) {
+             NPC::RegistryLock lock;
+             t[1]->removeFromLivingNpc();
+             t[1]->removeFromLivingNpc();
+         },
+         {0, 2, 3, 4, 5}},
+        {"every other one killed while walking the registry",
+         [&living](std::vector<Target*>&) {
+             const std::vector<NPC*> before = living();
+             for (size_t i = 0; i < before.size(); i += 2) before[i]->getHits(100, 1);
+         },
+         {1, 3, 5}},
+        {"one registered twice: the others still leave, and it leaves from both places",
+         [](std::vector<Target*>& t) {
+             {
+                 NPC::RegistryLock lock;
+                 t[1]->pushInStep();
+             }
+             t[0]->getHits(100, 1);
+             t[2]->getHits(100, 1);
+             NPC::RegistryLock lock;
+             t[1]->removeFromLivingNpc();
+             t[1]->removeFromLivingNpc();
+         },
+         {3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NPC::clearEnemyCount();
+        std::vector<Target*> t;
+        for (int i = 0; i < 6; ++i) t.push_back(target(50, 11003));
+        c.leave(t);
+        std::vector<NPC*> expected;
+        for (size_t i : c.stay) expected.push_back(t[i]);
+        EXPECT_EQ(living(), expected);
+        // Those still registered can each still leave, in any order.
+        for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+            NPC::RegistryLock lock;
+            (*it)->removeFromLivingNpc();
+        }
+        EXPECT_TRUE(living().empty());
+        world->removeAllChildrenWithCleanup(true);
+        frames(1);
+    }
+    // A battle's enemies after the last one's are found as well.
+    Target* late = target();
+    EXPECT_EQ(living(), std::vector<NPC*>{late});
+    late->getHits(100, 1);
+    EXPECT_TRUE(living().empty());
+}
+
 TEST_F(EnemyBase, AnEnemyThatIsNoEnemyLeavesWithoutCountingDown) {
     Target* t = target();
     t->countsAsEnemy = false;

@@ -147,6 +147,36 @@ TEST_F(Selector, TheBarsFollowTheGunsProgressAndHeat) {
     EXPECT_FLOAT_EQ(slotButton(0)->getHeatBar()->getProgress(), 1);
 }
 
+// A bar that stands still keeps the cut it shows; a run on it still ends
+// at the next step, and a new value cuts it anew.
+TEST_F(Selector, ABarStandingStillKeepsItsCutAndARunOnItStillEnds) {
+    buildBattle({{0, gunData(0.3f)}});
+    GUN* gun = guns[0];
+    ProgressView* heatBar = slotButton(0)->getHeatBar();
+    gun->nextFire = 0;
+    gun->heat = 0.6f;
+    step(1);
+    const engine::RefPtr<engine::SpriteFrame> cut(heatBar->getBar()->getSpriteFrame());
+    ASSERT_NE(cut, nullptr);
+    step(1);
+    EXPECT_EQ(heatBar->getBar()->getSpriteFrame(), cut.get()) << "the same value, the same cut";
+
+    bool ran = false;
+    heatBar->runProgressTo(0.1f, 1, [&ran] { ran = true; });
+    step(1);
+    EXPECT_FALSE(heatBar->isRolling()) << "the gun's heat takes the bar back";
+    EXPECT_FLOAT_EQ(heatBar->getProgress(), 0.6f);
+    step(70);
+    EXPECT_FALSE(ran);
+
+    gun->heat = 0.3f;
+    step(1);
+    EXPECT_FLOAT_EQ(heatBar->getProgress(), 0.3f);
+    ASSERT_NE(heatBar->getBar()->getSpriteFrame(), nullptr);
+    EXPECT_FLOAT_EQ(heatBar->getBar()->getSpriteFrame()->getRect().size.width,
+                    0.3f * cut->getRect().size.width / 0.6f);
+}
+
 TEST_F(Selector, AnOverheatShowsTheMaskAndAResetHidesIt) {
     buildBattle({{0, gunData(0.6f)}});
     engine::Node* mask = guns[0]->hotMark;
