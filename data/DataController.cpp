@@ -1,10 +1,17 @@
 #include "data/DataController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+
+#include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/FileUtils.h"
 #include "engine/JsonText.h"
@@ -81,6 +88,14 @@ bool readBytes(const std::string& path, std::string& out) {
     out.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
+    // A regular file is read in one go at the size it has now (whatever it
+    // grew by since follows in pieces). Anything else - a folder has a
+    // size too, and it can be huge - only in pieces, until a read fails.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        out.resize(static_cast<size_t>(info.st_size));
+        out.resize(std::fread(&out[0], 1, out.size(), file));
+    }
     char buffer[8192];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
@@ -115,7 +130,7 @@ bool refuseLineFeed(const std::string& name, const std::string& text) {
 // value = value x 10 + (byte - '0') over every byte after an optional '-',
 // computed without sign so that the wrap is defined.
 template <typename Unsigned>
-Unsigned parseDecimal(const std::string& text) {
+Unsigned parseDecimal(std::string_view text) {
     if (text.empty()) return 0;
     size_t i = 0;
     const bool negative = text[0] == '-';
@@ -132,17 +147,11 @@ Unsigned parseDecimal(const std::string& text) {
 }
 
 void splitDroppingEmpty(const std::string& text, std::vector<std::string>& pieces, char flag) {
+    std::vector<std::string_view> views;
+    DataController::cutViewsByFlag(text, views, flag);
     pieces.clear();
-    std::string piece;
-    for (char c : text) {
-        if (c == flag) {
-            if (!piece.empty()) pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) pieces.push_back(piece);
+    pieces.reserve(views.size());
+    for (std::string_view view : views) pieces.emplace_back(view);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,15 +221,15 @@ void DataController::inputNewText(int id, const std::string& text) {
 // ===========================================================================
 // Numbers and texts
 
-int32_t DataController::str2int(const std::string& text) {
+int32_t DataController::str2int(std::string_view text) {
     return static_cast<int32_t>(parseDecimal<uint32_t>(text));
 }
 
-int64_t DataController::str2long(const std::string& text) {
+int64_t DataController::str2long(std::string_view text) {
     return static_cast<int64_t>(parseDecimal<uint64_t>(text));
 }
 
-long long DataController::str2longlong(const std::string& text) {
+long long DataController::str2longlong(std::string_view text) {
     return static_cast<long long>(parseDecimal<unsigned long long>(text));
 }
 
@@ -236,6 +245,30 @@ void DataController::cutStringByFlag(const std::string& text, std::vector<std::s
     splitDroppingEmpty(text, pieces, flag);
 }
 
+void DataController::cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag) {
+    pieces.clear();
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    const char* at = start;
+    auto cutAt = [&pieces, &start](const char* flagAt) {
+        if (flagAt != start) pieces.emplace_back(start, static_cast<size_t>(flagAt - start));
+        start = flagAt + 1;
+    };
+#if defined(__SSE2__)
+    // Pieces are short: sixteen bytes are compared at once and each flag
+    // found is taken from the mask, instead of a search call per piece.
+    const __m128i flags = _mm_set1_epi8(flag);
+    for (; end - at >= 16; at += 16) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), flags)));
+        for (; mask != 0; mask &= mask - 1) cutAt(at + __builtin_ctz(mask));
+    }
+#endif
+    for (; at != end; ++at)
+        if (*at == flag) cutAt(at);
+    if (end != start) pieces.emplace_back(start, static_cast<size_t>(end - start));
+}
+
 bool DataController::chekStringLaw(const std::string& text) {
     static const char kRefused[] = "!\"&'(),:;=[]{}|";
     for (char c : text) {
@@ -246,16 +279,19 @@ bool DataController::chekStringLaw(const std::string& text) {
     return true;
 }
 
-int64_t DataController::GetTick(const std::string& text) {
-    if (text.size() < 19) return 0;
-    // Each field is read from its offset up to its first non-digit.
-    auto field = [&text](size_t at) {
+namespace {
+
+// The fields of "YYYY-MM-DD hh:mm:ss", each read from its offset up to its
+// first non-digit; false for a text shorter than 19 bytes.
+bool tickFields(std::string_view text, std::tm& when) {
+    if (text.size() < 19) return false;
+    auto field = [text](size_t at) {
         uint32_t value = 0;
         for (size_t i = at; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value * 10u + static_cast<uint32_t>(text[i] - '0');
         return static_cast<int>(value);
     };
-    std::tm when{};
+    when = std::tm{};
     when.tm_year = static_cast<int>(static_cast<uint32_t>(field(0)) - 1900u);
     when.tm_mon = static_cast<int>(static_cast<uint32_t>(field(5)) - 1u);
     when.tm_mday = field(8);
@@ -264,7 +300,37 @@ int64_t DataController::GetTick(const std::string& text) {
     when.tm_sec = field(17);
     // Local time, daylight saving as the zone has it on that date.
     when.tm_isdst = -1;
+    return true;
+}
+
+// What mktime gives, without mktime's look at the zone's files on every
+// call: the wall time read as UTC, less the zone's offset there. Where the
+// offset is not the same for a day either side (a daylight-saving or zone
+// change near it), or the fields are out of reach, mktime decides.
+int64_t localSeconds(std::tm when) {
+    std::tm wall = when;
+    const std::time_t asUtc = timegm(&wall);
+    std::tm local{};
+    if (asUtc == -1 || !localtime_r(&asUtc, &local)) return static_cast<int64_t>(std::mktime(&when));
+    const std::time_t at = asUtc - local.tm_gmtoff;
+    const long offset = local.tm_gmtoff;
+    for (const std::time_t probe : {at - 86400, at + 86400})
+        if (!localtime_r(&probe, &local) || local.tm_gmtoff != offset) return static_cast<int64_t>(std::mktime(&when));
+    return static_cast<int64_t>(at);
+}
+
+}  // namespace
+
+int64_t DataController::GetTick(const std::string& text) {
+    std::tm when{};
+    if (!tickFields(text, when)) return 0;
     return static_cast<int64_t>(std::mktime(&when));
+}
+
+int64_t DataController::GetTickInCurrentZone(std::string_view text) {
+    std::tm when{};
+    if (!tickFields(text, when)) return 0;
+    return localSeconds(when);
 }
 
 namespace {
@@ -502,23 +568,52 @@ void DataController::readLevelDocument(const std::string& name, rapidjson::Docum
 // ===========================================================================
 // Table files and the install
 
-void DataController::readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows) {
+void DataController::readTableRows(const std::string& name, std::string& text, std::vector<std::string_view>& rows) {
     rows.clear();
     const std::string path = writablePathFor(name);
-    std::string bytes;
-    if (path.empty() || !readBytes(path, bytes)) return;
-    std::string line;
-    bool pastHeader = false;
-    for (char c : bytes) {
-        c = getResultChar(c);
-        if (c == '\r' || c == '\n') {
-            if (!line.empty()) rows.push_back(line);
-            line.clear();
-            pastHeader = true;
-        } else if (pastHeader) {
-            line += c;
-        }
+    if (path.empty() || !readBytes(path, text)) {
+        text.clear();
+        return;
     }
+    // One pass decodes the whole file (line breaks are never substituted),
+    // then the rows are cut out of it. The first line is the header.
+    text = coded::decodeTable(text);
+    const char* const end = text.data() + text.size();
+    // Every row ends at a break: the breaks of the more frequent kind bound
+    // the row count.
+    auto occurrences = [end](const char* at, char c) {
+        size_t n = 0;
+        for (; at < end; ++n) {
+            const void* found = std::memchr(at, c, static_cast<size_t>(end - at));
+            if (!found) break;
+            at = static_cast<const char*>(found) + 1;
+        }
+        return n;
+    };
+    rows.reserve(std::max(occurrences(text.data(), '\n'), occurrences(text.data(), '\r')));
+    // The next CR or LF at or after at, or end.
+    auto nextBreak = [end](const char* at) {
+        const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        const char* line = feed ? static_cast<const char*>(feed) : end;
+        const void* ret = std::memchr(at, '\r', static_cast<size_t>(line - at));
+        return ret ? static_cast<const char*>(ret) : line;
+    };
+    for (const char* at = nextBreak(text.data()); at < end;) {
+        ++at;  // past the break that ends the header or the row before
+        const char* first = at;
+        at = nextBreak(at);
+        // A row counts once its line break is read, as the writer ends each.
+        if (at != first && at < end) rows.emplace_back(first, static_cast<size_t>(at - first));
+    }
+}
+
+void DataController::readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows) {
+    std::string text;
+    std::vector<std::string_view> views;
+    readTableRows(name, text, views);
+    rows.clear();
+    rows.reserve(views.size());
+    for (std::string_view view : views) rows.emplace_back(view);
 }
 
 bool DataController::writeStaticTable(const std::string& name, std::vector<std::string>& rows) {

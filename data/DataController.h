@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -38,9 +39,9 @@ public:
     // --- numbers and texts -------------------------------------------------
     // No digit is checked: each byte adds (byte - '0') to value x 10, and a
     // leading '-' negates. The value wraps at the result's width.
-    static int32_t str2int(const std::string& text);
-    static int64_t str2long(const std::string& text);
-    static long long str2longlong(const std::string& text);
+    static int32_t str2int(std::string_view text);
+    static int64_t str2long(std::string_view text);
+    static long long str2longlong(std::string_view text);
     static std::string int2str(int32_t value);
     static std::string long2str(int64_t value);
     // Fills the integer conversions of a text from packaged or server files:
@@ -54,6 +55,8 @@ public:
     // Split at ',' (the first) or at flag; empty pieces are dropped.
     static void readStringsFromStringLine(const std::string& line, std::vector<std::string>& pieces);
     static void cutStringByFlag(const std::string& text, std::vector<std::string>& pieces, char flag);
+    // The same split as views into text, which must outlive them.
+    static void cutViewsByFlag(std::string_view text, std::vector<std::string_view>& pieces, char flag);
 
     // False when a byte is 0..20 or one of ! " & ' ( ) , : ; = [ ] { } |.
     static bool chekStringLaw(const std::string& text);
@@ -61,6 +64,9 @@ public:
     // "YYYY-MM-DD hh:mm:ss" in local time to seconds since 1970 UTC; a text
     // shorter than 19 bytes gives 0, a failed conversion -1.
     static int64_t GetTick(const std::string& text);
+    // The same in the zone as the last tzset() left it, without reading the
+    // zone again: for the many dates of one table load.
+    static int64_t GetTickInCurrentZone(std::string_view text);
     // Wall-clock seconds since 1970 UTC.
     static int64_t GetCurrentS();
     // Tests make GetCurrentS return what source returns; an empty function
@@ -116,6 +122,9 @@ public:
     // The rows of a writable table file: the header line is skipped, blank
     // lines are ignored, text after the last line break is no row.
     static void readStringLinesFromCodedFile(const std::string& name, std::vector<std::string>& rows);
+    // The same rows as views into text, the file decoded (they are valid
+    // while text lives and is not changed).
+    static void readTableRows(const std::string& name, std::string& text, std::vector<std::string_view>& rows);
     // Rewrites a writable table file: an empty header line, then each row,
     // all lines ended by CR LF. A row holding CR or LF is refused (nothing
     // written); a failed write keeps the old file.

@@ -2,9 +2,9 @@
 
 void ItemShopInfo::setContent(const std::string& cell) {
     content.clear();
-    std::vector<std::string> items;
-    DataController::cutStringByFlag(cell, items, ';');
-    for (const std::string& item : items) {
+    std::vector<std::string_view> items;
+    DataController::cutViewsByFlag(cell, items, ';');
+    for (std::string_view item : items) {
         const std::vector<int> parts = table::integersOf(item, ':');
         if (parts.size() == 2) content.emplace_back(parts[0], parts[1]);
     }

@@ -5,10 +5,10 @@ namespace {
 // The items of a cell that have at least N parts, each cut to N.
 template <size_t N>
 std::vector<std::array<int, N>> itemsOf(const std::string& cell) {
-    std::vector<std::string> items;
-    DataController::cutStringByFlag(cell, items, ';');
+    std::vector<std::string_view> items;
+    DataController::cutViewsByFlag(cell, items, ';');
     std::vector<std::array<int, N>> out;
-    for (const std::string& item : items) {
+    for (std::string_view item : items) {
         const std::vector<int> parts = table::integersOf(item, ':');
         if (parts.size() < N) continue;
         std::array<int, N> values{};

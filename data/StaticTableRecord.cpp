@@ -1,5 +1,6 @@
 #include "data/StaticTableRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -40,24 +41,30 @@ int scaledCell(float value) { return truncatedToInt(std::round(static_cast<doubl
 // ---------------------------------------------------------------------------
 
 Cells::Cells(const std::string& line, const char* file, size_t expected) {
-    DataController::readStringsFromStringLine(line, _cells);
+    _cells.reserve(expected);
+    DataController::cutViewsByFlag(line, _cells, ',');
     if (!_cells.empty() && _cells.size() < expected)
-        warn(std::string(file) + ": row " + _cells[0] + " has " + std::to_string(_cells.size()) + " of " +
+        warn(std::string(file) + ": row " + std::string(_cells[0]) + " has " + std::to_string(_cells.size()) + " of " +
              std::to_string(expected) + " cells; the missing ones read as 0 or empty");
 }
 
 int Cells::integer(size_t i) const { return i < _cells.size() ? DataController::str2int(_cells[i]) : 0; }
 
-std::string Cells::text(size_t i) const { return i < _cells.size() ? _cells[i] : std::string(); }
+std::string Cells::text(size_t i) const { return i < _cells.size() ? std::string(_cells[i]) : std::string(); }
 
-std::vector<int> Cells::intList(size_t i) const { return integersOf(text(i), ';'); }
+std::vector<int> Cells::intList(size_t i) const {
+    return i < _cells.size() ? integersOf(_cells[i], ';') : std::vector<int>();
+}
 
-std::vector<int> integersOf(const std::string& text, char flag) {
-    std::vector<std::string> pieces;
-    DataController::cutStringByFlag(text, pieces, flag);
+std::vector<int> integersOf(std::string_view text, char flag) {
     std::vector<int> values;
-    values.reserve(pieces.size());
-    for (const std::string& piece : pieces) values.push_back(DataController::str2int(piece));
+    values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), flag)) + 1);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == flag) {
+            if (i > start) values.push_back(DataController::str2int(text.substr(start, i - start)));
+            start = i + 1;
+        }
     return values;
 }
 

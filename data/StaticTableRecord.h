@@ -23,8 +23,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -42,9 +44,16 @@ int truncatedToInt(double value);
 // One table line cut at ','. A cell that the line lacks reads as 0, the
 // empty text or the empty list; a line shorter than its table is reported
 // once (a warning naming the file and the row id).
+//
+// The cells are views into the line: a Cells lives inside the row
+// constructor that reads its line, and is never kept or copied. A
+// temporary line is refused at compile time.
 class Cells {
 public:
     Cells(const std::string& line, const char* file, size_t expected);
+    Cells(std::string&& line, const char* file, size_t expected) = delete;
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
 
     bool empty() const { return _cells.empty(); }
     size_t size() const { return _cells.size(); }
@@ -57,14 +66,17 @@ public:
     // The cell cut at ';', each piece read as an integer.
     std::vector<int> intList(size_t i) const;
     // "YYYY-MM-DD hh:mm:ss" in local time, as seconds.
-    int64_t dateTime(size_t i) const { return DataController::GetTick(text(i)); }
+    // A load reads the zone once (preloadInfo), not once a date.
+    int64_t dateTime(size_t i) const {
+        return i < _cells.size() ? DataController::GetTickInCurrentZone(_cells[i]) : 0;
+    }
 
 private:
-    std::vector<std::string> _cells;
+    std::vector<std::string_view> _cells;
 };
 
 // Pieces of text cut at flag (empty pieces dropped), read as integers.
-std::vector<int> integersOf(const std::string& text, char flag);
+std::vector<int> integersOf(std::string_view text, char flag);
 // The first count parts of an item cut at flag; missing parts read as 0.
 std::vector<int> partsOf(const std::string& item, char flag, size_t count);
 
@@ -143,10 +155,16 @@ public:
     // empty table.
     static void preloadInfo() {
         clearAll();
-        std::vector<std::string> lines;
-        DataController::readStringLinesFromCodedFile(Row::kFile, lines);
-        infoList.reserve(lines.size());
-        for (const std::string& line : lines) append(Row(line));
+        tzset();  // the zone of every date cell of this load
+        std::string text;
+        std::vector<std::string_view> rows;
+        DataController::readTableRows(Row::kFile, text, rows);
+        infoList.reserve(rows.size());
+        std::string line;  // one buffer for every row
+        for (std::string_view row : rows) {
+            line.assign(row.data(), row.size());
+            append(Row(line));
+        }
     }
 
     // A copy of the row of id. An id that is not in the table yields the
@@ -220,7 +238,14 @@ private:
     }
     static void append(Row row) {
         infoList.push_back(std::move(row));
-        searchMap[infoList.back().id] = static_cast<int>(infoList.size() - 1);
+        const int id = infoList.back().id;
+        const int index = static_cast<int>(infoList.size() - 1);
+        // Ids mostly come in rising order: then the new entry goes at the end
+        // without a search.
+        if (searchMap.empty() || searchMap.rbegin()->first < id)
+            searchMap.emplace_hint(searchMap.end(), id, index);
+        else
+            searchMap[id] = index;
         Row::afterAppend(infoList.back());
     }
 };

@@ -14,10 +14,11 @@ std::string stepCell(const std::vector<Item>& items, int Item::*first, int Item:
 }  // namespace
 
 std::vector<std::vector<int>> TaskEventInfo::steps(const std::string& cell) {
-    std::vector<std::string> items;
-    DataController::cutStringByFlag(cell, items, ';');
+    std::vector<std::string_view> items;
+    DataController::cutViewsByFlag(cell, items, ';');
     std::vector<std::vector<int>> out;
-    for (const std::string& item : items) {
+    out.reserve(items.size());
+    for (std::string_view item : items) {
         std::vector<int> parts = table::integersOf(item, ':');
         if (parts.size() == 3) out.push_back(std::move(parts));
     }

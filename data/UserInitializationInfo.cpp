@@ -19,15 +19,24 @@ UserInitializationInfo::UserInitializationInfo(const std::string& line) {
     column2 = cells.integer(2);
     action = cells.integer(3);
 
-    std::vector<std::string> ids;
-    DataController::cutStringByFlag(cells.text(4), ids, ';');
+    const std::string roles = cells.text(4);
+    std::vector<std::string_view> ids;
+    DataController::cutViewsByFlag(roles, ids, ';');
     roleData = ";";
     // Four empty weapon slots, four kill counters; only the first role owned.
-    for (size_t i = 0; i < ids.size(); ++i) roleData += ids[i] + ":-1:-1:-1:-1:0:0:0:0:" + (i == 0 ? "1;" : "0;");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        roleData += ids[i];
+        roleData += ":-1:-1:-1:-1:0:0:0:0:";
+        roleData += i == 0 ? "1;" : "0;";
+    }
 
-    DataController::cutStringByFlag(cells.text(5), ids, ';');
+    const std::string weapons = cells.text(5);
+    DataController::cutViewsByFlag(weapons, ids, ';');
     weaponIds = ";";
-    for (const std::string& weapon : ids) weaponIds += weapon + ";";
+    for (std::string_view weapon : ids) {
+        weaponIds += weapon;
+        weaponIds += ';';
+    }
 
     mainTask = cells.text(6);
     column7 = cells.integer(7);

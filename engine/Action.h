@@ -19,7 +19,9 @@ namespace engine {
 
 class Node;
 
-class Action : public Ref {
+// Actions start on a cache line: a running action's step reads its first
+// line (and a small action is no more than that).
+class alignas(64) Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 

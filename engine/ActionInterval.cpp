@@ -326,12 +326,13 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
     bool ok = validParts(actions, "Sequence");
     double total = 0;
-    if (ok)
+    if (ok) {
+        s->_parts.reserve(actions.size());
         for (FiniteTimeAction* a : actions) {
-            s->_actions.emplace_back(a);
             total += a->getDuration();
-            s->_ends.push_back(total);
+            s->_parts.push_back(Part{a, total});
         }
+    }
     return finishCreate(s, ok && s->initWithDuration(static_cast<float>(total)));
 }
 
@@ -339,12 +340,16 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction
     return create(std::vector<FiniteTimeAction*>{one, two});
 }
 
-Sequence* Sequence::clone() const { return create(clonedParts(_actions)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> parts;
+    for (const Part& p : _parts) parts.push_back(p.action->clone());
+    return create(parts);
+}
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> parts;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (auto it = _parts.rbegin(); it != _parts.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         parts.push_back(r);
     }
@@ -359,21 +364,21 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::stop() {
     ActionInterval::stop();
-    if (_currentStarted && _current < _actions.size()) {
+    if (_currentStarted && _current < _parts.size()) {
         _currentStarted = false;
-        _actions[_current]->stop();
+        _parts[_current].action->stop();
     }
 }
 
 void Sequence::update(float t) {
     const double now = t >= 1.f ? _duration : static_cast<double>(t) * _duration;
-    while (_target && _current < _actions.size()) {
-        FiniteTimeAction* part = _actions[_current].get();
+    while (_target && _current < _parts.size()) {
+        FiniteTimeAction* part = _parts[_current].action.get();
         if (!_currentStarted) {
             part->startWithTarget(_target);
             _currentStarted = true;
         }
-        const double end = _ends[_current];
+        const double end = _parts[_current].end;
         if (t >= 1.f || timeReached(now, end)) {
             part->update(1.f);
             if (!_target) return;  // the part stopped this sequence

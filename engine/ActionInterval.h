@@ -186,8 +186,11 @@ public:
     static std::vector<FiniteTimeAction*> listUntilNull(std::initializer_list<FiniteTimeAction*> list);
 
 protected:
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<double> _ends;  // end time of each part
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        double end;  // the sequence's time at which the part ends
+    };
+    std::vector<Part> _parts;
     size_t _current = 0;
     bool _currentStarted = false;
 };

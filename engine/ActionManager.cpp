@@ -1,6 +1,7 @@
 #include "engine/ActionManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,10 +12,45 @@
 namespace engine {
 namespace {
 
+// A target's actions in the order they were added; null where an action
+// left. The first few sit in the element itself, so stepping a target with
+// one or two actions reads no separate list.
+class ActionList {
+public:
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    Action*& operator[](size_t i) { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+    Action* operator[](size_t i) const { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+
+    void push_back(Action* a) {
+        if (_size < kInPlace)
+            _inPlace[_size] = a;
+        else
+            _more.push_back(a);
+        ++_size;
+    }
+
+    // Drops the null slots, keeping the order of the rest.
+    void removeNulls() {
+        size_t kept = 0;
+        for (size_t i = 0; i < _size; ++i)
+            if (Action* a = (*this)[i]) (*this)[kept++] = a;
+        _size = kept;
+        _more.resize(kept > kInPlace ? kept - kInPlace : 0);
+    }
+
+private:
+    static constexpr size_t kInPlace = 2;
+    Action* _inPlace[kInPlace] = {};
+    std::vector<Action*> _more;
+    size_t _size = 0;
+};
+
 struct Element {
-    Node* target = nullptr;        // retained while the element exists
-    std::vector<Action*> actions;  // retained; null where an action left
+    Node* target = nullptr;  // retained while the element exists
     bool paused = false;
+    bool changed = false;    // an action left; listed in Impl::changed
+    ActionList actions;      // retained
 };
 
 }  // namespace
@@ -23,9 +59,9 @@ struct ActionManager::Impl {
     std::vector<Element*> elements;  // in order of first action
     std::unordered_map<const Node*, Element*> byTarget;
     std::unordered_set<const Action*> running;
+    std::vector<Element*> changed;  // elements with a null slot
     std::vector<Ref*> releaseLater;
     bool updating = false;
-    bool dirty = false;
 
     Element* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -40,7 +76,10 @@ struct ActionManager::Impl {
         e->actions[i] = nullptr;
         running.erase(a);
         releaseLater.push_back(a);
-        dirty = true;
+        if (!e->changed) {
+            e->changed = true;
+            changed.push_back(e);
+        }
         a->stop();
     }
 
@@ -56,23 +95,31 @@ struct ActionManager::Impl {
         settle();
     }
 
-    // Compacts the lists, drops targets without actions, then releases
-    // what left. Not while update runs (it settles when it ends).
+    // Compacts the lists of the elements an action left, drops targets
+    // without actions, then releases what left. Not while update runs (it
+    // settles when it ends).
     void settle() {
-        if (updating || !dirty) return;
-        dirty = false;
-        size_t kept = 0;
-        for (Element* e : elements) {
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        if (updating || changed.empty()) return;
+        std::vector<Element*> emptied;
+        for (Element* e : changed) {
+            e->changed = false;
+            e->actions.removeNulls();
             if (e->actions.empty()) {
                 byTarget.erase(e->target);
                 releaseLater.push_back(e->target);
-                delete e;
-            } else {
-                elements[kept++] = e;
+                emptied.push_back(e);
             }
         }
-        elements.resize(kept);
+        changed.clear();
+        if (!emptied.empty()) {
+            // By address, so the other elements are not read.
+            std::sort(emptied.begin(), emptied.end(), std::less<Element*>());
+            auto gone = [&](Element* e) {
+                return std::binary_search(emptied.begin(), emptied.end(), e, std::less<Element*>());
+            };
+            elements.erase(std::remove_if(elements.begin(), elements.end(), gone), elements.end());
+            for (Element* e : emptied) delete e;
+        }
         std::vector<Ref*> release;
         release.swap(releaseLater);
         for (Ref* r : release) r->release();
@@ -139,22 +186,29 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (Element* e = _impl->find(target))
-        for (Action* a : e->actions)
-            if (a && a->getTag() == tag) return a;
+    if (const Element* e = _impl->find(target))
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            if (Action* a = e->actions[i]; a && a->getTag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* e = _impl->find(target);
-    if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    const Element* e = _impl->find(target);
+    size_t n = 0;
+    if (e)
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            if (e->actions[i]) ++n;
+    return n;
 }
 
 size_t ActionManager::getNumberOfTargets() const {
     size_t n = 0;
-    for (Element* e : _impl->elements)
-        if (std::any_of(e->actions.begin(), e->actions.end(), [](Action* a) { return a; })) ++n;
+    for (const Element* e : _impl->elements)
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            if (e->actions[i]) {
+                ++n;
+                break;
+            }
     return n;
 }
 

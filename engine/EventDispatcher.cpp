@@ -16,11 +16,6 @@ void eraseValue(std::vector<T>& v, const T& value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
-Node* rootOf(Node* node) {
-    while (node->getParent()) node = node->getParent();
-    return node;
-}
-
 }  // namespace
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
@@ -43,6 +38,12 @@ struct EventDispatcher::Impl {
     // reference taken at registration.
     std::vector<EventListener*> listeners;
     unsigned nextOrder = 1;
+    // How many registered listeners each node has, so that the calls made
+    // for every node entering, leaving or going (most have none) look the
+    // node up instead of walking every listener.
+    std::unordered_map<const Node*, size_t> perNode;
+
+    bool hasListeners(const Node* node) const { return perNode.count(node) != 0; }
 
     struct ActiveTouch {
         Touch* touch;  // one reference, from began to ended/cancelled
@@ -56,9 +57,14 @@ struct EventDispatcher::Impl {
         l->_paused = false;
         l->_order = nextOrder++;
         listeners.push_back(l);
+        if (l->_node) ++perNode[l->_node];
     }
 
     void unregister(EventListener* l) {
+        if (l->_node) {
+            auto count = perNode.find(l->_node);
+            if (count != perNode.end() && --count->second == 0) perNode.erase(count);
+        }
         l->_registered = false;
         l->_node = nullptr;
         eraseValue(listeners, l);
@@ -71,6 +77,52 @@ struct EventDispatcher::Impl {
 
     static bool askable(const EventListener* l) {
         return l->_registered && l->_enabled && !l->_paused && (!l->_node || l->_node->isRunning());
+    }
+
+    // Scene-graph listeners, front-most node first; listeners of one node
+    // in registration order. Trees of different roots follow each other in
+    // the order their first listener registered. Only the listeners' own
+    // branches are read (a battle field holds thousands of nodes and a few
+    // buttons), and no node is changed.
+    static void sortFrontFirst(std::vector<EventListener*>& graph) {
+        std::vector<const Node*> nodes;  // each listener node once
+        std::vector<std::vector<const Node*>> paths;  // root first, node last
+        std::vector<const Node*> roots;
+        std::vector<size_t> rootIndex;
+        for (EventListener* l : graph) {
+            if (std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end()) continue;
+            nodes.push_back(l->_node);
+            std::vector<const Node*> path;
+            for (const Node* n = l->_node; n; n = n->getParent()) path.push_back(n);
+            std::reverse(path.begin(), path.end());
+            auto root = std::find(roots.begin(), roots.end(), path.front());
+            if (root == roots.end()) root = roots.insert(roots.end(), path.front());
+            rootIndex.push_back(size_t(root - roots.begin()));
+            paths.push_back(std::move(path));
+        }
+        auto slot = [&](const Node* node) { return size_t(std::find(nodes.begin(), nodes.end(), node) - nodes.begin()); };
+        std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            const size_t sa = slot(a->_node), sb = slot(b->_node);
+            if (rootIndex[sa] != rootIndex[sb]) return rootIndex[sa] > rootIndex[sb];
+            return drawnBefore(paths[sb], paths[sa]);
+        });
+    }
+
+    // Whether the node at the end of path a is drawn before the one at the
+    // end of path b (both paths from the same root): below the first node
+    // where they part, siblings draw by (local z, order of arrival); a node
+    // draws after its ancestor unless its branch has a negative z.
+    static bool drawnBefore(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
+        const size_t common = std::min(a.size(), b.size());
+        size_t i = 1;
+        while (i < common && a[i] == b[i]) ++i;
+        if (i < common) {
+            if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder()) return a[i]->getLocalZOrder() < b[i]->getLocalZOrder();
+            return a[i]->getOrderOfArrival() < b[i]->getOrderOfArrival();
+        }
+        if (a.size() < b.size()) return b[i]->getLocalZOrder() >= 0;  // a is b's ancestor
+        if (b.size() < a.size()) return a[i]->getLocalZOrder() < 0;   // b is a's ancestor
+        return false;  // the same node
     }
 
     // Listeners that pass the filter, in dispatch order, each kept alive for
@@ -91,21 +143,7 @@ struct EventDispatcher::Impl {
         };
         std::sort(before.begin(), before.end(), byPriority);
         std::sort(after.begin(), after.end(), byPriority);
-        if (!graph.empty()) {
-            std::unordered_map<const Node*, size_t> index;
-            std::vector<Node*> roots;
-            for (EventListener* l : graph) {
-                Node* root = rootOf(l->_node);
-                if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-            }
-            std::vector<Node*> drawOrder;
-            for (Node* root : roots) collectDrawOrder(root, drawOrder);
-            for (size_t i = 0; i < drawOrder.size(); ++i) index[drawOrder[i]] = i;
-            // Front-most node first; listeners of one node in registration order.
-            std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-                return index.at(a->_node) > index.at(b->_node);
-            });
-        }
+        if (!graph.empty()) sortFrontFirst(graph);
         std::vector<RefPtr<EventListener>> out;
         out.reserve(before.size() + graph.size() + after.size());
         for (auto* group : {&before, &graph, &after})
@@ -192,10 +230,12 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    std::vector<EventListener*> found;
-    for (EventListener* l : _impl->listeners)
-        if (l->_node == target) found.push_back(l);
-    for (EventListener* l : found) _impl->unregister(l);
+    if (_impl->hasListeners(target)) {
+        std::vector<EventListener*> found;
+        for (EventListener* l : _impl->listeners)
+            if (l->_node == target) found.push_back(l);
+        for (EventListener* l : found) _impl->unregister(l);
+    }
     if (recursive)
         for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -218,16 +258,18 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    for (EventListener* l : _impl->listeners)
-        if (l->_node == target) l->_paused = true;
+    if (_impl->hasListeners(target))
+        for (EventListener* l : _impl->listeners)
+            if (l->_node == target) l->_paused = true;
     if (recursive)
         for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    for (EventListener* l : _impl->listeners)
-        if (l->_node == target) l->_paused = false;
+    if (_impl->hasListeners(target))
+        for (EventListener* l : _impl->listeners)
+            if (l->_node == target) l->_paused = false;
     if (recursive)
         for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
 }

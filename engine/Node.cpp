@@ -25,14 +25,12 @@ bool drawsBefore(const Node* a, const Node* b) {
 }
 
 // Keeps the node alive while one of its closures runs, so the closure may
-// remove (and so release) the node; the closure itself is copied first
-// because unscheduling destroys the scheduler's copy.
+// remove (and so release) the node. The scheduler keeps an unscheduled
+// callback until its update is over, so the closure outlives its own call.
 SchedulerFunc keepingAlive(Node* node, const std::function<void(float)>& callback) {
-    auto shared = std::make_shared<std::function<void(float)>>(callback);
-    return [node, shared](float dt) {
-        auto fn = shared;
+    return [node, callback](float dt) {
         RefPtr<Node> keep(node);
-        (*fn)(dt);
+        callback(dt);
     };
 }
 
@@ -163,7 +161,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, size_t(it - _children.begin()), cleanup);
 }
 
-void Node::detachChild(Node* child, size_t /*index*/, bool cleanup) {
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
     RefPtr<Node> keepSelf(this);
     RefPtr<Node> keepChild(child);
     child->_beingRemoved = true;
@@ -173,8 +171,11 @@ void Node::detachChild(Node* child, size_t /*index*/, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->_beingRemoved = false;
-    // The exit callbacks may have changed the list; look again.
-    auto it = std::find(_children.begin(), _children.end(), child);
+    // The exit callbacks may have changed the list; look again where it was
+    // first, then through the list.
+    auto it = index < _children.size() && _children[index] == child
+                  ? _children.begin() + static_cast<std::ptrdiff_t>(index)
+                  : std::find(_children.begin(), _children.end(), child);
     if (it == _children.end() || child->_parent != this) return;
     _children.erase(it);
     child->_parent = nullptr;
@@ -503,8 +504,7 @@ void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
     _hasClosureTimers = true;
-    getScheduler()->scheduleUpdate(keepingAlive(this, [this](float dt) { update(dt); }), this, priority,
-                                   !_running);
+    getScheduler()->scheduleUpdate(this, priority, !_running, false);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -34,7 +34,9 @@ using SEL_SCHEDULE = void (Ref::*)(float);
 
 constexpr unsigned kRepeatForever = 0xfffffffeu;
 
-class Node : public Ref {
+// Nodes start on a cache line, so what a frame reads of each (the vtable
+// pointer, the count and the fields that come first) is one line.
+class alignas(64) Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -216,34 +218,39 @@ protected:
     // visible area, anchored at its centre, positioned by its corner.
     bool initCoveringVisibleArea();
 
+    // What actions and per-frame updates write on every frame comes first,
+    // so it shares the object's first cache line with its vtable pointer
+    // and reference count: a busy frame touches thousands of nodes.
+    Vec2 _position;
+    float _rotationZ = 0.f;
+    float _scaleX = 1.f, _scaleY = 1.f;
+    int _localZOrder = 0;
+    mutable bool _transformDirty = true;
+    bool _visible = true;
+    bool _running = false;
+    bool _reorderChildDirty = false;
+
     std::vector<Node*> _children;
     Node* _parent = nullptr;
     int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;
 
-    Vec2 _position;
     float _positionZ = 0.f;
     Vec2 _anchorPoint;
     Size _contentSize;
     bool _ignoreAnchorPointForPosition = false;
-    float _scaleX = 1.f, _scaleY = 1.f, _scaleZ = 1.f;
-    float _rotationZ = 0.f;
+    float _scaleZ = 1.f;
     float _rotationX = 0.f, _rotationY = 0.f;
     float _skewX = 0.f, _skewY = 0.f;
     mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
 
-    bool _visible = true;
-    int _localZOrder = 0;
     unsigned _orderOfArrival = 0;
-    bool _reorderChildDirty = false;
 
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     Color3B _realColor, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;
 
-    bool _running = false;
     bool _beingRemoved = false;     // between the start and the end of its own removal
     bool _hasClosureTimers = false; // closures the scheduler must forget when the node goes
     std::function<void()> _onEnterCallback, _onExitCallback;

@@ -13,16 +13,22 @@ namespace {
 
 struct TargetState;
 
+// What the frame loop reads comes first. `paused` mirrors the target's
+// state, so the loop does not look the state up for every entry.
 struct UpdateEntry {
+    bool removed = false;
+    bool paused = false;
+    bool retained = false;  // node retained while scheduled, else only around a call
+    Node* node = nullptr;   // null for closures
+    SchedulerFunc callback;
     void* target = nullptr;
     TargetState* state = nullptr;  // valid while the entry is not removed
-    Node* node = nullptr;  // retained; null for closures
-    SchedulerFunc callback;
     int priority = 0;
-    bool removed = false;
 };
 
 struct Timer {
+    bool removed = false;
+    bool paused = false;  // mirrors the target's state, as for UpdateEntry
     void* target = nullptr;
     TargetState* state = nullptr;  // valid while the timer is not removed
     std::string key;
@@ -35,7 +41,6 @@ struct Timer {
     unsigned calls = 0;
     double elapsed = 0;
     bool delayPending = false;
-    bool removed = false;
 };
 
 // A timer's timing; a negative or non-finite interval or delay counts as none.
@@ -96,6 +101,12 @@ struct Scheduler::Impl {
         return it == targets.end() ? nullptr : &it->second;
     }
 
+    void setPaused(TargetState& state, bool paused) {
+        state.paused = paused;
+        if (state.update) state.update->paused = paused;
+        for (Timer* t : state.timers) t->paused = paused;
+    }
+
     void dropIfUnused(const void* target, const TargetState& state) {
         if (!state.update && state.timers.empty()) targets.erase(target);
     }
@@ -104,7 +115,7 @@ struct Scheduler::Impl {
         if (e.removed) return;
         e.removed = true;
         ++retired;
-        if (e.node) releaseLater.push_back(e.node);
+        if (e.node && e.retained) releaseLater.push_back(e.node);
         if (e.state->update == &e) e.state->update = nullptr;
         dropIfUnused(e.target, *e.state);
     }
@@ -154,10 +165,11 @@ struct Scheduler::Impl {
 
     void addUpdate(std::unique_ptr<UpdateEntry> e, bool paused) {
         TargetState& state = stateFor(e->target, paused);
-        if (e->node) e->node->retain();  // before the old entry lets go of the same node
+        if (e->node && e->retained) e->node->retain();  // before the old entry lets go of the same node
         UpdateEntry* old = state.update;
         state.update = e.get();  // before the old entry may empty the state
         e->state = &state;
+        e->paused = state.paused;
         if (old) retire(*old);
         pendingUpdates.push_back(std::move(e));
         settle();
@@ -168,6 +180,7 @@ struct Scheduler::Impl {
         TargetState& state = stateFor(t->target, paused);
         state.timers.push_back(t.get());  // before the old entry may empty the state
         t->state = &state;
+        t->paused = state.paused;
         if (t->ref) t->ref->retain();  // before the old entry lets go of the same object
         if (old) retire(*old);
         if (updating)
@@ -300,15 +313,19 @@ void Scheduler::update(float dt) {
     // valid across callbacks.
     for (size_t i = 0; i < s.updates.size(); ++i) {
         UpdateEntry& e = *s.updates[i];
-        if (e.removed || e.state->paused) continue;
-        if (e.node)
+        if (e.removed || e.paused) continue;
+        if (e.node && e.retained) {
             e.node->update(dt);
-        else
+        } else if (e.node) {
+            RefPtr<Node> keep(e.node);
+            e.node->update(dt);
+        } else {
             e.callback(dt);
+        }
     }
     for (size_t i = 0; i < s.timers.size(); ++i) {
         Timer& t = *s.timers[i];
-        if (t.removed || t.state->paused) continue;
+        if (t.removed || t.paused) continue;
         s.advance(t, dt);
     }
     s.updating = false;
@@ -367,6 +384,10 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
 }
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
+    scheduleUpdate(target, priority, paused, true);
+}
+
+void Scheduler::scheduleUpdate(Node* target, int priority, bool paused, bool retainTarget) {
     if (!target) {
         logError("scheduler", "scheduleUpdate of a null node; ignored");
         return;
@@ -374,6 +395,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     auto e = std::make_unique<UpdateEntry>();
     e->target = target;
     e->node = target;
+    e->retained = retainTarget;
     e->priority = priority;
     _impl->addUpdate(std::move(e), paused);
 }
@@ -414,11 +436,11 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(void* target) {
-    if (TargetState* state = _impl->findState(target)) state->paused = true;
+    if (TargetState* state = _impl->findState(target)) _impl->setPaused(*state, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (TargetState* state = _impl->findState(target)) state->paused = false;
+    if (TargetState* state = _impl->findState(target)) _impl->setPaused(*state, false);
 }
 
 bool Scheduler::isTargetPaused(void* target) const {

@@ -81,6 +81,10 @@ public:
     // Per-frame update of a node: calls node->update(dt). The node is
     // retained while scheduled. Scheduling it again replaces the entry.
     void scheduleUpdate(Node* target, int priority, bool paused);
+    // The same, but with retainTarget false the node is retained only
+    // around each call (so its update may remove and release it), and it
+    // must unschedule itself before it goes, as Node's destructor does.
+    void scheduleUpdate(Node* target, int priority, bool paused, bool retainTarget);
     // Per-frame closure; keyed by target.
     void scheduleUpdate(const SchedulerFunc& callback, void* target, int priority, bool paused);
     void unscheduleUpdate(void* target);

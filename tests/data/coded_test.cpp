@@ -59,6 +59,32 @@ TEST(Substitution, PassesPerPosition) {
     EXPECT_EQ(coded::decodeData(codedText), plain);
 }
 
+// Long texts take the block-wise path: every byte value at every position
+// of the 60-byte rule, and a tail that is not a whole block, against one
+// pass at a time.
+TEST(Substitution, LongTextsCodeEveryByteAtEveryPosition) {
+    std::string plain;
+    for (size_t i = 0; i < 60 * 256 + 37; ++i) plain += static_cast<char>((i / 60 + i * 7) % 256);
+    const std::string data = coded::encodeData(plain);
+    const std::string table = coded::encodeTable(plain);
+    ASSERT_EQ(data.size(), plain.size());
+    ASSERT_EQ(table.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(data[i], encodeTimes(plain[i], coded::stepsAt(i)))
+            << "position " << i << ", byte " << int(static_cast<unsigned char>(plain[i]));
+        ASSERT_EQ(table[i], DataController::getCodeChar(plain[i])) << "position " << i;
+    }
+    EXPECT_EQ(coded::decodeData(data), plain);
+    EXPECT_EQ(coded::decodeTable(table), plain);
+    // Decoding on its own, from coded bytes that were never encoded here.
+    const std::string decoded = coded::decodeData(plain);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        char back = plain[i];
+        for (int k = 0; k < coded::stepsAt(i); ++k) back = DataController::getResultChar(back);
+        ASSERT_EQ(decoded[i], back) << "position " << i;
+    }
+}
+
 TEST(Substitution, TableFormCodesEachPrintableOnce) {
     const std::string plain = "id,a;b:c\r\n 1\x7f\xe4";
     const std::string codedText = coded::encodeTable(plain);

@@ -81,6 +81,15 @@ TEST(Splitting, DropsEmptyPieces) {
         {"1:2", ':', {"1", "2"}},
         {" , ", ',', {" ", " "}},  // spaces are not empty
         {"a\"b,c", ',', {"a\"b", "c"}},  // no quoting
+        // Longer texts are searched sixteen bytes at a time: flags on and
+        // either side of those edges, runs of flags across them.
+        {"0123456789abcde,fghijklmnopqrstu,v", ',', {"0123456789abcde", "fghijklmnopqrstu", "v"}},
+        {"0123456789abcdef,0123456789abcdef,", ',', {"0123456789abcdef", "0123456789abcdef"}},
+        {"a,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,b", ',', {"a", "b"}},
+        {"1;22;333;4444;55555;666666;7777777;88888888", ';',
+         {"1", "22", "333", "4444", "55555", "666666", "7777777", "88888888"}},
+        {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80;x", ';',
+         {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80", "x"}},
     };
     for (const Case& c : cases) {
         Pieces pieces = {"left over"};
@@ -156,6 +165,23 @@ TEST(GetTick, ALocalTimeWrittenOutReadsBackToTheSameSecond) {
         char text[32];
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
         EXPECT_EQ(DataController::GetTick(text), seconds) << text;
+    }
+}
+
+// The table loads' form reads the zone once; it must give what mktime gives,
+// in and around the hours that daylight saving skips or repeats too.
+TEST(GetTick, TheFormForTableLoadsAgreesWithMktime) {
+    const char* const texts[] = {
+        "1970-01-01 00:00:00", "2024-02-29 12:34:56", "2024-01-31 24:00:00", "2024-13-01 00:00:00",
+        "2024-3-5 7:8:9xxxxx", "2024-03-10 02:30:00", "2024-03-10 01:59:59", "2024-03-10 03:00:00",
+        "2024-03-09 02:30:00", "2024-11-03 01:30:00", "2024-11-03 00:59:59", "2024-11-03 02:00:00",
+        "2024-11-04 01:30:00", "2024-03-31 02:30:00", "2024-10-27 02:30:00", "1901-12-13 20:45:52",
+        "1234567890123456789", "9999-99-99 99:99:99", "2024-07-15 12:00:00",
+    };
+    for (const char* zoneName : {"UTC", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0545>-5:45"}) {
+        ZoneScope zone(zoneName);
+        for (const char* text : texts)
+            EXPECT_EQ(DataController::GetTickInCurrentZone(text), DataController::GetTick(text)) << zoneName << ": " << text;
     }
 }
 

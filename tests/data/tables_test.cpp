@@ -6,6 +6,8 @@
 
 #include "data/DataController.h"
 #include "data/DataFixture.h"
+#include "data/EnemyInfo.h"
+#include "data/WeaponInfo.h"
 
 namespace {
 
@@ -41,10 +43,45 @@ TEST_F(TableFiles, ReaderSkipsTheHeaderAndBlankLines) {
     for (const Case& c : cases) EXPECT_EQ(rowsOf(c.file), c.expected) << c.what;
 }
 
+// Rows are cut out of the file's bytes, which are gone once the load ends:
+// the records must hold their own texts (under ASan a record that still
+// pointed into the bytes would fail here).
+TEST_F(TableFiles, RecordsOutliveTheBytesTheyWereReadFrom) {
+    std::string row = "10101,101,a_weapon_image_name_long_enough,0,1,0,0,the_sound_of_the_weapon_firing,"
+                      "the_fire_animation_name,the_bullet_sprite_name,1,3;0";
+    for (int cell = 12; cell < 30; ++cell) row += "," + std::to_string(cell);
+    Rows rows = {row};
+    ASSERT_TRUE(DataController::writeStaticTable(WeaponInfo::kFile, rows));
+    WeaponInfo::preloadInfo();
+    Rows others(200, std::string(300, '7'));  // another load over the freed bytes
+    ASSERT_TRUE(DataController::writeStaticTable(EnemyInfo::kFile, others));
+    EnemyInfo::preloadInfo();
+    ASSERT_EQ(WeaponInfo::infoList.size(), 1u);
+    const WeaponInfo& weapon = WeaponInfo::infoList[0];
+    EXPECT_EQ(weapon.image, "a_weapon_image_name_long_enough");
+    EXPECT_EQ(weapon.sfx, "the_sound_of_the_weapon_firing");
+    EXPECT_EQ(weapon.fire, "the_fire_animation_name");
+    EXPECT_EQ(weapon.bullet, "the_bullet_sprite_name");
+    EXPECT_EQ(weapon.viewlevel, 29);
+    EXPECT_EQ(WeaponInfo::getInfoById(10101).bullet, "the_bullet_sprite_name");
+}
+
 TEST_F(TableFiles, MissingFileHasNoRows) {
     Rows rows = {"left over"};
     DataController::readStringLinesFromCodedFile("static_table_guide.csv", rows);
     EXPECT_TRUE(rows.empty());
+}
+
+// A folder opens like a file and reports a size, often a huge one: it must
+// read as no rows, with nothing allocated for that size.
+TEST_F(TableFiles, AFolderInPlaceOfTheFileHasNoRows) {
+    fs::create_directories(data / "static_table_guide.csv" / "inside");
+    Rows rows = {"left over"};
+    DataController::readStringLinesFromCodedFile("static_table_guide.csv", rows);
+    EXPECT_TRUE(rows.empty());
+    std::string text = "left over";
+    EXPECT_FALSE(DataController::readDataFromCodedFile("static_table_guide.csv", text));
+    EXPECT_TRUE(text.empty());
 }
 
 TEST_F(TableFiles, WriterStartsWithAnEmptyHeaderAndEndsLinesWithCrLf) {

@@ -525,6 +525,53 @@ TEST_F(ActionTest, ActionsRunOnANodeNotYetOnStageWaitForIt) {
     EXPECT_EQ(later->getPositionX(), 60.f);
 }
 
+// A target's first actions are kept in place and the rest in a list of
+// their own; stepping order must run across both, survive removals from
+// either, and a target that lost every action steps after the others when
+// it gets a new one.
+TEST_F(ActionTest, ActionsStepInTheOrderTheyCameAcrossRemovalsAndNewTargets) {
+    std::string order;
+    auto ticker = [&](char name) {
+        return RepeatForever::create(Sequence::create(CallFunc::create([&order, name] { order += name; }), nullptr));
+    };
+    Node* other = Node::create();
+    scene->addChild(other);
+    std::vector<Action*> mine;
+    for (char name : std::string("abcde")) mine.push_back(node->runAction(ticker(name)));
+    other->runAction(ticker('x'));
+    struct Stage {
+        const char* what;
+        std::function<void()> change;
+        const char* frame;
+    };
+    const Stage stages[] = {
+        {"as started", [] {}, "abcdex"},
+        {"one kept in place and one listed apart stopped",
+         [&] {
+             node->stopAction(mine[1]);
+             node->stopAction(mine[3]);
+         },
+         "acex"},
+        {"one more started", [&] { node->runAction(ticker('f')); }, "acefx"},
+        {"the first stopped", [&] { node->stopAction(mine[0]); }, "cefx"},
+        {"all stopped, then one started anew",
+         [&] {
+             node->stopAllActions();
+             node->runAction(ticker('g'));
+         },
+         "xg"},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        stage.change();
+        order.clear();
+        step(1);
+        EXPECT_EQ(order, stage.frame);
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfTargets(), 2u);
+}
+
 TEST_F(ActionTest, TaggedActionsCanBeFoundAndStopped) {
     auto* a = MoveBy::create(1.f, Vec2(60.f, 0.f));
     a->setTag(7);

@@ -296,6 +296,40 @@ TEST_F(SchedulerNodeTest, ANodeMayRemoveItselfFromItsOwnTimer) {
     EXPECT_EQ(sibling, 10);
 }
 
+// A node's own per-frame update holds it only while the call runs: a node
+// dropped without unscheduling goes at once, and the frames after it do
+// not call into it (AddressSanitizer sees a freed node being called).
+TEST_F(SchedulerNodeTest, ANodesOwnUpdateDoesNotKeepItAlive) {
+    struct Counting : Node {
+        int* calls = nullptr;
+        bool* gone = nullptr;
+        void update(float) override { ++*calls; }
+        ~Counting() override {
+            if (gone) *gone = true;
+        }
+    };
+    bool gone = false;
+    int calls = 0, siblingCalls = 0;
+    auto* node = new Counting;
+    node->calls = &calls;
+    scene->addChild(node);
+    node->scheduleUpdate();
+    auto* sibling = new Counting;
+    sibling->calls = &siblingCalls;
+    scene->addChild(sibling);
+    sibling->scheduleUpdate();
+    sibling->release();  // the scene holds it
+    step(2);
+    EXPECT_EQ(calls, 2);
+    node->gone = &gone;
+    node->removeFromParentAndCleanup(false);  // keeps its update, off stage
+    node->release();                          // the last reference
+    EXPECT_TRUE(gone) << "the scheduler kept the node alive";
+    step(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(siblingCalls, 4);
+}
+
 TEST_F(SchedulerNodeTest, NodeTimersWaitOffStageAndStopWithCleanup) {
     RefPtr<Node> node(Node::create());
     int calls = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 using engine::Event;
 using engine::EventListenerTouchOneByOne;
 using engine::Node;
+using engine::RefPtr;
 using engine::Touch;
 using engine::Vec2;
 
@@ -108,6 +110,64 @@ TEST_F(TouchDispatch, ReorderedNodeChangesItsTurn) {
     EXPECT_EQ(log, (Log{"a:began", "b:began"}));
 }
 
+// The turns are worked out afresh on every touch: whatever changed in the
+// tree since the last one (a node added, removed, re-ordered, hidden or
+// moved to another parent) is asked in the place it now draws in, front
+// first, as the drawing walk lists the nodes.
+TEST_F(TouchDispatch, TurnsFollowTheTreeAsItChangesBetweenTouches) {
+    Node* behind = Node::create();  // a1's child behind it
+    a1->addChild(behind, -2);
+    Node* front = Node::create();  // b's child in front of it
+    b->addChild(front, 3);
+    std::vector<std::pair<Node*, std::string>> named = {{root, "root"}, {a, "a"},          {a1, "a1"},
+                                                        {b, "b"},       {c, "c"},          {d, "d"},
+                                                        {behind, "behind"}, {front, "front"}};
+    for (auto& [node, name] : named) on(node, name);
+    auto frontFirst = [&] {
+        std::vector<Node*> order;
+        engine::collectDrawOrder(root, order);
+        Log expected;
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            for (auto& [node, name] : named)
+                if (node == *it && node->isRunning()) expected.push_back(name + ":began");
+        return expected;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    Node* late = nullptr;
+    const Change changes[] = {
+        {"as built", [] {}},
+        {"a child added under d",
+         [&] {
+             late = Node::create();
+             d->addChild(late, 1);
+             named.push_back({late, "late"});
+             on(late, "late");
+         }},
+        {"c sent behind the root", [&] { root->reorderChild(c, -3); }},
+        {"a1 brought in front of a's other children and b", [&] { root->reorderChild(a, 9); }},
+        {"behind moved in front of a1", [&] { behind->setLocalZOrder(1); }},
+        {"b hidden", [&] { b->setVisible(false); }},
+        {"front moved under c",
+         [&] {
+             RefPtr<Node> keep(front);
+             front->removeFromParentAndCleanup(false);
+             c->addChild(front, -1);
+         }},
+        {"a removed", [&] { a->removeFromParentAndCleanup(true); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        log.clear();
+        tap();
+        EXPECT_EQ(log, frontFirst());
+    }
+    EXPECT_EQ(log, (Log{"b:began", "root:began", "late:began", "d:began", "c:began", "front:began"}));
+}
+
 TEST_F(TouchDispatch, SwallowingClaimStopsTheRestAndOnlyClaimersFollow) {
     on(c, "c", false);
     on(b, "b", true, false);  // claims, lets it through
@@ -144,6 +204,28 @@ TEST_F(TouchDispatch, PausedOrOffStageNodesAreNotAsked) {
     dispatcher->resumeEventListenersForTarget(b);
     tap();
     EXPECT_EQ(log, (Log{"b:began", "b:ended"}));
+}
+
+// Pausing, resuming and removing by node find a node's listeners however
+// they came and went before: one of two removed, one added again.
+TEST_F(TouchDispatch, PauseAndRemovalByNodeFindListenersThatCameAndWent) {
+    auto* first = on(b, "b1");
+    on(b, "b2");
+    on(a, "a");
+    dispatcher->removeEventListener(first);
+    dispatcher->pauseEventListenersForTarget(b);
+    tap();
+    EXPECT_EQ(log, (Log{"a:began"})) << "b2 stays paused after b1 went";
+    dispatcher->resumeEventListenersForTarget(b);
+    dispatcher->removeEventListenersForTarget(b);
+    on(b, "b3");
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"b3:began", "a:began"}));
+    dispatcher->pauseEventListenersForTarget(b);
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"a:began"})) << "a listener added again is paused with its node";
 }
 
 TEST_F(TouchDispatch, TwoFingersEachFollowTheirClaimerWithTheirOwnTouch) {
