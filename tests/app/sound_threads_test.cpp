@@ -1,12 +1,17 @@
 // The sound calls: what reaches the audio engine, and the lock schedule of
 // their workers (effects give up after two tries 12 ms apart; music, pause
 // and resume try every 4 ms until they get the lock). Stepped time makes
-// the schedule exact: the test holds SOUND_MUTEX to stand for a busy audio
-// engine and moves the clock itself.
+// the schedule exact: a helper thread holds SOUND_MUTEX to stand for a busy
+// audio engine (the steps take their turns on this thread, and a std::mutex
+// may not be try-locked by the thread that holds it) and the test moves the
+// clock itself.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +31,43 @@ Calls recorded() {
     return calls;
 }
 
+// Holds SOUND_MUTEX on a thread of its own from hold() until letGo().
+class LockHolder {
+public:
+    ~LockHolder() {
+        if (_thread.joinable()) letGo();
+    }
+    bool holding() const { return _thread.joinable(); }
+    void hold() {
+        _locked = _release = false;
+        _thread = std::thread([this] {
+            SOUND_MUTEX.lock();
+            std::unique_lock<std::mutex> lock(_mutex);
+            _locked = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _release; });
+            SOUND_MUTEX.unlock();
+        });
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait(lock, [this] { return _locked; });
+    }
+    void letGo() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _release = true;
+        }
+        _changed.notify_all();
+        _thread.join();
+    }
+
+private:
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _locked = false;
+    bool _release = false;
+};
+
 class SoundSteps : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +76,7 @@ protected:
         engine::AudioEngine::getInstance()->reset();
     }
     void TearDown() override {
-        if (held) SOUND_MUTEX.unlock();
+        if (holder.holding()) holder.letGo();
         // Let any worker still waiting finish, so the next test starts clean.
         for (int i = 0; i < 100 && engine::Clock::liveSteppedWorkers() > 0; ++i) stepTo(engine::Clock::now() + 0.01);
         EXPECT_EQ(engine::Clock::liveSteppedWorkers(), 0u);
@@ -47,15 +89,9 @@ protected:
         engine::Clock::advance(seconds - engine::Clock::now());
         engine::Clock::runDueWorkers();
     }
-    void hold() {
-        ASSERT_TRUE(SOUND_MUTEX.try_lock());
-        held = true;
-    }
-    void letGo() {
-        SOUND_MUTEX.unlock();
-        held = false;
-    }
-    bool held = false;
+    void hold() { holder.hold(); }
+    void letGo() { holder.letGo(); }
+    LockHolder holder;
 };
 
 TEST_F(SoundSteps, EachCallMakesItsAudioCallsWithTheMappedFile) {
@@ -133,18 +169,37 @@ TEST_F(SoundSteps, MusicPauseAndResumeWaitIn4msStepsForAsLongAsItTakes) {
     }
 }
 
-TEST_F(SoundSteps, ManyEffectsInOneFrameEachRunOnTheirOwnThread) {
+TEST_F(SoundSteps, ManyEffectsInOneFrameAllPlayInCallOrderOnTheFrameThread) {
     for (int i = 0; i < 5; ++i) PLAY_EFFECT("sfx_" + std::to_string(i));
     EXPECT_EQ(engine::Clock::liveSteppedWorkers(), 5u);
     engine::Clock::runDueWorkers();
-    const Calls calls = recorded();
-    ASSERT_EQ(calls.size(), 5u);
-    std::vector<std::thread::id> threads;
-    for (const engine::AudioCall& c : engine::AudioEngine::getInstance()->getRecord()) {
-        EXPECT_NE(c.thread, std::this_thread::get_id());
-        for (const std::thread::id& seen : threads) EXPECT_NE(c.thread, seen);
-        threads.push_back(c.thread);
-    }
+    Calls expected;
+    for (int i = 0; i < 5; ++i)
+        expected.push_back("playEffect ost/sfx/sfx_" + std::to_string(i) + ".mp3 loop=0 pitch=1 pan=0 gain=1");
+    EXPECT_EQ(recorded(), expected);
+    for (const engine::AudioCall& c : engine::AudioEngine::getInstance()->getRecord())
+        EXPECT_EQ(c.thread, std::this_thread::get_id()) << "a stepped sound takes its turn with no thread";
+    EXPECT_EQ(engine::Clock::liveSteppedWorkers(), 0u);
+}
+
+// In real time the caller never makes the audio call itself: each sound
+// runs on a worker thread, so a busy audio engine does not hold up a frame.
+TEST(SoundThreads, RealTimeSoundsRunOffTheCallersThread) {
+    ASSERT_TRUE(engine::Clock::setMode(engine::Clock::Mode::RealTime));
+    engine::AudioEngine::getInstance()->reset();
+    LockHolder holder;
+    holder.hold();
+    PLAY_MUSIC("bgm_menu", true);
+    for (int i = 0; i < 5; ++i) PLAY_EFFECT("sfx_" + std::to_string(i));
+    EXPECT_TRUE(recorded().empty()) << "the caller does not wait for the lock";
+    holder.letGo();
+    for (int i = 0; i < 2000 && engine::Clock::liveWorkers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(engine::Clock::liveWorkers(), 0u);
+    const std::vector<engine::AudioCall> record = engine::AudioEngine::getInstance()->getRecord();
+    EXPECT_GE(record.size(), 3u) << "the music waits until it has the lock";
+    for (const engine::AudioCall& c : record) EXPECT_NE(c.thread, std::this_thread::get_id());
+    engine::AudioEngine::getInstance()->reset();
 }
 
 // Real threads racing: every audio call happens under the lock, so a music
