@@ -288,6 +288,15 @@ void runStepsOnThisThread(std::function<NextStep()>& step) {
     }
 }
 
+// A new stepped worker of either form: due now, after every worker started
+// before it. The clock's lock is held.
+void enlistStepped(ClockState& s, std::shared_ptr<SteppedWorker> worker) {
+    worker->startSeq = s.nextStartSeq++;
+    worker->deadline = s.now;
+    s.stepped.push_back(std::move(worker));
+    ++s.liveWorkers;
+}
+
 }  // namespace
 
 bool startWorker(std::function<void()> fn) {
@@ -320,10 +329,7 @@ bool startWorker(std::function<void()> fn) {
         logError(kTag, std::string("cannot start a worker: ") + e.what());
         return false;
     }
-    worker->startSeq = s.nextStartSeq++;
-    worker->deadline = s.now;
-    s.stepped.push_back(worker);
-    ++s.liveWorkers;
+    enlistStepped(s, std::move(worker));
     return true;
 }
 
@@ -340,10 +346,7 @@ bool startStepWorker(std::function<NextStep()> step) {
     }
     auto worker = std::make_shared<SteppedWorker>();
     worker->step = std::move(step);
-    worker->startSeq = s.nextStartSeq++;
-    worker->deadline = s.now;
-    s.stepped.push_back(std::move(worker));
-    ++s.liveWorkers;
+    enlistStepped(s, std::move(worker));
     return true;
 }
 
